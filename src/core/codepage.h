@@ -1,0 +1,10 @@
+// Code pages are numbers; iconv knows them under these names.
+#pragma once
+
+#include <string>
+
+// 819 -> "ISO-8859-1", 878 and 20866 -> "KOI8-R", n -> "CP<n>".
+std::string CodePageConverterName(int codepage);
+
+// The name of the wide side of every conversion (one wchar_t per character).
+constexpr const char* WideConverterName = "UCS-4LE";
