@@ -1,0 +1,116 @@
+#include "core/qvfilename.h"
+
+#include <climits>
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/config.h"
+#include "core/nls.h"
+
+namespace {
+
+Westring home_dir() {
+    if (const char* home = std::getenv("HOME"); home && *home) return Westring(home);
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return Westring(pw->pw_dir);
+    return Westring("/");
+}
+
+bool is_directory(const Estring& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether path names child itself or something below it ("/a/b" holds
+// "/a/b/c" but not "/a/bc").
+bool lies_under(const Westring& child, const Westring& dir) {
+    const Westring prefix = dir.AppendBackslash();
+    return fncomparen(child.c_str(), prefix.c_str(), prefix.strlen()) == 0;
+}
+
+}  // namespace
+
+Westring base_with_dot(const Westring& name) {
+    const int dot = name.rchr(L'.');
+    return dot < 0 ? name + L"." : name.left(dot + 1);
+}
+
+Westring qv_filename(const QVPaths& paths, int type, int location) {
+    // Files beside a given ini file take its directory and its name; the
+    // shared files keep the program's own name whatever ini file is used.
+    Westring user_dir = paths.user_dir;
+    Westring user_base = paths.program_base;
+    if (!paths.ini_file.empty()) {
+        user_dir = paths.ini_file.path().AppendBackslash();
+        user_base = base_with_dot(paths.ini_file.filename());
+    }
+    const Westring& shared_base = paths.program_base;
+
+    switch (type) {
+    case QVHelpFile:
+        return paths.data_dir + shared_base + L"fch";
+    case QVManual:
+        return paths.doc_dir + L"manual/" + shared_base + L"html";
+    case QVUserMenu:
+        return user_dir + user_base + L"mnu";
+    case QVIniFile:
+        return user_dir + user_base + L"ini";
+    case QVHistory:
+        return user_dir + user_base + L"hst";
+    case QVLog:
+        return user_dir + user_base + L"log";
+    case QVSyntaxFile:
+        if (location == 0) return user_dir + user_base.chop(1) + L"syntax.ini";
+        return paths.data_dir + shared_base.chop(1) + L"syntax.ini";
+    default:
+        return Westring();
+    }
+}
+
+Westring program_path() {
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return Westring();
+    Westring path;
+    path.FromUTF8(buf, static_cast<std::size_t>(n));
+    return path;
+}
+
+Westring qv_user_dir() { return home_dir().AppendBackslash() + L".qvl/"; }
+
+// The source tree's data/ serves a program that runs from inside that tree
+// (build/, build-*/ and the test programs all live there), so help and
+// syntax colouring work straight from a fresh clone; any other binary - an
+// installed one in particular - uses the installed data directory.  A
+// build directory outside the source tree therefore needs `make install`
+// for its shared files.
+Westring qv_data_dir() {
+    const Westring source_data(QV_SOURCE_DATA_DIR);
+    const Westring source_root = source_data.path();
+    if (!source_root.empty() && lies_under(program_path(), source_root) &&
+        is_directory(source_data.ToUTF8()))
+        return source_data.AppendBackslash();
+    return Westring(QV_INSTALL_DATA_DIR).AppendBackslash();
+}
+
+namespace {
+
+// <datadir>/doc/quivel/: the manual is installed beside the data directory.
+Westring doc_dir() {
+    const Westring datadir = Westring(QV_INSTALL_DATA_DIR).path();
+    return datadir.AppendBackslash() + L"doc/quivel/";
+}
+
+}  // namespace
+
+Westring QVFilename(int type, int location) {
+    QVPaths paths;
+    paths.user_dir = qv_user_dir();
+    const Westring program = program_path().filename();
+    paths.program_base = base_with_dot(program.empty() ? Westring(L"qv") : program);
+    paths.ini_file = config.ini_file;
+    paths.data_dir = qv_data_dir();
+    paths.doc_dir = doc_dir();
+    return qv_filename(paths, type, location);
+}
