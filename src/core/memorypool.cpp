@@ -1,0 +1,42 @@
+#include "core/memorypool.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
+namespace {
+constexpr std::size_t Alignment = alignof(std::max_align_t);
+
+std::size_t RoundUp(std::size_t n) { return (n + Alignment - 1) & ~(Alignment - 1); }
+}  // namespace
+
+void MemoryPool::BlockStore::DestroyObject(Block* block) {
+    ::operator delete(block->data, std::align_val_t(Alignment));
+    delete block;
+}
+
+MemoryPool::MemoryPool() { AddBlock(BlockSize); }
+
+void MemoryPool::AddBlock(std::size_t size) {
+    auto* data = static_cast<unsigned char*>(::operator new(size, std::align_val_t(Alignment)));
+    blocks_.AddObject(new Block{data, size, 0});
+}
+
+void* MemoryPool::Alloc(std::size_t n) {
+    if (n > SIZE_MAX / 2)
+        return nullptr;
+    std::size_t want = RoundUp(n == 0 ? 1 : n);
+    Block* newest = blocks_.GetLast();
+    if (newest->size - newest->used < want) {
+        AddBlock(std::max(want, BlockSize));
+        newest = blocks_.GetLast();
+    }
+    void* p = newest->data + newest->used;
+    newest->used += want;
+    return p;
+}
+
+void MemoryPool::Clear() {
+    blocks_.DestroyAll();
+    AddBlock(BlockSize);
+}
