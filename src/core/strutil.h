@@ -26,6 +26,7 @@ Estring FromBStr(const char* bytes, int len);
 // "\" + anything else is that character, line feeds are dropped.  The
 // Estring form parses from the start of text and leaves the rest in it.
 Estring ParseCSVField(const char*& p);
+Estring ParseCSVField(char*& p);
 Estring ParseCSVField(Estring& text);
 
 // Makes a name safe to paste into a shell command line: shell
