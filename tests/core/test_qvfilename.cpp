@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+#include "core/config.h"
+#include "core/qvfilename.h"
+
+namespace {
+
+std::string utf8(const Westring& s) { return s.ToUTF8().c_str(); }
+
+QVPaths sample_paths(const wchar_t* ini_file) {
+    QVPaths p;
+    p.user_dir = L"/home/u/.qvl/";
+    p.program_base = L"qv.";
+    p.ini_file = ini_file;
+    p.data_dir = L"/usr/share/quivel/";
+    p.doc_dir = L"/usr/share/doc/quivel/";
+    return p;
+}
+
+struct NameCase {
+    const wchar_t* ini_file;
+    int type;
+    int location;
+    const char* path;
+};
+
+class QVFilenameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(QVFilenameTest, BuildsPath) {
+    const NameCase& c = GetParam();
+    EXPECT_EQ(utf8(qv_filename(sample_paths(c.ini_file), c.type, c.location)), c.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QVFilenameTest,
+    ::testing::Values(
+        NameCase{L"", QVHelpFile, 0, "/usr/share/quivel/qv.fch"},
+        NameCase{L"", QVManual, 0, "/usr/share/doc/quivel/manual/qv.html"},
+        NameCase{L"", QVUserMenu, 0, "/home/u/.qvl/qv.mnu"},
+        NameCase{L"", QVIniFile, 2, "/home/u/.qvl/qv.ini"},
+        NameCase{L"", QVHistory, 0, "/home/u/.qvl/qv.hst"},
+        NameCase{L"", QVLog, 0, "/home/u/.qvl/qv.log"},
+        NameCase{L"", QVSyntaxFile, 0, "/home/u/.qvl/qvsyntax.ini"},
+        NameCase{L"", QVSyntaxFile, 1, "/usr/share/quivel/qvsyntax.ini"},
+        // An ini file named on the command line moves the per-user files
+        // beside it, under its name; the shared files keep the program's.
+        NameCase{L"/home/u/my.cfg", QVIniFile, 2, "/home/u/my.ini"},
+        NameCase{L"/home/u/my.cfg", QVHistory, 0, "/home/u/my.hst"},
+        NameCase{L"/home/u/my.cfg", QVSyntaxFile, 0, "/home/u/mysyntax.ini"},
+        NameCase{L"/home/u/my.cfg", QVSyntaxFile, 1, "/usr/share/quivel/qvsyntax.ini"},
+        NameCase{L"/home/u/my.cfg", QVHelpFile, 0, "/usr/share/quivel/qv.fch"},
+        NameCase{L"/etc/settings", QVUserMenu, 0, "/etc/settings.mnu"},
+        NameCase{L"/a.b/c.d.e", QVLog, 0, "/a.b/c.d.log"}));
+
+TEST(BaseWithDotTest, CutsAfterTheLastDot) {
+    EXPECT_EQ(utf8(base_with_dot(L"qv")), "qv.");
+    EXPECT_EQ(utf8(base_with_dot(L"qv.bin")), "qv.");
+    EXPECT_EQ(utf8(base_with_dot(L"a.b.c")), "a.b.");
+}
+
+TEST(QVFilenameTest, ThisProcessUsesHomeAndItsOwnName) {
+    const char* saved = std::getenv("HOME");
+    const std::string old_home = saved ? saved : "";
+    setenv("HOME", "/nonexistent/home", 1);
+    const Westring ini = QVFilename(QVIniFile, 2);
+    const Westring help = QVFilename(QVHelpFile);
+    if (saved) setenv("HOME", old_home.c_str(), 1);
+
+    // This test program is core_test_qvfilename, so its files are named
+    // core_test_qvfilename.*.
+    EXPECT_EQ(utf8(ini), "/nonexistent/home/.qvl/core_test_qvfilename.ini");
+    // It runs from the build tree inside the source tree: shared files
+    // come from the source tree's data directory when there is one.
+    struct stat st {};
+    const bool have_source_data = stat(QV_SOURCE_DATA_DIR, &st) == 0 && S_ISDIR(st.st_mode);
+    const std::string data_dir = have_source_data ? QV_SOURCE_DATA_DIR : QV_INSTALL_DATA_DIR;
+    EXPECT_EQ(utf8(help), data_dir + "/core_test_qvfilename.fch");
+}
+
+}  // namespace
