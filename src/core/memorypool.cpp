@@ -10,16 +10,15 @@ constexpr std::size_t Alignment = alignof(std::max_align_t);
 std::size_t RoundUp(std::size_t n) { return (n + Alignment - 1) & ~(Alignment - 1); }
 }  // namespace
 
-void MemoryPool::BlockStore::DestroyObject(Block* block) {
-    ::operator delete(block->data, std::align_val_t(Alignment));
-    delete block;
-}
+MemoryPool::Block::Block(std::size_t size)
+    : data(static_cast<unsigned char*>(::operator new(size, std::align_val_t(Alignment)))), size(size) {}
+
+MemoryPool::Block::~Block() { ::operator delete(data, std::align_val_t(Alignment)); }
 
 MemoryPool::MemoryPool() { AddBlock(BlockSize); }
 
 void MemoryPool::AddBlock(std::size_t size) {
-    auto* data = static_cast<unsigned char*>(::operator new(size, std::align_val_t(Alignment)));
-    blocks_.AddObject(new Block{data, size, 0});
+    blocks_.AddObject(new Block(size));
 }
 
 void* MemoryPool::Alloc(std::size_t n) {

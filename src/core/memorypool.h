@@ -24,16 +24,16 @@ public:
 
 private:
     struct Block {
+        explicit Block(std::size_t size);
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        ~Block();
         unsigned char* data;
         std::size_t size;
-        std::size_t used;
-    };
-    class BlockStore : public TObjectStore<Block> {
-    public:
-        void DestroyObject(Block* block) override;
+        std::size_t used = 0;
     };
 
     void AddBlock(std::size_t size);
 
-    BlockStore blocks_;
+    TObjectStore<Block> blocks_;
 };

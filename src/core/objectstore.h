@@ -63,7 +63,9 @@ private:
     PointerArray items_{InitialCapacity};
 };
 
-// The typed store: items are T, freed with delete.
+// The typed store: items are T, freed with delete.  A subclass that frees
+// its items differently (overriding DestroyObject(T*)) calls DestroyAll in
+// its own destructor: by the time this destructor runs the override is gone.
 template <typename T>
 class TObjectStoreAbstract : public ObjectStore {
 public:

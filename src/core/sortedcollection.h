@@ -78,7 +78,9 @@ private:
 };
 
 // Typed collection: items T, keys K (often T itself).  A subclass supplies
-// the key of an item and the key order; items are freed with delete.
+// the key of an item and the key order; items are freed with delete.  A
+// subclass that overrides Destroy calls DestroyAll in its own destructor:
+// by the time this destructor runs the override is gone.
 template <typename T, typename K>
 class TSortedCollection : public SortedCollection {
 public:

@@ -1,0 +1,82 @@
+#include "core/timestamp.h"
+
+#include <cstdio>
+
+#include "core/strutil.h"
+
+namespace {
+
+constexpr int DosFirstYear = 1980;
+constexpr int DosLastYear = DosFirstYear + 127;
+
+std::int64_t FromLocal(int year, int month, int day, int hour, int minute, int second) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    return std::int64_t(mktime(&tm));
+}
+
+}  // namespace
+
+TimeStamp TimeStamp::FromDos(DOSDATE date, DOSTIME time) {
+    return TimeStamp(FromLocal(DosFirstYear + (date >> 9), (date >> 5) & 0x0F, date & 0x1F, time >> 11,
+                               (time >> 5) & 0x3F, (time & 0x1F) * 2),
+                     0);
+}
+
+TimeStamp::TimeStamp(const ExpandedTime& local)
+    : nanoseconds(local.nanoseconds),
+      seconds(FromLocal(local.year, local.month, local.day, local.hour, local.minute, local.second)) {}
+
+TimeStamp TimeStamp::Now() {
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return TimeStamp(t);
+}
+
+void TimeStamp::Expand(ExpandedTime& local) const {
+    local = ExpandedTime{};
+    std::tm tm;
+    time_t t = time_t(seconds);
+    if (localtime_r(&t, &tm) == nullptr)
+        return;
+    local.year = tm.tm_year + 1900;
+    local.month = tm.tm_mon + 1;
+    local.day = tm.tm_mday;
+    local.hour = tm.tm_hour;
+    local.minute = tm.tm_min;
+    local.second = tm.tm_sec;
+    local.nanoseconds = nanoseconds;
+}
+
+void TimeStamp::ToDos(DOSDATE& date, DOSTIME& time) const {
+    ExpandedTime t;
+    Expand(t);
+    if (t.year < DosFirstYear)
+        t = ExpandedTime{DosFirstYear, 1, 1, 0, 0, 0, 0};
+    else if (t.year > DosLastYear)
+        t = ExpandedTime{DosLastYear, 12, 31, 23, 59, 59, 0};
+    date = DOSDATE((t.year - DosFirstYear) << 9 | t.month << 5 | t.day);
+    time = DOSTIME(t.hour << 11 | t.minute << 5 | t.second / 2);
+}
+
+Estring TimeStamp::ToString() const {
+    ExpandedTime t;
+    Expand(t);
+    Estring out = esprintf("%04d-%02d-%02d %2d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    if (nanoseconds != 0) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, ".%09u", unsigned(nanoseconds % 1000000000u));
+        int end = 10;
+        while (digits[end - 1] == '0')
+            --end;
+        digits[end] = 0;
+        out += digits;
+    }
+    return out;
+}
