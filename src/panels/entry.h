@@ -1,0 +1,103 @@
+// entry: one listed name with its size, time, permissions and panel state.
+//
+// An entry is one block: the fixed fields, then the name as NUL-terminated
+// wide characters.  Panels take their entries from a MemoryPool that lives
+// as long as the listing, so a directory of 100,000 names costs 100,000
+// bump allocations and one release; other users (enumerations that hand
+// entries out one by one) allocate them singly with entry::create.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "core/timestamp.h"
+
+class MemoryPool;
+
+// Attribute bits.
+enum EntryAttribute : std::uint16_t {
+    AttrReadOnly = 0x0001,      // not writable for this user
+    AttrHidden = 0x0002,        // the name begins with "." and is not ".."
+    AttrSystem = 0x0004,        // set by archive readers only
+    AttrDirectory = 0x0010,
+    AttrLink = 0x0100,          // a symbolic link; the other fields describe its target
+    AttrDanglingLink = 0x0200,  // a symbolic link whose target does not exist
+};
+
+// Sort classes: ".." first, then directories, hidden files, other files,
+// in every order.
+constexpr char SortClassParent = '1';
+constexpr char SortClassDirectory = 'A';
+constexpr char SortClassHidden = 'B';
+constexpr char SortClassFile = 'C';
+
+// The fields of an entry, without its name.
+struct EntryFields {
+    // An archive member whose size its archive does not tell.
+    static constexpr std::uint64_t UnknownSize = UINT64_MAX;
+
+    // Bytes; 0 for a directory unless its total is known (size_known).  In
+    // the rows of a tree panel: the line mask of the tree drawing.
+    std::uint64_t size = 0;
+    TimeStamp time;                   // modification time
+    std::int64_t match_position = -1;  // File Find's text match; -1 when none
+    void* tree_node = nullptr;        // the tree node a tree-panel row shows
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;                  // type and permission bits
+    std::uint32_t name_length = 0;    // characters, without the terminator
+    std::uint16_t attributes = 0;     // EntryAttribute bits
+    bool tagged = false;
+    bool was_tagged = false;          // tagged when a multi-file command processed it
+    // A directory's size holds a computed total; in a tree-panel row the
+    // node's depth.
+    std::uint8_t size_known = 0;
+    char sort_class = SortClassFile;
+};
+
+struct entry : EntryFields {
+    entry(const entry&) = delete;
+    entry& operator=(const entry&) = delete;
+
+    wchar_t* name() { return reinterpret_cast<wchar_t*>(this + 1); }
+    const wchar_t* name() const { return reinterpret_cast<const wchar_t*>(this + 1); }
+
+    bool is_directory() const { return attributes & AttrDirectory; }
+    bool is_link() const { return attributes & AttrLink; }
+    bool is_dangling_link() const { return attributes & AttrDanglingLink; }
+    bool is_hidden() const { return attributes & (AttrHidden | AttrSystem); }
+    bool is_parent() const { return sort_class == SortClassParent; }
+    bool has_size() const { return size != UnknownSize; }
+
+    // Bytes an entry with a name of n characters occupies.
+    static std::size_t bytes_for(std::size_t n) { return sizeof(entry) + (n + 1) * sizeof(wchar_t); }
+
+    // An entry with these fields and the first n characters of name, in
+    // its own heap block (free it with destroy) or in pool (freed with the
+    // pool).  name_length in fields is replaced by n.
+    static entry* create(const EntryFields& fields, const wchar_t* name, std::size_t n);
+    static entry* create(const EntryFields& fields, const wchar_t* name);
+    static entry* create_in(MemoryPool& pool, const EntryFields& fields, const wchar_t* name, std::size_t n);
+    static entry* create_in(MemoryPool& pool, const entry& e);
+    static void destroy(entry* e);
+
+    // Builds an entry in storage of at least bytes_for(n) bytes.
+    static entry* place(void* storage, const EntryFields& fields, const wchar_t* name, std::size_t n);
+
+private:
+    explicit entry(const EntryFields& fields) : EntryFields(fields) {}
+};
+
+struct EntryDeleter {
+    void operator()(entry* e) const { entry::destroy(e); }
+};
+using EntryPtr = std::unique_ptr<entry, EntryDeleter>;
+
+// The sort class of a name with these attributes.
+char sort_class_of(const wchar_t* name, std::uint16_t attributes);
+
+// True for the name "..".
+inline bool is_dotdot(const wchar_t* name) { return name[0] == L'.' && name[1] == L'.' && name[2] == 0; }

@@ -1,0 +1,24 @@
+// The filter of a panel, parsed once per read and then asked once per name.
+#pragma once
+
+#include <memory>
+
+#include "core/westring.h"
+#include "panels/entry.h"
+#include "panels/panel_hooks.h"
+
+class PanelFilter {
+public:
+    explicit PanelFilter(const Westring& mask);
+
+    // The filter "*" (or an empty one) lets every name through.
+    bool accepts_all() const { return accepts_all_; }
+    bool matches(const entry& e) const;
+
+private:
+    bool accepts_all_ = true;
+    // The mask language's parsed form when the mask layer provides one;
+    // otherwise the mask is matched as one wildcard pattern.
+    std::unique_ptr<CompiledMask> compiled_;
+    Westring pattern_;
+};

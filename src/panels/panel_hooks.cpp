@@ -1,0 +1,3 @@
+#include "panels/panel_hooks.h"
+
+PanelHooks panel_hooks;
