@@ -23,8 +23,10 @@ bool is_space(wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
 wchar_t fold(wchar_t c) { return CUnicodeCaseFold::Get().toupper(c); }
 char fold(char c) { return static_cast<char>(upcase[static_cast<unsigned char>(c)]); }
 
+// Only "/" separates: on this system "\\" is an ordinary character of a
+// file name, and a name holding one must not be split.
 template <typename C>
-bool is_separator(C c) { return c == C('/') || c == C('\\'); }
+bool is_separator(C c) { return c == C('/'); }
 
 }  // namespace
 
@@ -381,7 +383,7 @@ S StringCore<C, S>::path() const {
     for (int i = strlen() - 1; i >= 0; --i) {
         if (!is_separator(buf_[i]))
             continue;
-        // "C:\" keeps its separator: the root of a drive.
+        // "C:/" keeps its separator: the root of a drive.
         if (i == 2 && buf_[1] == C(':'))
             return FromChars(buf_, 3);
         return FromChars(buf_, i);

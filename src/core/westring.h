@@ -71,6 +71,8 @@ public:
     bool subst(const S& a, const S& b);
     bool gsubst(const S& a, const S& b);
 
+    // The part after / before the last "/" ("\\" is a name character).
+    // path() of "/usr" is empty; "C:/" keeps its slash.
     S filename() const;
     S path() const;
     S AppendBackslash() const;

@@ -225,8 +225,8 @@ TEST(StringEditing, FilenameAndPath) {
         {L"/usr", L"usr", L""},
         {L"name", L"name", L""},
         {L"dir/", L"", L"dir"},
-        {L"a\\b", L"b", L"a"},
-        {L"C:\\file", L"file", L"C:\\"},
+        {L"dir/a\\b", L"a\\b", L"dir"},  // a backslash belongs to the name
+        {L"C:/file", L"file", L"C:/"},
         {L"C:/x/file", L"file", L"C:/x"},
         {L"", L"", L""},
     };
