@@ -1,0 +1,52 @@
+// The time source of the console's waits.  The real program uses the steady
+// clock; tests use ManualClock, whose time moves only when the test says so,
+// so that time-outs, idle wake-ups and double clicks never depend on how fast
+// the machine is.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+class Clock {
+public:
+    using time_point = std::chrono::steady_clock::time_point;
+    using duration = std::chrono::steady_clock::duration;
+
+    virtual ~Clock() = default;
+    virtual time_point Now() = 0;
+    // Waits on cv (lock held on entry and on return) until it is notified or
+    // Now() reaches deadline.  May return early; callers check their
+    // condition and the time in a loop.
+    virtual void WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                           time_point deadline) = 0;
+
+    static constexpr time_point Never() { return time_point::max(); }
+};
+
+class SystemClock : public Clock {
+public:
+    time_point Now() override;
+    void WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                   time_point deadline) override;
+};
+
+// Time stands still until Advance; then every waiter wakes and looks at the
+// new time.  A waiter's condition variable and mutex must outlive its wait.
+class ManualClock : public Clock {
+public:
+    time_point Now() override;
+    void WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                   time_point deadline) override;
+    void Advance(duration d);
+
+private:
+    struct Waiter {
+        std::condition_variable* cv;
+        std::mutex* mutex;
+    };
+    std::mutex mutex_;  // guards now_ and waiters_; taken after a waiter's mutex
+    time_point now_{};
+    std::vector<Waiter> waiters_;
+};

@@ -1,0 +1,56 @@
+// The event queue: the display's thread appends, the program thread takes.
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/events.h"
+#include "console/lock_order.h"
+
+void CConsole::AddEvent(const TEvent& ev)
+{
+    QueueLock lock(queue_mutex_);
+    queue_.push_back(ev);
+    queue_cv_.notify_all();
+}
+
+int CConsole::GetEventQueueLen()
+{
+    QueueLock lock(queue_mutex_);
+    return static_cast<int>(queue_.size());
+}
+
+bool CConsole::GetEvent(TEvent& ev, int timeout_ms)
+{
+    bool empty;
+    {
+        QueueLock lock(queue_mutex_);
+        empty = queue_.empty();
+    }
+    // The dump reads the cells, which come before the queue in the lock
+    // order, so it is written before the queue mutex is taken to wait.
+    if (empty && timeout_ms != 0)
+        MaybeWriteScreenDump();
+
+    QueueLock guard(queue_mutex_);
+    if (queue_.empty()) {
+        if (timeout_ms == 0)
+            return false;
+        auto deadline = timeout_ms < 0 ? Clock::Never() : clock_.Now() + std::chrono::milliseconds(timeout_ms);
+        reader_blocked_ = true;
+        idle_cv_.notify_all();
+        while (queue_.empty() && (timeout_ms < 0 || clock_.Now() < deadline))
+            clock_.WaitUntil(queue_cv_, guard.lock(), deadline);
+        reader_blocked_ = false;
+        if (queue_.empty())
+            return false;
+    }
+    ev = queue_.front();
+    queue_.pop_front();
+    lastShiftState = ev.state;
+    return true;
+}
+
+bool CConsole::WaitUntilReaderBlocked(int timeout_ms)
+{
+    QueueLock guard(queue_mutex_);
+    return idle_cv_.wait_for(guard.lock(), std::chrono::milliseconds(timeout_ms),
+                             [this] { return reader_blocked_ && queue_.empty(); });
+}
