@@ -1,0 +1,53 @@
+#include "core/clipboard_hook.h"
+
+#include <utility>
+
+#include "core/config.h"
+
+namespace {
+ClipboardHook& Hook() {
+    static ClipboardHook hook;
+    return hook;
+}
+}  // namespace
+
+void SetClipboardHook(ClipboardHook hook) { Hook() = std::move(hook); }
+
+void PutGlobalClip(const WestringStore& lines) {
+    if (!config.PMClip || !Hook().put)
+        return;
+    Westring text;
+    bool first = true;
+    for (const Westring* line : lines) {
+        if (!first)
+            text += L'\n';
+        text += *line;
+        first = false;
+    }
+    Hook().put(text);
+}
+
+void GetGlobalClip(WestringStore& lines) {
+    if (!config.PMClip || !Hook().get)
+        return;
+    Westring text;
+    if (Hook().get(text))
+        TextToClip(text, lines);
+}
+
+void TextToClip(const Westring& text, WestringStore& lines) {
+    lines.DestroyAll();
+    const wchar_t* start = text.c_str();
+    for (;;) {
+        const wchar_t* end = start;
+        while (*end && *end != L'\n')
+            ++end;
+        int length = int(end - start);
+        if (*end == L'\n' && length > 0 && start[length - 1] == L'\r')
+            --length;
+        lines.AddObject(new Westring(Westring::FromChars(start, length)));
+        if (*end == 0)
+            return;
+        start = end + 1;
+    }
+}
