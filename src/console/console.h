@@ -14,6 +14,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -293,6 +294,7 @@ private:
     std::condition_variable idle_cv_;
     std::deque<TEvent> queue_;
     bool reader_blocked_ = false;
+    std::chrono::steady_clock::time_point reader_deadline_{};
 
     // The answer to the latest clipboard request.
     std::mutex clip_mutex_;

@@ -35,6 +35,7 @@ bool CConsole::GetEvent(TEvent& ev, int timeout_ms)
             return false;
         auto deadline = timeout_ms < 0 ? Clock::Never() : clock_.Now() + std::chrono::milliseconds(timeout_ms);
         reader_blocked_ = true;
+        reader_deadline_ = deadline;
         idle_cv_.notify_all();
         while (queue_.empty() && (timeout_ms < 0 || clock_.Now() < deadline))
             clock_.WaitUntil(queue_cv_, guard.lock(), deadline);
@@ -51,6 +52,8 @@ bool CConsole::GetEvent(TEvent& ev, int timeout_ms)
 bool CConsole::WaitUntilReaderBlocked(int timeout_ms)
 {
     QueueLock guard(queue_mutex_);
-    return idle_cv_.wait_for(guard.lock(), std::chrono::milliseconds(timeout_ms),
-                             [this] { return reader_blocked_ && queue_.empty(); });
+    // A reader whose time-out has passed is about to wake: not idle yet.
+    return idle_cv_.wait_for(guard.lock(), std::chrono::milliseconds(timeout_ms), [this] {
+        return reader_blocked_ && queue_.empty() && clock_.Now() < reader_deadline_;
+    });
 }

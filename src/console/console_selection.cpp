@@ -96,6 +96,9 @@ void CConsole::PutClipTextNoLock(const wchar_t* text)
 
 bool CConsole::GetClipText(Westring& text)
 {
+    // The deadline is fixed before asking, so the time-out is counted from
+    // the request whatever the answering thread does.
+    auto deadline = clock_.Now() + std::chrono::milliseconds(ClipboardTimeoutMs);
     std::uint64_t generation;
     {
         std::lock_guard guard(clip_mutex_);
@@ -117,7 +120,6 @@ bool CConsole::GetClipText(Westring& text)
         });
     }
     std::unique_lock lock(clip_mutex_);
-    auto deadline = clock_.Now() + std::chrono::milliseconds(ClipboardTimeoutMs);
     while (!clip_answered_ && clock_.Now() < deadline)
         clock_.WaitUntil(clip_cv_, lock, deadline);
     bool ok = clip_answered_ && clip_ok_;

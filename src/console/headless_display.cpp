@@ -326,6 +326,12 @@ void HeadlessDisplay::SetClipboardSilent(bool silent)
     silent_clipboard_ = silent;
 }
 
+bool HeadlessDisplay::ClipboardRequestPending() const
+{
+    std::lock_guard guard(state_mutex_);
+    return static_cast<bool>(pending_request_);
+}
+
 bool HeadlessDisplay::AnswerPendingClipboardRequest(const char* utf8)
 {
     DisplayLock lock(*this);

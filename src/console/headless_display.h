@@ -102,6 +102,7 @@ public:
     // at all (GetClipText runs into its time-out).
     void OfferClipboard(std::optional<std::string> utf8);
     void SetClipboardSilent(bool silent);
+    bool ClipboardRequestPending() const;
     // Answers a request left pending by a silent clipboard; false if none.
     bool AnswerPendingClipboardRequest(const char* utf8);
 

@@ -1,0 +1,42 @@
+// A console on a headless display, installed as the global `console`.
+// Every test ends by checking that each paint batch left the painted image
+// equal to the model.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "console/headless_display.h"
+#include "console/cell_printer.h"
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        con = std::make_unique<CConsole>(display);
+        console = con.get();
+        display.ResetCounters();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(display.CheckImage(), "");
+        console = nullptr;
+        con.reset();
+    }
+
+    // The model's row as text.
+    std::wstring ModelRow(int y, int x = 0, int w = 80)
+    {
+        std::wstring s;
+        for (int i = x; i < x + w; ++i)
+            s += con->CellAt(i, y).ch;
+        return s;
+    }
+
+    HeadlessDisplay display;
+    std::unique_ptr<CConsole> con;
+};
