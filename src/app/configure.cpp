@@ -1,0 +1,151 @@
+#include "app/configure.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/ini_reader.h"
+#include "app/ini_writer.h"
+#include "app/screen_size.h"
+#include "console/console.h"
+#include "core/nls.h"
+#include "core/numfmt.h"
+#include "core/qvfilename.h"
+
+namespace {
+
+std::function<void(Config&)> panel_state_collector;
+ConfigMessageSink message_sink;
+
+bool file_exists(const Westring& path) {
+    struct stat st {};
+    return stat(path.ToUTF8().c_str(), &st) == 0;
+}
+
+void report_os_error(int err, const Westring& path) { config_message(Westring(std::strerror(err)), path); }
+
+// The whole file, or the system error.
+int read_whole_file(const Westring& path, std::string& text) {
+    const int fd = openini(path, O_RDONLY);
+    if (fd < 0) return errno;
+    char buf[4096];
+    int err = 0;
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            break;
+        }
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return err;
+}
+
+// Reads the ini file into config; false when it exists but cannot be read.
+bool read_ini(bool reload) {
+    const Westring path = decide_ini_file(O_RDONLY);
+    std::string text;
+    if (int err = read_whole_file(path, text)) {
+        if (err == ENOENT) return true;
+        report_os_error(err, path);
+        return false;
+    }
+    IniReader reader(config, reload, config_message);
+    reader.read(text.data(), text.size());
+    return true;
+}
+
+// ~/.qvl holds the user's settings and history: only the user may look in.
+int ensure_user_dir(const Westring& ini_path) {
+    const Westring user_dir = qv_user_dir();
+    if (fncompare(ini_path.path().AppendBackslash().c_str(), user_dir.c_str()) != 0) return 0;
+    if (mkdir(user_dir.ToUTF8().c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    return 0;
+}
+
+}  // namespace
+
+void set_config_message_sink(ConfigMessageSink sink) { message_sink = std::move(sink); }
+
+void config_message(const Westring& message, const Westring& name) {
+    if (message_sink) {
+        message_sink(message, name);
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", message.ToUTF8().c_str(), name.ToUTF8().c_str());
+}
+
+void apply_country_settings() {
+    country_info();
+    if (console) console->SetCodePage(Estring::codepage);
+}
+
+Westring decide_ini_file(int flags) {
+    if (!config.ini_file.empty()) {
+        const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+        if (writing || file_exists(config.ini_file)) return config.ini_file;
+    }
+    return QVFilename(QVIniFile, 2);
+}
+
+bool configure(bool reload) {
+    if (reload) {
+        for (auto& set : config.associations) set.clear();
+        config.environment.clear();
+        return read_ini(true);
+    }
+    set_default_config(config);
+    const bool ok = read_ini(false);
+    normalise_config(config);
+    SetDefaultTextCodePage(config.TextCodePage);
+    apply_country_settings();
+    apply_configured_screen();
+    return ok;
+}
+
+bool save_config() {
+    // What was edited in the file meanwhile (associations, environment,
+    // archivers) must survive; if the file cannot be read, writing it
+    // would throw those sections away.
+    if (!configure(true)) return false;
+    if (config.Lines != 0 && config.Lines != config.rows) config.Lines = config.rows;
+    if (panel_state_collector) panel_state_collector(config);
+
+    std::vector<Westring> refused;
+    const Estring text = format_ini(config, &refused);
+    for (const Westring& name : refused)
+        config_message(Westring(L"Not saved: the value contains a line break"), name);
+
+    const Westring path = decide_ini_file(O_WRONLY);
+    if (int err = ensure_user_dir(path)) {
+        report_os_error(err, qv_user_dir());
+        return false;
+    }
+    Westring failed;
+    if (int err = replace_file(path, text, &failed)) {
+        report_os_error(err, failed);
+        return false;
+    }
+    return true;
+}
+
+bool store_directory(int slot, const Westring& dir) {
+    if (slot < 0 || slot >= StoredDirectoryCount) return false;
+    if (!fits_on_ini_line(dir)) {
+        config_message(Westring(L"Cannot store a directory whose name contains a line break"), dir);
+        return false;
+    }
+    config.dirstore[slot] = dir;
+    return true;
+}
+
+void set_panel_state_collector(std::function<void(Config&)> collect) {
+    panel_state_collector = std::move(collect);
+}

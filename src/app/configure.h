@@ -1,0 +1,51 @@
+// Loading and saving the configuration: which ini file, reading it at
+// start-up and re-reading its sections, writing it back.
+#pragma once
+
+#include <functional>
+
+#include "core/config.h"
+
+// Start-up (reload clear): every setting to its default, then the ini file
+// read and applied - the screen size and font reach the console.  Reload
+// set: the associations, environment lines and archiver texts are emptied
+// and read again from the file; the general options stay.  A missing file
+// is silent; one that exists but cannot be read is reported with the
+// system's message, the settings stay as they are, and the result is false.
+bool configure(bool reload);
+
+// Country settings from the locale (country_info), and the console's code
+// page from `CodePage` (850 when 0).  At start-up before and after
+// configure, and after the Configuration dialog.
+void apply_country_settings();
+
+// The ini file to read (O_RDONLY) or write (O_WRONLY): the file named on
+// the command line (config.ini_file) - for reading only when it exists -
+// else QVFilename(QVIniFile, 2).
+Westring decide_ini_file(int flags);
+
+// Writes the configuration into the ini file (Shift-F9, "Save Setup",
+// AutoSave at exit).  First re-reads the file's sections so that what was
+// edited in it meanwhile survives; a file that cannot be re-read is not
+// overwritten.  Creates ~/.qvl (mode 0700) when the file belongs there.
+// Values holding a line break are left out and named in a message.  Any
+// failure keeps the old file and is shown with the system's message and
+// the path.  Returns true when the file was written.
+bool save_config();
+
+// Ctrl+Shift+digit: stores dir in slot; a directory whose name holds a
+// line break cannot be kept in the ini file and is refused with a message.
+bool store_directory(int slot, const Westring& dir);
+
+// save_config calls this before writing so that the panels' visibility,
+// style, type and filter reach the record (the main loop installs it).
+void set_panel_state_collector(std::function<void(Config&)> collect);
+
+// Messages of the configuration code: the message box (errors colour)
+// with the message and the name it concerns.
+void config_message(const Westring& message, const Westring& name);
+
+// Where config_message sends its messages instead of the message box
+// (tests; a program without a screen); an empty function restores the box.
+using ConfigMessageSink = std::function<void(const Westring& message, const Westring& name)>;
+void set_config_message_sink(ConfigMessageSink sink);
