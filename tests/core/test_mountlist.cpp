@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "core/mountlist.h"
+#include "core/nls.h"
+#include "core/scratchdir.h"
+
+namespace {
+
+std::string Narrow(const Westring& w) { return w.ToUTF8().c_str(); }
+
+// A mount table in the kernel's format, with the traps: a mount point that
+// is a string prefix of another without being its parent, an over-mount,
+// and an escaped blank.
+const char* const Table =
+    "/dev/sda1 / ext4 rw,relatime 0 0\n"
+    "/dev/sda2 /home ext4 rw 0 0\n"
+    "server:/export /homework nfs4 rw 0 0\n"
+    "tmpfs /tmp tmpfs rw 0 0\n"
+    "/dev/sdb1 /mnt/usb\\040stick vfat rw 0 0\n"
+    "/dev/sdc1 /home xfs rw 0 0\n";
+
+struct FSCase {
+    const char* path;
+    bool found;
+    const char* fstype;
+    const char* mountpoint;
+};
+
+TEST(GetUnixFSInfo, LongestMountPointOnAComponentBoundary) {
+    ScratchDir dir;
+    std::string table = dir.Write("mounts", Table);
+    const FSCase cases[] = {
+        {"/", true, "ext4", "/"},
+        {"/etc/passwd", true, "ext4", "/"},
+        {"/home", true, "xfs", "/home"},  // the later over-mount is the one seen
+        {"/home/user/file", true, "xfs", "/home"},
+        {"/homework", true, "nfs4", "/homework"},
+        {"/homework/a", true, "nfs4", "/homework"},
+        {"/homeworks", true, "ext4", "/"},  // "/homework" is no prefix of it
+        {"/hom", true, "ext4", "/"},
+        {"/tmp/x", true, "tmpfs", "/tmp"},
+        {"/mnt/usb stick/photo.jpg", true, "vfat", "/mnt/usb stick"},
+        {"/mnt/usb", true, "ext4", "/"},
+        {"/HOME/user", true, "ext4", "/"},  // mount points compare exactly
+        {"relative/path", false, "", ""},
+    };
+    for (const FSCase& c : cases) {
+        Westring fstype, mountpoint;
+        EXPECT_EQ(GetUnixFSInfo(fstype, mountpoint, Westring(c.path), table.c_str()), c.found) << c.path;
+        if (c.found) {
+            EXPECT_EQ(Narrow(fstype), c.fstype) << c.path;
+            EXPECT_EQ(Narrow(mountpoint), c.mountpoint) << c.path;
+        }
+    }
+    Westring fstype, mountpoint;
+    EXPECT_FALSE(GetUnixFSInfo(fstype, mountpoint, L"/", (dir / "missing").c_str()));
+}
+
+std::vector<std::string> MountPoints(CMountPointList& list) {
+    std::vector<std::string> out;
+    for (const TMountPoint* m : list)
+        out.push_back(Narrow(m->mountpoint));
+    return out;
+}
+
+TEST(CMountPointList, LoadFiltersWithoutTouchingRemoteMounts) {
+    ScratchDir dir;
+    // Mount points that do not exist cannot answer statvfs: a local one is
+    // dropped for it, but a network mount must be kept without asking (on
+    // a dead server the question would hang).
+    std::string text = "/dev/root / ext4 rw 0 0\n"
+                       "proc /proc proc rw 0 0\n"
+                       "tmpfs " + dir.path() + " tmpfs rw 0 0\n"
+                       "host:/export /nonexistent/nfs nfs rw 0 0\n"
+                       "//server/share /nonexistent/smb cifs rw 0 0\n"
+                       "systemd-1 /nonexistent/auto autofs rw 0 0\n"
+                       "/dev/sdz9 /nonexistent/local ext4 rw 0 0\n";
+    std::string table = dir.Write("mounts", text);
+
+    CMountPointList list(table.c_str());
+    ASSERT_TRUE(list.Load(false));
+    EXPECT_EQ(MountPoints(list), (std::vector<std::string>{"/", "/nonexistent/nfs", "/nonexistent/smb"}));
+
+    ASSERT_TRUE(list.Load(true));
+    ASSERT_EQ(list.Count(), 7);
+    EXPECT_EQ(Narrow(list[3]->device), "host:/export");
+    EXPECT_EQ(Narrow(list[3]->fstype), "nfs");
+
+    CMountPointList missing((dir / "missing").c_str());
+    EXPECT_FALSE(missing.Load(true));
+    EXPECT_FALSE(missing.IsStale());
+}
+
+TEST(CMountPointList, RemoteMountsByTypeOrDevice) {
+    EXPECT_TRUE(IsRemoteMount(L"nfs4", L"server:/export"));
+    EXPECT_TRUE(IsRemoteMount(L"fuse.sshfs", L"user@host:"));
+    EXPECT_TRUE(IsRemoteMount(L"autofs", L"systemd-1"));
+    EXPECT_TRUE(IsRemoteMount(L"unknownfs", L"//server/share"));
+    EXPECT_TRUE(IsRemoteMount(L"unknownfs", L"host:/path"));
+    EXPECT_FALSE(IsRemoteMount(L"ext4", L"/dev/sda1"));
+    EXPECT_FALSE(IsRemoteMount(L"ext4", L"/dev/disk/by-label/a:/b"));
+    EXPECT_FALSE(IsRemoteMount(L"tmpfs", L"tmpfs"));
+}
+
+TEST(CMountPointList, StaleWhenTheTableFileChanges) {
+    ScratchDir dir;
+    std::string table = dir.Write("mounts", Table);
+    timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, table.c_str(), old, 0), 0);
+
+    CMountPointList list(table.c_str());
+    ASSERT_TRUE(list.Load(true));
+    EXPECT_FALSE(list.IsStale());
+    dir.Write("mounts", std::string(Table) + "/dev/sdd1 /data ext4 rw 0 0\n");
+    EXPECT_TRUE(list.IsStale());
+    EXPECT_TRUE(list.IsStale());  // stays stale until reloaded
+    ASSERT_TRUE(list.Load(true));
+    EXPECT_FALSE(list.IsStale());
+    EXPECT_EQ(list.Count(), 7);
+}
+
+TEST(CMountPointList, TheKernelTable) {
+    CMountPointList list;
+    ASSERT_TRUE(list.Load(true));
+    bool root = false;
+    for (const TMountPoint* m : list)
+        root = root || fncompare(m->mountpoint.c_str(), L"/") == 0;
+    EXPECT_TRUE(root);
+    // Nothing was mounted since: the kernel must not report a change.
+    EXPECT_FALSE(list.IsStale());
+
+    Westring fstype, mountpoint;
+    ASSERT_TRUE(GetUnixFSInfo(fstype, mountpoint, L"/proc/self"));
+    EXPECT_EQ(Narrow(fstype), "proc");
+    EXPECT_EQ(Narrow(mountpoint), "/proc");
+}
+
+TEST(CMountPointList, KernelReportsANewMount) {
+    // Mount a tmpfs in a private mount namespace of a child process, so
+    // that nothing outside the test sees it.
+    ScratchDir dir;
+    constexpr int Skip = 77;
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(Skip);
+        CMountPointList list;
+        if (!list.Load(true) || list.IsStale())
+            _exit(1);
+        if (mount("qvtest", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0)
+            _exit(Skip);
+        if (!list.IsStale())
+            _exit(2);
+        Westring fstype, mountpoint;
+        if (!GetUnixFSInfo(fstype, mountpoint, Westring((dir.path() + "/file").c_str())) ||
+            fncompare(fstype.c_str(), L"tmpfs") != 0)
+            _exit(3);
+        if (!list.Load(false) || list.IsStale())
+            _exit(4);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == Skip)
+        GTEST_SKIP() << "this environment does not allow a private mount namespace";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
