@@ -1,0 +1,152 @@
+#include "app/key_bindings.h"
+
+#include "app/configure.h"
+#include "app/mainloop.h"
+#include "app/screen_size.h"
+#include "console/events.h"
+#include "console/keys.h"
+#include "console/keysyms.h"
+#include "core/config.h"
+
+namespace {
+
+// ---- Quitting and the configuration.
+
+int quit(MainLoop& loop, int, const _MEVENT&) {
+  if (confirm_exit()) loop.Quit();
+  return RepaintNone;
+}
+
+int save_setup(MainLoop&, int, const _MEVENT&) {
+  save_config();
+  return RepaintNone;
+}
+
+// The size changes rebuild the screen through the layout hooks the loop
+// installed, which ask for the full repaint.
+int next_row_count(MainLoop&, int, const _MEVENT&) {
+  ega_lines();
+  return RepaintNone;
+}
+
+int next_column_count(MainLoop&, int, const _MEVENT&) {
+  toggle_columns();
+  return RepaintNone;
+}
+
+// ---- Command-line editing.
+
+int backspace(MainLoop& loop, int, const _MEVENT&) {
+  loop.Line().backspace();
+  return RepaintCommandLine;
+}
+
+int delete_char(MainLoop& loop, int, const _MEVENT&) {
+  loop.Line().delete_char();
+  return RepaintCommandLine;
+}
+
+int delete_word_left(MainLoop& loop, int, const _MEVENT&) {
+  loop.Line().delete_word_left();
+  return RepaintCommandLine;
+}
+
+int delete_word_right(MainLoop& loop, int, const _MEVENT&) {
+  loop.Line().delete_word_right(config.BriefWordRight);
+  return RepaintCommandLine;
+}
+
+int word_left(MainLoop& loop, int, const _MEVENT&) {
+  loop.Line().word_left();
+  return RepaintCommandLine;
+}
+
+int word_right(MainLoop& loop, int, const _MEVENT&) {
+  loop.Line().word_right(config.BriefWordRight);
+  return RepaintCommandLine;
+}
+
+int line_start(MainLoop& loop, int, const _MEVENT&) {
+  loop.Line().home();
+  return RepaintCommandLine;
+}
+
+int line_end(MainLoop& loop, int, const _MEVENT&) {
+  loop.Line().end();
+  return RepaintCommandLine;
+}
+
+// Ctrl-S, Alt-Left and Left (no Brief panel): the cursor moves on a line
+// that holds text; an empty line is the panel's to scroll.
+int cursor_left(MainLoop& loop, int, const _MEVENT&) {
+  if (loop.Line().empty()) return RepaintNone;
+  loop.Line().left();
+  return RepaintCommandLine;
+}
+
+int cursor_right(MainLoop& loop, int, const _MEVENT&) {
+  if (loop.Line().empty()) return RepaintNone;
+  loop.Line().right();
+  return RepaintCommandLine;
+}
+
+// Esc empties the line; with Ctrl held it pastes the left directory.
+int escape(MainLoop& loop, int, const _MEVENT& event) {
+  if (event.shift & ControlMask) {
+    CLPaste(loop.Line(), loop.Directory(0), config.CmdChar);
+    return RepaintCommandLine;
+  }
+  if (!loop.Line().empty() || !config.EscPanelSwitch) {
+    loop.Line().clear();
+    return RepaintCommandLine;
+  }
+  return RepaintNone;
+}
+
+int paste_right_directory(MainLoop& loop, int, const _MEVENT&) {
+  CLPaste(loop.Line(), loop.Directory(1), config.CmdChar);
+  return RepaintCommandLine;
+}
+
+// Tab: the other side becomes current.  With no panel window showing, the
+// current side is never visible, so the switch always happens; the prompt
+// and title follow.
+int other_side(MainLoop& loop, int, const _MEVENT&) {
+  loop.SetCurrentSide(1 - loop.CurrentSide());
+  return RepaintAll;
+}
+
+const KeyBinding bindings[] = {
+    {kbF10, quit},
+    {kbShiftF9, save_setup},
+    {kbAltF9, next_row_count},
+    {kbAltShiftF9, next_column_count},
+    {kbBackspace, backspace},
+    {kbDel, delete_char},
+    {kbCtrlBackspace, delete_word_left},
+    {kbCtrlDel, delete_word_right},
+    {kbCtrlLeft, word_left},
+    {kbCtrlRight, word_right},
+    {kbCtrlHome, line_start},
+    {kbCtrlEnd, line_end},
+    {kbHome, line_start},
+    {kbEnd, line_end},
+    {kbCtrlS, cursor_left},
+    {kbAltLeft, cursor_left},
+    {kbLeft, cursor_left},
+    {kbCtrlD, cursor_right},
+    {kbAltRight, cursor_right},
+    {kbRight, cursor_right},
+    {kbEsc, escape},
+    {kbCtrlRightBracket, paste_right_directory},
+    {kbTab, other_side},
+    {kbShiftTab, other_side},
+};
+
+}  // namespace
+
+KeyCommand find_key_command(int key) {
+  for (const KeyBinding& b : bindings)
+    if (b.key == key) return b.command;
+  return nullptr;
+}
