@@ -203,17 +203,20 @@ TEST(StdFile, ExclusiveCreateNeverOpensWhatExists) {
 TEST(StdFile, DescriptorZeroIsAnOpenFile) {
     ScratchDir dir;
     std::string path = dir.Write("zero", "data\n");
+    // As in CI, where standard input is closed: descriptor 0 is free and
+    // the next open gets it.
     int saved = dup(0);
-    ASSERT_GE(saved, 0);
-    close(0);  // as in CI, where standard input is closed
+    close(0);
     StdFile f(path.c_str(), StdFile::Read);
     int handle = f.handle();
     bool open = f.isopen();
     char line[16];
     int rc = f.gets(line, sizeof line);
     int closeRc = f.close();
-    dup2(saved, 0);
-    close(saved);
+    if (saved >= 0) {
+        dup2(saved, 0);
+        close(saved);
+    }
     EXPECT_EQ(handle, 0);
     EXPECT_TRUE(open);
     EXPECT_EQ(rc, 0);
