@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/events.h"
 #include "console/headless_display.h"
 #include "console/cell_printer.h"
 
@@ -18,6 +19,8 @@ protected:
     {
         con = std::make_unique<CConsole>(display);
         console = con.get();
+        lastShiftState = 0;
+        alt_on = 0;
         display.ResetCounters();
     }
 
