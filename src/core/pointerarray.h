@@ -32,3 +32,19 @@ private:
     int capacity_;
     void** items_;
 };
+
+// Walks stored pointers as T*: the range-for of the typed containers.
+template <typename T>
+class PointerIterator {
+public:
+    explicit PointerIterator(void* const* p) : p_(p) {}
+    T* operator*() const { return static_cast<T*>(*p_); }
+    PointerIterator& operator++() {
+        ++p_;
+        return *this;
+    }
+    bool operator==(const PointerIterator& o) const { return p_ == o.p_; }
+
+private:
+    void* const* p_;
+};

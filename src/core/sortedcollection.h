@@ -110,15 +110,6 @@ public:
     T* RemoveCurrent() { return static_cast<T*>(SortedCollection::RemoveCurrent()); }
 
     // Range-for over the items in key order; does not move current.
-    class Iterator {
-    public:
-        explicit Iterator(void* const* p) : p_(p) {}
-        T* operator*() const { return static_cast<T*>(*p_); }
-        Iterator& operator++() { ++p_; return *this; }
-        bool operator==(const Iterator& o) const { return p_ == o.p_; }
-    private:
-        void* const* p_;
-    };
-    Iterator begin() const { return Iterator(Items()); }
-    Iterator end() const { return Iterator(Items() + Count()); }
+    PointerIterator<T> begin() const { return PointerIterator<T>(Items()); }
+    PointerIterator<T> end() const { return PointerIterator<T>(Items() + Count()); }
 };
