@@ -1,0 +1,166 @@
+#include "panels/navigation.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "core/nls.h"
+#include "core/numfmt.h"
+#include "core/pathresolve.h"
+#include "panels/paint.h"
+#include "panels/read_panel.h"
+#include "tui/title.h"
+
+WestringStore DirectoryHistory;
+
+namespace {
+
+// The window title shows at most this much of the path.
+constexpr int TitlePathLength = 50;
+
+CPosStack pos_stack[2];
+// Which stack each side uses: swapping the panels swaps these.
+int stack_of_side[2] = {0, 1};
+
+bool same_name(const Westring& a, const Westring& b) { return fncompare(a.c_str(), b.c_str()) == 0; }
+
+bool is_root(const Westring& path) { return path[0] == L'/' && path[1] == 0; }
+
+// The panel whose directory the process works in: the current one, or the
+// other when the current shows information or a tree.
+PANEL& working_panel() {
+    PANEL& p = current_panel();
+    return p.is_file_list() && !p.is_tree() ? p : other_panel();
+}
+
+}  // namespace
+
+int CPosStack::compare(const Westring* a, const Westring* b) const { return fncompare(a->c_str(), b->c_str()); }
+
+void CPosStack::Store(const Westring& path, int top, const Westring& name) {
+    if (TPanelPosition* known = FindItem(path)) {
+        known->top = top;
+        known->name = name;
+        return;
+    }
+    AddItem(new TPanelPosition{path, top, name});
+}
+
+const TPanelPosition* CPosStack::Find(const Westring& path) { return FindItem(path); }
+
+CPosStack& position_stack(const PANEL& panel) { return pos_stack[stack_of_side[panel.side()]]; }
+
+void swap_position_stacks() { std::swap(stack_of_side[0], stack_of_side[1]); }
+
+void remember_directory(const Westring& dir) {
+    for (Westring* known = DirectoryHistory.GetFirst(); known;) {
+        if (same_name(*known, dir)) {
+            DirectoryHistory.DestroyCurrent();
+            known = DirectoryHistory.GetCurrent();
+        } else {
+            known = DirectoryHistory.GetNext();
+        }
+    }
+    DirectoryHistory.AddObject(new Westring(dir));
+    while (DirectoryHistory.Count() > DirectoryHistoryLimit) {
+        DirectoryHistory.GetFirst();
+        DirectoryHistory.DestroyCurrent();
+    }
+}
+
+Westring GetWD(const PANEL& panel) {
+    if (!panel.archive) return panel.path;
+    const PanelArchive* outermost = panel.archive.get();
+    while (outermost->opened_from) outermost = outermost->opened_from.get();
+    const Westring& file = outermost->VirtualRoot();
+    const int slash = file.rchr(L'/');
+    return slash <= 0 ? Westring(L"/") : file.left(slash);
+}
+
+void follow_current_directory() {
+    const PANEL& p = working_panel();
+    if (p.read_error != 0 || !p.is_file_list() || (p.path[0] == L'/' && p.path[1] == L'/')) return;
+    // A directory that has gone leaves the process where it was.
+    if (chdir(GetWD(p).ToUTF8().c_str()) == 0) config.StartupSide = currpanel == 0 ? L'L' : L'R';
+}
+
+void make_curr(int side) {
+    if (side == currpanel) return;
+    currpanel = side;
+    topline(&panel_base[0], currpanel == 0);
+    topline(&panel_base[1], currpanel == 1);
+    set_title(collapse_path(current_panel().path, TitlePathLength));
+    follow_current_directory();
+}
+
+void go_up(PANEL& p) {
+    if (is_root(p.path)) return;
+    const Westring left = p.path.mid(p.path.rchr(L'/') + 1);
+    up_dir(&p);
+    // The parent's page as it was when the panel entered this directory,
+    // as long as the directory left is still on it.
+    const TPanelPosition* seen = position_stack(p).Find(p.path);
+    const entry* e = p.current();
+    if (!seen || !e || !same_name(seen->name, left) || fncompare(e->name(), left.c_str()) != 0) return;
+    const int index = p.current_index();
+    if (seen->top < 0 || seen->top > index) return;
+    p.top = seen->top;
+    p.cursor = index - p.top;
+    goto_fname(&p, left.c_str());
+}
+
+void change_dir(int side, const Westring& name, bool keep_tags, int top, int cursor) {
+    PANEL& p = panel_base[side];
+    p.read_error = 0;
+    if (!(name.empty() && same_name(p.path, p.shown_directory))) {
+        if (!p.shown_directory.empty()) remember_directory(p.shown_directory);
+        p.last_directory = p.shown_directory;
+        p.last_top = p.shown_top;
+        p.last_cursor = p.shown_cursor;
+    }
+    const bool parent = name[0] == L'.' && name[1] == L'.' && name[2] == 0;
+    if (parent) {
+        go_up(p);
+    } else {
+        if (!keep_tags) p.tagged_count = 0;
+        if (!name.empty()) {
+            const entry* e = p.current();
+            position_stack(p).Store(p.path, p.top, e ? Westring(e->name()) : Westring());
+            p.path = p.path.AppendBackslash() + name;
+            p.top = 0;
+            p.cursor = 0;
+        }
+        read_panel(&p);
+    }
+    if (top >= 0) {
+        p.top = top;
+        p.cursor = cursor;
+    }
+    p.quick_search = Westring();
+    p.shown_directory = p.path;
+    if (side == currpanel) follow_current_directory();
+}
+
+bool change_virtual_wd(PANEL& p, const Westring& path) {
+    Westring target = path;
+    if (ResolvePath(target, &p.path) != 0) return false;
+    struct stat st;
+    if (stat(target.ToUTF8().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    p.path = target;
+    return true;
+}
+
+void reread_panel(PANEL& p) {
+    read_panel(&p);
+    if (p.visible) paint_panel(&p);
+}
+
+void panel_refresh() {
+    for (PANEL& p : panel_base) {
+        if (!p.visible)
+            p.read_pending = true;
+        else if (p.is_file_list())
+            reread_panel(p);
+    }
+}

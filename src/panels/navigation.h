@@ -1,0 +1,75 @@
+// Moving between the panels and between directories: the current panel,
+// changing into a directory or to its parent with the cursor positions
+// remembered per directory, the history of directories left, the
+// process's working directory, swapping the panels and re-reading both
+// after a command.
+#pragma once
+
+#include "core/sortedcollection.h"
+#include "core/stringcollections.h"
+#include "core/westring.h"
+#include "panels/panel.h"
+
+// Where the cursor stood in a directory when the panel left it.
+struct TPanelPosition {
+    Westring path;
+    int top = 0;
+    Westring name;  // the entry under the cursor
+};
+
+// The positions of one panel, keyed by the exact path; no limit.
+class CPosStack : public TSortedCollection<TPanelPosition, Westring> {
+public:
+    // Remembers (or replaces) the position for path.
+    void Store(const Westring& path, int top, const Westring& name);
+    // The position remembered for path, or null.
+    const TPanelPosition* Find(const Westring& path);
+
+    const Westring* KeyOf(const TPanelPosition* item) const override { return &item->path; }
+    int compare(const Westring* a, const Westring* b) const override;
+};
+
+// The position stack of a panel (it follows the panel when they swap).
+CPosStack& position_stack(const PANEL& panel);
+void swap_position_stacks();
+
+// Directories the user left, oldest first, no two the same (exact names),
+// at most DirectoryHistoryLimit.
+constexpr int DirectoryHistoryLimit = 100;
+extern WestringStore DirectoryHistory;
+// Moves dir to the end of the history, dropping the oldest beyond the limit.
+void remember_directory(const Westring& dir);
+
+// Makes side (0 left, 1 right) the current panel when it is not already:
+// repaints both title lines, sets the window title and the process's
+// working directory.
+void make_curr(int side);
+
+// The directory the process works in for this panel: inside archives the
+// directory that holds the outermost archive file, otherwise its path.
+Westring GetWD(const PANEL& panel);
+// Sets the process's working directory for the current panel (or for the
+// other one when the current shows information or a tree) and records the
+// side in StartupSide.
+void follow_current_directory();
+
+// Enters name below the panel's path ("..": the parent; empty: re-reads the
+// path).  Without keep_tags the tags go.  top >= 0 places top and cursor
+// afterwards instead of the automatic placement.
+void change_dir(int side, const Westring& name, bool keep_tags = false, int top = -1, int cursor = 0);
+
+// Goes to the parent with the cursor on the directory left, on the page it
+// was seen on when the panel last entered it.
+void go_up(PANEL& panel);
+
+// Changes the panel to an absolute (or typed, relative to the panel's
+// path) directory; false, with the panel unchanged, when it cannot be
+// entered.  Archive paths are the archive layer's (through the hook).
+bool change_virtual_wd(PANEL& panel, const Westring& path);
+
+// Re-reads the panel at its path and repaints it when visible.
+void reread_panel(PANEL& panel);
+
+// Re-reads both panels after a command: visible file lists now, hidden ones
+// when next shown; an info panel follows its neighbour.
+void panel_refresh();
