@@ -1,0 +1,36 @@
+#include "tui/clipboard.h"
+
+#include "core/clipboard_hook.h"
+
+WestringStore clip;
+
+Westring getclipline()
+{
+    GetGlobalClip(clip);
+    int first = 0;
+    int last = clip.Count() - 1;
+    const WestringStore& lines = clip;
+    while (first <= last && lines[first]->empty())
+        ++first;
+    while (last >= first && lines[last]->empty())
+        --last;
+    Westring line;
+    for (int i = first; i <= last; ++i) {
+        if (i > first)
+            line += L' ';
+        line += *lines[i];
+    }
+    return line;
+}
+
+void putclipline(const Westring& text)
+{
+    clip.DestroyAll();
+    clip.AddObject(new Westring(text));
+    PutGlobalClip(clip);
+}
+
+void putclipline(const Estring& text)
+{
+    putclipline(MkWestring(text));
+}

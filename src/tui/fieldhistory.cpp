@@ -1,0 +1,41 @@
+#include "tui/fieldhistory.h"
+
+namespace {
+
+FieldHistoryWriter history_writer = nullptr;
+
+}  // namespace
+
+FieldHistories& field_histories()
+{
+    static FieldHistories histories;
+    return histories;
+}
+
+WestringStore* field_history(int index)
+{
+    if (index < 0 || index >= FieldHistoryCount)
+        return nullptr;
+    return &field_histories()[index];
+}
+
+void SetFieldHistoryWriter(FieldHistoryWriter writer)
+{
+    history_writer = writer;
+}
+
+void AddFieldHist(const Westring& text, int index, bool no_write)
+{
+    WestringStore* list = field_history(index);
+    if (!list)
+        return;
+    for (list->GetFirst(); list->GetCurrent();) {
+        if (*list->GetCurrent() == text)
+            list->DestroyCurrent();
+        else
+            list->GetNext();
+    }
+    list->AddObject(new Westring(text));
+    if (!no_write && history_writer)
+        history_writer(index, text);
+}
