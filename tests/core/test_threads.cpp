@@ -128,13 +128,16 @@ TEST(Thread, StartWaitAndClose) {
     EXPECT_EQ(done.WaitFor(WaitForever), 0);
 
     {
-        std::atomic<int> ran{0};
-        ThreadHandle scoped = StartThread([&] { ran = 1; });
-        // Leaving the scope joins: ran must be set afterwards.
-        (void)scoped;
-        scoped = StartThread([&] { ran = ran + 1; });
+        // The first thread finishes late; replacing its handle must join it
+        // before the assignment returns.
+        std::atomic<bool> first_done{false};
+        ThreadHandle scoped = StartThread([&] {
+            DosSleep(20);
+            first_done = true;
+        });
+        scoped = StartThread([] {});
+        EXPECT_TRUE(first_done);
         EXPECT_EQ(scoped.Wait(), 0);
-        EXPECT_EQ(ran, 2);  // the move-assignment joined the first thread
     }
 }
 
