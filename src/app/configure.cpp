@@ -1,7 +1,6 @@
 #include "app/configure.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -15,10 +14,12 @@
 #include "core/nls.h"
 #include "core/numfmt.h"
 #include "core/qvfilename.h"
+#include "panels/association.h"
+#include "panels/panel.h"
+#include "tui/msgbox.h"
 
 namespace {
 
-std::function<void(Config&)> panel_state_collector;
 ConfigMessageSink message_sink;
 
 bool file_exists(const Westring& path) {
@@ -62,12 +63,34 @@ bool read_ini(bool reload) {
     return true;
 }
 
+// Reads the file, then turns the association lines into the sets the
+// panels and commands use (dropping, with a message, masks that do not
+// parse).
+bool read_ini_and_associations(bool reload) {
+    const bool ok = read_ini(reload);
+    load_associations(config, config_message);
+    return ok;
+}
+
 // ~/.qvl holds the user's settings and history: only the user may look in.
 int ensure_user_dir(const Westring& ini_path) {
     const Westring user_dir = qv_user_dir();
     if (fncompare(ini_path.path().AppendBackslash().c_str(), user_dir.c_str()) != 0) return 0;
     if (mkdir(user_dir.ToUTF8().c_str(), 0700) != 0 && errno != EEXIST) return errno;
     return 0;
+}
+
+// What the user did to the panels is what the next start shows.  (The
+// sort is kept current by the sort commands themselves.)
+void take_panel_state(Config& cfg, const PANEL& left, const PANEL& right) {
+    cfg.LeftShowing = left.visible;
+    cfg.RightShowing = right.visible;
+    cfg.LeftStyle = left.style;
+    cfg.RightStyle = right.style;
+    cfg.LeftType = left.panel_type;
+    cfg.RightType = right.panel_type;
+    cfg.LeftFilter = left.filter;
+    cfg.RightFilter = right.filter;
 }
 
 }  // namespace
@@ -79,7 +102,7 @@ void config_message(const Westring& message, const Westring& name) {
         message_sink(message, name);
         return;
     }
-    std::fprintf(stderr, "%s: %s\n", message.ToUTF8().c_str(), name.ToUTF8().c_str());
+    error(message, name, ButtonsOk);
 }
 
 void apply_country_settings() {
@@ -99,10 +122,10 @@ bool configure(bool reload) {
     if (reload) {
         for (auto& set : config.associations) set.clear();
         config.environment.clear();
-        return read_ini(true);
+        return read_ini_and_associations(true);
     }
     set_default_config(config);
-    const bool ok = read_ini(false);
+    const bool ok = read_ini_and_associations(false);
     normalise_config(config);
     SetDefaultTextCodePage(config.TextCodePage);
     apply_country_settings();
@@ -116,7 +139,7 @@ bool save_config() {
     // would throw those sections away.
     if (!configure(true)) return false;
     if (config.Lines != 0 && config.Lines != config.rows) config.Lines = config.rows;
-    if (panel_state_collector) panel_state_collector(config);
+    take_panel_state(config, panel_base[0], panel_base[1]);
 
     std::vector<Westring> refused;
     const Estring text = format_ini(config, &refused);
@@ -146,6 +169,3 @@ bool store_directory(int slot, const Westring& dir) {
     return true;
 }
 
-void set_panel_state_collector(std::function<void(Config&)> collect) {
-    panel_state_collector = std::move(collect);
-}

@@ -27,7 +27,8 @@ Westring decide_ini_file(int flags);
 // Writes the configuration into the ini file (Shift-F9, "Save Setup",
 // AutoSave at exit).  First re-reads the file's sections so that what was
 // edited in it meanwhile survives; a file that cannot be re-read is not
-// overwritten.  Creates ~/.qvl (mode 0700) when the file belongs there.
+// overwritten.  The panels' visibility, style, type and filter are taken
+// into the record.  Creates ~/.qvl (mode 0700) when the file belongs there.
 // Values holding a line break are left out and named in a message.  Any
 // failure keeps the old file and is shown with the system's message and
 // the path.  Returns true when the file was written.
@@ -36,10 +37,6 @@ bool save_config();
 // Ctrl+Shift+digit: stores dir in slot; a directory whose name holds a
 // line break cannot be kept in the ini file and is refused with a message.
 bool store_directory(int slot, const Westring& dir);
-
-// save_config calls this before writing so that the panels' visibility,
-// style, type and filter reach the record (the main loop installs it).
-void set_panel_state_collector(std::function<void(Config&)> collect);
 
 // Messages of the configuration code: the message box (errors colour)
 // with the message and the name it concerns.

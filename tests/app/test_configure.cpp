@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/headless_display.h"
 #include "core/config.h"
+#include "panels/panel.h"
 
 namespace {
 
@@ -28,6 +29,24 @@ std::string read_file(const std::string& path) {
 void write_file(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
+}
+
+// The panels start from the record, as start-up sets them up.
+void panels_from_config() {
+    panel_base[0].visible = config.LeftShowing;
+    panel_base[0].style = config.LeftStyle;
+    panel_base[0].panel_type = config.LeftType;
+    panel_base[0].filter = config.LeftFilter;
+    panel_base[1].visible = config.RightShowing;
+    panel_base[1].style = config.RightStyle;
+    panel_base[1].panel_type = config.RightType;
+    panel_base[1].filter = config.RightFilter;
+}
+
+bool configure_and_set_up_panels() {
+    const bool ok = configure(false);
+    panels_from_config();
+    return ok;
 }
 
 bool exists(const std::string& path) {
@@ -77,14 +96,14 @@ protected:
 
 TEST_F(ConfigureTest, MissingFileGivesDefaultsSilently) {
     config.Hidden = true;
-    EXPECT_TRUE(configure(false));
+    EXPECT_TRUE(configure_and_set_up_panels());
     EXPECT_FALSE(config.Hidden);
     EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(ConfigureTest, HandWrittenFileChangesTheProgram) {
     write_ini("Clock=on\nLines=30\nHidden=on\nTabWidth=12\nbogus=1\n[Associations]\n*.c: vi !\n");
-    EXPECT_TRUE(configure(false));
+    EXPECT_TRUE(configure_and_set_up_panels());
     EXPECT_TRUE(config.Clock);
     EXPECT_TRUE(config.Hidden);
     EXPECT_EQ(config.TabWidth, 8);
@@ -98,7 +117,7 @@ TEST_F(ConfigureTest, HandWrittenFileChangesTheProgram) {
 TEST_F(ConfigureTest, UnreadableFileIsReportedAndDefaultsStay) {
     ASSERT_EQ(mkdir((home_ + "/.qvl").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(ini().c_str(), 0700), 0);  // a directory cannot be read as a file
-    EXPECT_FALSE(configure(false));
+    EXPECT_FALSE(configure_and_set_up_panels());
     EXPECT_EQ(config.FontSize, 12);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].find(ini()), std::string::npos);
@@ -109,7 +128,7 @@ TEST_F(ConfigureTest, UnreadableFileIsReportedAndDefaultsStay) {
 }
 
 TEST_F(ConfigureTest, FirstSaveCreatesAPrivateUserDirectory) {
-    ASSERT_TRUE(configure(false));
+    ASSERT_TRUE(configure_and_set_up_panels());
     ASSERT_TRUE(save_config());
     struct stat st {};
     ASSERT_EQ(stat((home_ + "/.qvl").c_str(), &st), 0);
@@ -125,13 +144,13 @@ TEST_F(ConfigureTest, ReadSaveReadRoundTrip) {
         "[Environment]\r\nPATH=$PATH:/opt/x\r\n[Archiver:TAR]\r\nExtract=tar xf\r\n"
         "[General Options]\r\nHidden=ON\r\nLeftSort=RSize\r\nRightStyle=tree\r\nTimeMode=24\r\n"
         "Colours=27 48\r\nEditor=vi \xC3\xA9\r\nd3=/tmp\r\nLines=30\r\n");
-    ASSERT_TRUE(configure(false));
+    ASSERT_TRUE(configure_and_set_up_panels());
     ASSERT_TRUE(save_config());
     const std::string first = read_file(ini());
     const Config after_first = config;
 
     set_default_config(config);
-    ASSERT_TRUE(configure(false));
+    ASSERT_TRUE(configure_and_set_up_panels());
     EXPECT_TRUE(config.Hidden);
     EXPECT_EQ(config.LeftSort, 8);
     EXPECT_EQ(config.RightStyle, StyleTree);
@@ -151,7 +170,7 @@ TEST_F(ConfigureTest, ReadSaveReadRoundTrip) {
 
 TEST_F(ConfigureTest, SaveKeepsSectionsEditedInTheFileMeanwhile) {
     write_ini("[Associations]\n*.c: vi !\n");
-    ASSERT_TRUE(configure(false));
+    ASSERT_TRUE(configure_and_set_up_panels());
     // Edited by hand while the program runs:
     write_ini("[Associations]\n*.c: vi !\n*.h: emacs !\n[Environment]\nA=b\nHidden=on\n");
     config.Clock = true;  // and changed in the program
@@ -165,7 +184,7 @@ TEST_F(ConfigureTest, SaveKeepsSectionsEditedInTheFileMeanwhile) {
 
 TEST_F(ConfigureTest, LinesFollowsTheScreenWhenSaved) {
     write_ini("Lines=30\n");
-    ASSERT_TRUE(configure(false));
+    ASSERT_TRUE(configure_and_set_up_panels());
     config.rows = 50;  // as after Alt-F9
     ASSERT_TRUE(save_config());
     EXPECT_NE(read_file(ini()).find("\r\nLines=50\r\n"), std::string::npos);
@@ -177,7 +196,7 @@ TEST_F(ConfigureTest, IniFileNamedOnTheCommandLine) {
     config.ini_file = Westring(cfg.c_str());
     EXPECT_EQ(utf8(decide_ini_file(O_RDONLY)), cfg);
     EXPECT_EQ(utf8(decide_ini_file(O_WRONLY)), cfg);
-    ASSERT_TRUE(configure(false));
+    ASSERT_TRUE(configure_and_set_up_panels());
     EXPECT_TRUE(config.Hidden);
     config.Clock = true;
     ASSERT_TRUE(save_config());
@@ -195,12 +214,33 @@ TEST_F(ConfigureTest, IniFileNamedOnTheCommandLine) {
 
 TEST_F(ConfigureTest, ReloadTakesSectionsOnly) {
     write_ini("Hidden=on\n[Associations]\n*.c: vi\n");
-    ASSERT_TRUE(configure(false));
+    ASSERT_TRUE(configure_and_set_up_panels());
     write_ini("Hidden=off\n[Associations]\n*.h: vi\n*.cc: vi\n");
     ASSERT_TRUE(configure(true));
     EXPECT_TRUE(config.Hidden);
     ASSERT_EQ(config.associations[ExecAssociations].size(), 2u);
     EXPECT_EQ(utf8(config.associations[ExecAssociations][0].mask), "*.h");
+}
+
+TEST_F(ConfigureTest, SaveTakesThePanelsState) {
+    ASSERT_TRUE(configure_and_set_up_panels());
+    panel_base[0].visible = false;
+    panel_base[1].style = StyleBrief;
+    panel_base[1].panel_type = InfoPanel;
+    panel_base[0].filter = Westring(L"*.c");
+    ASSERT_TRUE(save_config());
+    const std::string saved = read_file(ini());
+    for (const char* line : {"LeftShowing=off\r\n", "RightShowing=on\r\n", "RightStyle=brief\r\n",
+                             "RightType=info\r\n", "LeftFilter=*.c\r\n", "RightFilter=*\r\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
+}
+
+TEST_F(ConfigureTest, BadAssociationMaskIsReportedAndDropped) {
+    write_ini("[Associations]\n(*.c: vi\n*.h: vi\n");
+    ASSERT_TRUE(configure_and_set_up_panels());
+    ASSERT_EQ(config.associations[ExecAssociations].size(), 1u);
+    EXPECT_EQ(utf8(config.associations[ExecAssociations][0].mask), "*.h");
+    EXPECT_EQ(messages_, std::vector<std::string>{"Syntax error in association | (*.c:vi"});
 }
 
 TEST_F(ConfigureTest, DirectoryWithLineBreakIsNotStored) {
@@ -213,7 +253,7 @@ TEST_F(ConfigureTest, DirectoryWithLineBreakIsNotStored) {
 }
 
 TEST_F(ConfigureTest, SaveSaysWhichValuesItLeftOut) {
-    ASSERT_TRUE(configure(false));
+    ASSERT_TRUE(configure_and_set_up_panels());
     config.Left = Westring(L"/tmp/a\nb");
     ASSERT_TRUE(save_config());
     ASSERT_EQ(messages_.size(), 1u);
