@@ -38,6 +38,7 @@ StringField::StringField(Dialog& dialog, int x, int y, Westring& value, int widt
       value_(value),
       width_(std::max(1, width)),
       max_length_(max_length < 0 ? UnlimitedLength : max_length),
+      cursor_(value.strlen()),
       history_(history)
 {
 }
