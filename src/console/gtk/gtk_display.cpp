@@ -1,0 +1,197 @@
+// The Display of the real program: one GTK 2 window, the GTK thread that
+// runs the toolkit's loop under the GDK lock, and the flash thread that
+// blinks the cursor.
+#include "console/gtk/gtk_display.h"
+
+#include <gdkmm/pixbuf.h>
+#include <gtk/gtk.h>
+#include <gtkmm/clipboard.h>
+#include <gtkmm/main.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/gtk/console_window.h"
+#include "console/gtk/row_painter.h"
+
+namespace {
+
+class GtkDisplay : public Display {
+public:
+    explicit GtkDisplay(std::unique_ptr<Gtk::Main> main) : main_(std::move(main)) {}
+
+    ~GtkDisplay() override
+    {
+        gdk_threads_enter();
+        window_.reset();
+        gdk_threads_leave();
+    }
+
+    void Build()
+    {
+        gdk_threads_enter();
+        window_ = std::make_unique<ConsoleWindow>();
+        gdk_threads_leave();
+    }
+
+    void Lock() override { gdk_threads_enter(); }
+    void Unlock() override { gdk_threads_leave(); }
+    Clock& GetClock() override { return clock_; }
+
+    void Start(CConsole& console) override
+    {
+        gdk_threads_enter();
+        window_->Attach(&console);
+        gdk_threads_leave();
+        gtk_thread_ = std::thread([this, &console] { RunGtkThread(console); });
+    }
+
+    void Stop() override
+    {
+        gdk_threads_enter();
+        stopping_ = true;
+        window_->Attach(nullptr);
+        if (Gtk::Main::level() > 0)
+            Gtk::Main::quit();
+        gdk_threads_leave();
+        if (gtk_thread_.joinable())
+            gtk_thread_.join();
+    }
+
+    CellMetrics MeasureFont(const std::string& family, int points) override
+    {
+        painter_.SetFont(window_->Area().get_pango_context(), family, points);
+        return painter_.Metrics();
+    }
+
+    void Resize(int cols, int rows, CellMetrics cell, const std::string& family, int points) override
+    {
+        painter_.SetFont(window_->Area().get_pango_context(), family, points);
+        width_ = cols * cell.width;
+        height_ = rows * cell.height;
+        window_->Area().set_size_request(width_, height_);
+        window_->resize(width_, height_);
+        window_->Area().Reset();
+    }
+
+    void SetPalette(const Rgb16 (&palette)[16]) override { painter_.SetPalette(palette); }
+
+    void DrawRow(int x, int y, const ScreenCell* cells, int count, const CursorMark* cursor) override
+    {
+        ConsoleDrawingArea& area = window_->Area();
+        Glib::RefPtr<Gdk::Pixmap> pixmap = area.Pixmap(width_, height_);
+        painter_.DrawRow(pixmap, area.GC(), x, y, cells, count, cursor);
+        CellMetrics cell = painter_.Metrics();
+        area.queue_draw_area(x * cell.width, y * cell.height, count * cell.width, cell.height);
+    }
+
+    void ScrollPixels(int x, int y, int w, int h, int n) override
+    {
+        ConsoleDrawingArea& area = window_->Area();
+        if (!area.HasPixmap())
+            return;
+        CellMetrics cell = painter_.Metrics();
+        Glib::RefPtr<Gdk::Pixmap> pixmap = area.Pixmap(width_, height_);
+        int rows = h - (n > 0 ? n : -n);
+        int from = n > 0 ? y + n : y;
+        int to = n > 0 ? y : y - n;
+        pixmap->draw_drawable(area.GC(), pixmap, x * cell.width, from * cell.height, x * cell.width,
+                              to * cell.height, w * cell.width, rows * cell.height);
+        area.queue_draw_area(x * cell.width, y * cell.height, w * cell.width, h * cell.height);
+    }
+
+    void SetTitle(const std::string& utf8) override { window_->set_title(utf8); }
+
+    void SetIcons(const std::vector<std::string>& files) override
+    {
+        std::vector<Glib::RefPtr<Gdk::Pixbuf>> icons;
+        for (const std::string& file : files) {
+            // A missing or broken icon file just leaves that icon out.
+            GError* error = nullptr;
+            GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(file.c_str(), &error);
+            if (pixbuf)
+                icons.push_back(Glib::wrap(pixbuf));
+            else
+                g_error_free(error);
+        }
+        if (!icons.empty())
+            window_->set_icon_list(icons);
+    }
+
+    void Beep() override { gdk_beep(); }
+
+    void SetClipboard(const std::string& utf8) override
+    {
+        Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set_text(utf8);
+    }
+
+    void RequestClipboard(std::function<void(const char* utf8)> done) override
+    {
+        // Asynchronous: the answer arrives through the GTK thread's loop.
+        auto* pending = new std::function<void(const char*)>(std::move(done));
+        gtk_clipboard_request_text(
+            gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
+            [](GtkClipboard*, const gchar* text, gpointer data) {
+                auto* callback = static_cast<std::function<void(const char*)>*>(data);
+                (*callback)(text);
+                delete callback;
+            },
+            pending);
+    }
+
+private:
+    void RunGtkThread(CConsole& console)
+    {
+        std::thread flash([this, &console] { RunFlashThread(console); });
+        gdk_threads_enter();
+        if (!stopping_)
+            Gtk::Main::run(*window_);
+        gdk_threads_leave();
+        {
+            std::lock_guard guard(flash_mutex_);
+            flash_stop_ = true;
+        }
+        flash_cv_.notify_all();
+        flash.join();
+    }
+
+    // The cursor blinks in 100 ms steps until the GTK thread ends.
+    void RunFlashThread(CConsole& console)
+    {
+        std::unique_lock lock(flash_mutex_);
+        while (!flash_stop_) {
+            lock.unlock();
+            console.FlashTick();
+            lock.lock();
+            flash_cv_.wait_for(lock, std::chrono::milliseconds(100), [this] { return flash_stop_; });
+        }
+    }
+
+    std::unique_ptr<Gtk::Main> main_;
+    std::unique_ptr<ConsoleWindow> window_;
+    RowPainter painter_;
+    SystemClock clock_;
+    int width_ = 0, height_ = 0;
+    bool stopping_ = false;  // GDK lock
+
+    std::thread gtk_thread_;
+    std::mutex flash_mutex_;
+    std::condition_variable flash_cv_;
+    bool flash_stop_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> CreateGtkDisplay(int& argc, char**& argv)
+{
+    gdk_threads_init();
+    if (!gtk_init_check(&argc, &argv))
+        return nullptr;
+    auto display = std::make_unique<GtkDisplay>(std::make_unique<Gtk::Main>(argc, argv));
+    display->Build();
+    return display;
+}
