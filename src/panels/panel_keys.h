@@ -1,0 +1,33 @@
+// The panel keys of the main loop: cursor movement, directories, tagging,
+// the quick search, panel visibility and stored directories.  The main
+// loop hands each key (and each mouse event) here before its own table.
+#pragma once
+
+struct _MEVENT;
+
+struct PanelKeyResult {
+    // The key was a panel key and has been handled.
+    bool consumed = false;
+    // A key the panels read or produced that the main loop must handle next
+    // as if it had just been read (the key that ended a quick search, Enter
+    // for a double click on a file, F9 for a right click on a title line);
+    // 0 when none.  For kbMouse the record is in the event passed in.
+    int pending_key = 0;
+};
+
+// One key of the main loop.  command_line_empty tells the keys that share
+// their meaning with the command line (Esc, Enter) whether it is empty.
+// event carries the modifier state the key came with (and for kbMouse the
+// mouse record, see panel_mouse).
+PanelKeyResult panel_key(int key, _MEVENT& event, bool command_line_empty);
+
+// Panels off and on (Ctrl-O): hides the visible panels, remembering them,
+// and makes the screen above the command line the console's selection
+// zone; when both are hidden shows the remembered ones again.
+void hide_panels();
+
+// Shows or hides the panel that is not current (Ctrl-P).
+void toggle_other_panel();
+
+// Moves the cursor of the current panel to index, with the cursor bar.
+void move_cursor_to(int index);

@@ -1,0 +1,131 @@
+#include "panels/panel_mouse.h"
+
+#include <algorithm>
+
+#include "console/events.h"
+#include "console/keys.h"
+#include "core/config.h"
+#include "panels/columns.h"
+#include "panels/navigation.h"
+#include "panels/paint.h"
+#include "panels/selection.h"
+
+namespace {
+
+// The tag state a right press gave, for the entries a right drag passes.
+int drag_tag_mode = TagOn;
+
+int side_at(int x) { return x < config.cols / 2 ? 0 : 1; }
+
+bool on_entry_rows(int y) { return y >= 1 && y <= config.entry_rows; }
+bool on_top_frame(int y) { return y == 0; }
+bool on_bottom_rows(int y) { return y > config.entry_rows && y <= config.entry_rows + 3; }
+
+bool is_press(const _MEVENT& e) {
+    return e.type == _MEVENT::LeftPress || e.type == _MEVENT::LeftDrag || e.type == _MEVENT::LeftDoubleClick ||
+           e.type == _MEVENT::RightPress || e.type == _MEVENT::RightDrag;
+}
+bool is_right(const _MEVENT& e) { return e.type == _MEVENT::RightPress || e.type == _MEVENT::RightDrag; }
+
+// Moves the current panel's cursor to index, with the cursor bar.
+void put_cursor(PANEL& p, int index) {
+    show_cursor(panel_base, currpanel, false);
+    p.quick_search = Westring();
+    move_cursor(&p, index - p.current_index());
+    show_cursor(panel_base, currpanel, true);
+}
+
+void give_drag_state(PANEL& p, int index) {
+    if (p.entries[index]->tagged != (drag_tag_mode == TagOn)) tag(&p, index, drag_tag_mode);
+}
+
+// A button held on the title line (up) or the rows under the entries
+// (down): the cursor walks one entry at a time, pausing ScrollDelay after
+// each step that scrolls the page, until the button comes up, the pointer
+// leaves those rows or the end is reached.  A key that ends it is handed
+// back.
+int auto_scroll(PANEL& p, _MEVENT event) {
+    const bool right = is_right(event);
+    for (;;) {
+        const int direction = on_top_frame(event.y) ? -1 : 1;
+        const int target = p.current_index() + direction;
+        if (target < 0 || target >= p.count) return 0;
+        const int top = p.top;
+        put_cursor(p, target);
+        if (right) give_drag_state(p, target);
+        const int key = getkey(nullptr, &event, p.top != top ? config.ScrollDelay : 0);
+        if (key == 0) continue;
+        if (key != kbMouse) return key;
+        if (event.type == _MEVENT::LeftRelease || event.type == _MEVENT::RightRelease) return 0;
+        if (!on_top_frame(event.y) && !on_bottom_rows(event.y)) return 0;
+    }
+}
+
+void enter_entry(PANEL& p, PanelKeyResult& result) {
+    const entry* e = p.current();
+    if (e && e->is_directory()) {
+        change_dir(p.side(), is_dotdot(e->name()) ? Westring(L"..") : Westring(e->name()));
+        paint_panel(&p);
+        show_cursor(panel_base, currpanel, true);
+    } else {
+        result.pending_key = kbEnter;
+    }
+}
+
+}  // namespace
+
+int entry_at(int side, int x, int y) {
+    const PANEL& p = panel_base[side];
+    if (!on_entry_rows(y)) return -1;
+    const int inner = panel_inner_width();
+    const int columns = p.style == StyleBrief ? 3 : p.style == StyleBriefWide ? 2 : 1;
+    const int inner_x = std::clamp(x - panel_left_column(p) - 1, 0, inner - 1);
+    const int column = std::min(inner_x * columns / inner, columns - 1);
+    const int index = p.top + column * config.entry_rows + (y - 1);
+    return index < p.count ? index : -1;
+}
+
+PanelKeyResult panel_mouse(_MEVENT& event) {
+    PanelKeyResult result;
+    if (event.y > config.entry_rows + 3) return result;
+    const int side = side_at(event.x);
+    PANEL& p = panel_base[side];
+    if (!p.visible || !p.is_file_list()) return result;
+    result.consumed = true;
+
+    if (event.type == _MEVENT::WheelMove) {
+        if (side == currpanel && p.count > 0)
+            put_cursor(p, std::clamp(p.current_index() - 3 * event.wheel, 0, p.count - 1));
+        return result;
+    }
+    if (!is_press(event)) return result;
+    if (event.type == _MEVENT::RightPress && on_top_frame(event.y)) {
+        result.pending_key = kbF9;
+        return result;
+    }
+    if (side != currpanel) {
+        show_cursor(panel_base, currpanel, false);
+        make_curr(side);
+    }
+    if (on_top_frame(event.y) || on_bottom_rows(event.y)) {
+        if (p.count > 0 && event.type != _MEVENT::RightPress) result.pending_key = auto_scroll(p, event);
+        return result;
+    }
+    const int index = entry_at(side, event.x, event.y);
+    if (index < 0) return result;
+    put_cursor(p, index);
+    switch (event.type) {
+    case _MEVENT::RightPress:
+        tag(&p, index, TagToggle);
+        drag_tag_mode = p.entries[index]->tagged ? TagOn : TagOff;
+        show_cursor(panel_base, currpanel, true);
+        break;
+    case _MEVENT::RightDrag:
+        give_drag_state(p, index);
+        show_cursor(panel_base, currpanel, true);
+        break;
+    case _MEVENT::LeftDoubleClick: enter_entry(p, result); break;
+    default: break;
+    }
+    return result;
+}

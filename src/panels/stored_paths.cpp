@@ -1,0 +1,102 @@
+#include "panels/stored_paths.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "console/keys.h"
+#include "core/config.h"
+#include "core/numfmt.h"
+#include "panels/navigation.h"
+#include "panels/paint.h"
+#include "panels/read_panel.h"
+#include "tui/dialog.h"
+#include "tui/listbox.h"
+#include "tui/msgbox.h"
+
+std::function<void(Westring& path)> expand_stored_path;
+
+namespace {
+
+constexpr int SlotCount = StoredDirectoryCount;
+
+// The list of the window: one line per slot, typed digits left to the
+// window (they choose a slot rather than seek).
+class StoredPathList : public ListBoxBase {
+public:
+    StoredPathList(Dialog& dialog, int width, int& current)
+        : ListBoxBase(dialog, 1, 0, width, SlotCount, SlotCount, current, -1) {}
+
+    void DrawLine(int row, int item, int colour) override {
+        DrawText(row, item < SlotCount ? sp_line(item, width_) : Westring(), colour);
+    }
+};
+
+int window_width() {
+    int longest = 0;
+    for (const Westring& path : config.dirstore) longest = std::max(longest, path.strlen());
+    int width = std::clamp(longest, 16, 70);
+    if (width % 2) ++width;
+    return width + 6;
+}
+
+}  // namespace
+
+Westring sp_line(int slot, int width) {
+    const Westring& path = config.dirstore[slot];
+    const Westring shown = path.empty() ? Westring(L"Empty") : collapse_path(path, width - 6);
+    return Westring(std::to_wstring(slot).c_str()) + L" - " + shown;
+}
+
+void store_path(const PANEL& panel, int slot) { config.dirstore[slot] = panel.path; }
+
+int enter_stored_path(PANEL& panel, int slot, const wchar_t* message) {
+    Westring path = config.dirstore[slot];
+    if (path.empty()) return 0;
+    if (expand_stored_path) expand_stored_path(path);
+    if (!change_virtual_wd(panel, path)) {
+        error(message, path);
+        return -1;
+    }
+    change_dir(panel.side(), Westring(), false, 0, 0);
+    paint_panel(&panel);
+    if (panel.side() == currpanel) show_cursor(panel_base, currpanel, true);
+    return 1;
+}
+
+namespace {
+
+// Runs the window until a slot is chosen (its number) or the user leaves
+// (-1).
+int choose_slot(const PANEL& panel) {
+    const int width = window_width();
+    int current = 0;
+    Dialog dialog(-1, -4, width + 2, 12, config.Colours[MenuColour]);
+    dialog.AddStaticText(-1, -1, L" Stored Paths ");
+    const int list = dialog.AddElement(std::make_unique<StoredPathList>(dialog, width - 2, current), 1);
+    for (;;) {
+        dialog.SetResult(0);
+        const int key = dialog.Process();
+        int slot = -1;
+        if (key >= L'0' && key <= L'9') {
+            slot = key - L'0';
+        } else if (key == kbEnter || key == DialogEnter) {
+            slot = current;
+        } else if (key == kbIns || key == kbDel) {
+            if (key == kbIns)
+                store_path(panel, current);
+            else
+                config.dirstore[current] = Westring();
+            dialog.Draw(list);
+        } else if (key == kbEsc || key == DialogEscape) {
+            return -1;
+        }
+        if (slot >= 0 && !config.dirstore[slot].empty()) return slot;
+    }
+}
+
+}  // namespace
+
+bool storepop(PANEL* panel) {
+    const int slot = choose_slot(*panel);
+    return slot >= 0 && enter_stored_path(*panel, slot, L"Invalid directory") == 1;
+}

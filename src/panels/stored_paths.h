@@ -1,0 +1,30 @@
+// Stored directories: ten slots (config.dirstore, saved as d0..d9), filled
+// with Ctrl-Shift+digit or in the Stored Paths window (Alt-F5) and entered
+// with Ctrl+digit or from the window.
+#pragma once
+
+#include <functional>
+
+#include "core/westring.h"
+#include "panels/panel.h"
+
+// Expands environment references in a stored path before it is entered;
+// the command layer installs its SubstEnvVars here.  Empty: used as is.
+extern std::function<void(Westring& path)> expand_stored_path;
+
+// The window's line for slot: "3 - /some/path" shortened to width - 6,
+// or "3 - Empty".
+Westring sp_line(int slot, int width);
+
+// Changes the panel to the directory in slot and repaints it: 1 done, 0
+// the slot is empty, -1 the directory cannot be entered (message is shown
+// with the path).
+int enter_stored_path(PANEL& panel, int slot, const wchar_t* message);
+
+// Stores the panel's directory in slot.
+void store_path(const PANEL& panel, int slot);
+
+// The Stored Paths window: digits or Enter enter a slot, Ins stores the
+// panel's directory in the selected slot, Del empties it, Esc leaves.
+// Returns whether the panel changed directory.
+bool storepop(PANEL* panel);
