@@ -533,7 +533,8 @@ void CConsole::SetCursorType(int percent)
 void CConsole::FlashTick()
 {
     int phase = flash_phase_.load();
-    if (phase == 0 || phase == 5) {
+    // A hidden cursor was repainted by SetCursorType; nothing blinks.
+    if ((phase == 0 || phase == 5) && cursor_type_.load() > 0) {
         DisplayLock lock(display_);
         {
             CellLock cells(cell_mutex_);

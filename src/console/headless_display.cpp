@@ -1,5 +1,6 @@
 #include "console/headless_display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -77,7 +78,12 @@ void HeadlessDisplay::Resize(int cols, int rows, CellMetrics, const std::string&
     image_.assign(static_cast<std::size_t>(cols) * rows, PaintedCellImage{});
 }
 
-void HeadlessDisplay::SetPalette(const Rgb16 (&)[16]) { CheckOwner(); }
+void HeadlessDisplay::SetPalette(const Rgb16 (&palette)[16])
+{
+    CheckOwner();
+    std::lock_guard guard(state_mutex_);
+    std::copy(palette, palette + 16, palette_);
+}
 
 void HeadlessDisplay::DrawRow(int x, int y, const ScreenCell* cells, int count, const CursorMark* cursor)
 {
@@ -294,6 +300,12 @@ std::string HeadlessDisplay::Title() const
 {
     std::lock_guard guard(state_mutex_);
     return title_;
+}
+
+Rgb16 HeadlessDisplay::PaletteEntry(int colour) const
+{
+    std::lock_guard guard(state_mutex_);
+    return palette_[colour & 0x0F];
 }
 
 std::vector<std::string> HeadlessDisplay::Icons() const

@@ -94,6 +94,7 @@ public:
 
     // ---- Recorders.
     std::string Title() const;                 // UTF-8
+    Rgb16 PaletteEntry(int colour) const;
     std::vector<std::string> Icons() const;
     int Beeps() const;
     std::string Clipboard() const;             // what the program placed, UTF-8
@@ -161,6 +162,7 @@ private:
     int batches_ = 0;
     std::string mismatch_;
 
+    Rgb16 palette_[16] = {};
     std::string title_;
     std::vector<std::string> icons_;
     int beeps_ = 0;

@@ -29,6 +29,24 @@ TEST_F(ConsoleTest, StartsBlankWithDefaultSizeAndTitle)
     EXPECT_EQ(con->GetCodePage(), 850);
 }
 
+TEST_F(ConsoleTest, PaletteIsThePcTextPalette)
+{
+    struct Case {
+        int colour;
+        unsigned red, green, blue;
+    } cases[] = {
+        {0, 0, 0, 0}, {1, 0, 0, 0x7FFF}, {2, 0, 0x7FFF, 0}, {4, 0x7FFF, 0, 0}, {6, 0x7FFF, 0x7FFF, 0},
+        {7, 0xC000, 0xC000, 0xC000}, {8, 0x8000, 0x8000, 0x8000}, {9, 0, 0, 0xFFFF}, {12, 0xFFFF, 0, 0},
+        {14, 0xFFFF, 0xFFFF, 0}, {15, 0xFFFF, 0xFFFF, 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        Rgb16 p = display.PaletteEntry(c.colour);
+        EXPECT_EQ(p.red, c.red) << c.colour;
+        EXPECT_EQ(p.green, c.green) << c.colour;
+        EXPECT_EQ(p.blue, c.blue) << c.colour;
+    }
+}
+
 TEST_F(ConsoleTest, TextStopsAtTheRowEndAndMapsControlCharacters)
 {
     con->PutStringAt(75, 3, L"abcdefghij", 0x1E);
@@ -305,4 +323,18 @@ TEST_F(ConsoleTest, BreakKeyInterruptsOnlyAnInterruptibleOperation)
     EXPECT_EQ(break_status.load(), 2);
     break_status = 0;
     EXPECT_EQ(con->GetEventQueueLen(), 0);  // Break queues nothing
+}
+
+using ConsoleDeathTest = ConsoleTest;
+
+TEST_F(ConsoleDeathTest, TheTestDisplayRefusesWrongLocking)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            display.Lock();
+            display.Lock();
+        },
+        "taken twice");
+    EXPECT_DEATH(display.Beep(), "without holding its lock");
 }
