@@ -13,19 +13,18 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/fileattr.h"
 #include "core/timestamp.h"
 
 class MemoryPool;
 
-// Attribute bits.
-enum EntryAttribute : std::uint16_t {
-    AttrReadOnly = 0x0001,      // not writable for this user
-    AttrHidden = 0x0002,        // the name begins with "." and is not ".."
-    AttrSystem = 0x0004,        // set by archive readers only
-    AttrDirectory = 0x0010,
-    AttrLink = 0x0100,          // a symbolic link; the other fields describe its target
-    AttrDanglingLink = 0x0200,  // a symbolic link whose target does not exist
-};
+// Attribute bits: the attribute word of the file system layer.
+constexpr std::uint16_t AttrReadOnly = FileAttrReadOnly;  // not writable for this user
+constexpr std::uint16_t AttrHidden = FileAttrHidden;      // the name begins with "." and is not ".."
+constexpr std::uint16_t AttrSystem = FileAttrSystem;      // set by archive readers only
+constexpr std::uint16_t AttrDirectory = FileAttrDirectory;
+constexpr std::uint16_t AttrLink = FileAttrLink;  // a symbolic link; the other fields describe its target
+constexpr std::uint16_t AttrDanglingLink = FileAttrBrokenLink;  // a link whose target does not exist
 
 // Sort classes: ".." first, then directories, hidden files, other files,
 // in every order.
@@ -49,7 +48,7 @@ struct EntryFields {
     gid_t group = 0;
     mode_t mode = 0;                  // type and permission bits
     std::uint32_t name_length = 0;    // characters, without the terminator
-    std::uint16_t attributes = 0;     // EntryAttribute bits
+    std::uint16_t attributes = 0;     // Attr... bits
     bool tagged = false;
     bool was_tagged = false;          // tagged when a multi-file command processed it
     // A directory's size holds a computed total; in a tree-panel row the

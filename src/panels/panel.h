@@ -78,7 +78,7 @@ struct PANEL {
 
     // ---- Layers above.
     std::unique_ptr<PanelArchive> archive;  // the archive being browsed, null in the file system
-    void* tree = nullptr;                   // the directory tree of this file system (tree layer)
+    std::shared_ptr<PanelTree> tree;        // the directory tree of its file system, when loaded
 
     // ---- Convenience.
     // The entry under the cursor, or null when the panel has none.
@@ -99,6 +99,12 @@ struct PANEL {
 extern PANEL panel_base[2];
 // Index of the current panel.
 extern int currpanel;
+// Set while the window title shows something else (a running command):
+// painting a panel then leaves the title alone.
+extern bool panel_title_disabled;
+
+// Doubles a panel's capacity for entries.
+void IncreaseMaxFiles(PANEL* panel);
 
 inline PANEL& current_panel() { return panel_base[currpanel]; }
 inline PANEL& other_panel() { return panel_base[1 - currpanel]; }

@@ -35,6 +35,13 @@ public:
     std::unique_ptr<PanelArchive> opened_from;
 };
 
+// The directory tree of one file system, shared by the panels that show
+// it (the tree layer derives from it).
+class PanelTree {
+public:
+    virtual ~PanelTree() = default;
+};
+
 // A parsed mask expression, evaluated once per entry.
 class CompiledMask {
 public:
@@ -54,6 +61,12 @@ struct PanelHooks {
     // With RetainCount on: the known total size of the directory at path,
     // when the panel's tree has one.
     std::function<bool(PANEL& panel, const Westring& path, std::uint64_t& total)> known_total;
+    // A tree-panel row: its node has children that are not shown.
+    std::function<bool(const entry& row)> tree_row_folded;
+    // A tree-panel row: the full path of its node.
+    std::function<Westring(PANEL& panel, const entry& row)> tree_row_path;
+    // Paints an information panel.
+    std::function<void(PANEL& info_panel)> paint_info;
     // The other panel of an info panel has been read.
     std::function<void(PANEL& info_panel)> update_info;
     // The colour association of an entry's name (directory colours for a
