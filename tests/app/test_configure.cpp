@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/headless_display.h"
 #include "core/config.h"
+#include "core/qvfilename.h"
 #include "panels/panel.h"
 
 namespace {
@@ -80,7 +81,9 @@ protected:
         const std::string cmd = "rm -rf '" + home_ + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
-    std::string ini() const { return home_ + "/.qvl/qv.ini"; }
+    // The program's own name names its ini file: this test's is
+    // <home>/.qvl/app_test_configure.ini.
+    std::string ini() const { return home_ + "/.qvl/app_test_configure.ini"; }
     void write_ini(const std::string& text) {
         mkdir((home_ + "/.qvl").c_str(), 0700);
         write_file(ini(), text);
@@ -93,6 +96,11 @@ protected:
     std::string home_;
     std::vector<std::string> messages_;
 };
+
+TEST_F(ConfigureTest, DefaultIniFileLivesInTheUserDirectory) {
+    EXPECT_EQ(utf8(decide_ini_file(O_RDONLY)), ini());
+    EXPECT_EQ(utf8(QVFilename(QVIniFile, 2)), ini());
+}
 
 TEST_F(ConfigureTest, MissingFileGivesDefaultsSilently) {
     config.Hidden = true;
@@ -111,7 +119,7 @@ TEST_F(ConfigureTest, HandWrittenFileChangesTheProgram) {
     EXPECT_EQ(config.rows, 30);
     EXPECT_EQ(config.entry_rows, 24);
     ASSERT_EQ(config.associations[ExecAssociations].size(), 1u);
-    EXPECT_EQ(messages_, std::vector<std::string>{"Bad directive (bogus) in qv.ini, line 4 | "});
+    EXPECT_EQ(messages_, std::vector<std::string>{"Bad directive (bogus) in qv.ini, line 5 | "});
 }
 
 TEST_F(ConfigureTest, UnreadableFileIsReportedAndDefaultsStay) {
@@ -134,7 +142,7 @@ TEST_F(ConfigureTest, FirstSaveCreatesAPrivateUserDirectory) {
     ASSERT_EQ(stat((home_ + "/.qvl").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(read_file(ini()), std::string(format_ini(config, nullptr).c_str()));
-    EXPECT_FALSE(exists(home_ + "/.qvl/qv.!!!"));
+    EXPECT_FALSE(exists(home_ + "/.qvl/app_test_configure.!!!"));
     EXPECT_TRUE(messages_.empty());
 }
 
