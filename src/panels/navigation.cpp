@@ -115,9 +115,10 @@ void change_dir(int side, const Westring& name, bool keep_tags, int top, int cur
     p.read_error = 0;
     if (!(name.empty() && same_name(p.path, p.shown_directory))) {
         if (!p.shown_directory.empty()) remember_directory(p.shown_directory);
+        // The live position is the one shown in that directory.
         p.last_directory = p.shown_directory;
-        p.last_top = p.shown_top;
-        p.last_cursor = p.shown_cursor;
+        p.last_top = p.top;
+        p.last_cursor = p.cursor;
     }
     const bool parent = name[0] == L'.' && name[1] == L'.' && name[2] == 0;
     if (parent) {

@@ -1,0 +1,223 @@
+// Navigation on the screen: into directories and back, the page keys at
+// the ends, the positions remembered per directory, swapping the panels,
+// stored directories and the mouse.
+#include "test_navigation_fixture.h"
+
+#include <cstdio>
+
+#include "panels/panel_mouse.h"
+#include "panels/stored_paths.h"
+
+namespace {
+
+class Navigation : public PanelScreenTest {
+protected:
+    // 40 directories d00 .. d39 (".." makes 41 entries).
+    void SetUp() override {
+        PanelScreenTest::SetUp();
+        for (int i = 0; i < 40; ++i) {
+            char name[8];
+            std::snprintf(name, sizeof name, "d%02d", i);
+            MakeDir(root / name);
+        }
+        Open(0, root.path());
+        Open(1, root.path());
+    }
+
+    ScratchDir root;
+};
+
+TEST_F(Navigation, UpPutsTheCursorOnTheDirectoryLeftAndBackRestoresTheTopLine) {
+    for (int i = 0; i < 31; ++i) Key(kbDown);  // d30, page scrolled by 12
+    ASSERT_EQ(CurrentName(Left()), L"d30");
+    const int top = Left().top;
+    ASSERT_GT(top, 0);
+
+    Key(kbEnter);
+    EXPECT_EQ(fncompare(Left().path.c_str(), Westring((root / "d30").c_str()).c_str()), 0);
+    EXPECT_EQ(CurrentName(Left()), L"..");
+    EXPECT_NE(Row(0).find(L"d30"), std::wstring::npos);  // the title shows the new path
+
+    Key(kbCtrlPgUp);
+    EXPECT_EQ(CurrentName(Left()), L"d30");
+    EXPECT_EQ(Left().top, top);
+    // The cursor bar is drawn on d30's row.
+    const int row = 1 + Left().cursor;
+    EXPECT_EQ(LeftRow(row).substr(0, 3), L"d30");
+    EXPECT_EQ(Attr(1, row), config.Colours[DirectoryHighColour]);
+}
+
+TEST_F(Navigation, UpFindsTheDirectoryLeftWhenTheRememberedPositionIsAnother) {
+    for (int i = 0; i < 6; ++i) Key(kbDown);
+    Key(kbEnter);  // into d05: the parent remembers d05
+    ASSERT_TRUE(change_virtual_wd(Left(), Westring((root / "d33").c_str())));
+    change_dir(0, Westring(), false, 0, 0);
+    Key(kbCtrlPgUp);
+    EXPECT_EQ(CurrentName(Left()), L"d33");
+    EXPECT_EQ(Left().current_index(), 34);
+    EXPECT_EQ(Left().cursor, EntryRows - 1);  // scrolled just enough to show it
+}
+
+TEST_F(Navigation, PageKeysFollowTheirArithmeticAtTheEnds) {
+    struct Step {
+        int key;
+        int top, cursor;
+    };
+    // 41 entries, 19 rows a page.
+    const Step steps[] = {
+        {kbPgUp, 0, 0},    // at the top: the first entry
+        {kbPgDn, 19, 0},   // a page on, first row
+        {kbPgDn, 22, 0},   // the last page is full: top = N - P
+        {kbPgDn, 22, 18},  // top + P reaches N: the last entry
+        {kbPgUp, 3, 18},   // a page back, last row
+        {kbPgUp, 0, 18},   // top below 0 moves to 0, the row follows
+        {kbPgUp, 0, 0},
+        {kbEnd, 22, 18},
+        {kbHome, 0, 0},
+    };
+    for (const Step& s : steps) {
+        Key(s.key);
+        EXPECT_EQ(Left().top, s.top) << std::hex << s.key;
+        EXPECT_EQ(Left().cursor, s.cursor) << std::hex << s.key;
+    }
+    EXPECT_EQ(LeftRow(1).substr(0, 2), L"..");
+}
+
+TEST_F(Navigation, BriefColumnsMoveByTheEntryRows) {
+    Open(0, root.path(), StyleBrief);
+    Key(kbRight);
+    EXPECT_EQ(Left().current_index(), EntryRows);
+    Key(kbRight);
+    Key(kbRight);  // past the page's last column the page scrolls a column
+    EXPECT_EQ(Left().current_index(), 40);
+    Key(kbLeft);
+    EXPECT_EQ(Left().current_index(), 40 - EntryRows);
+}
+
+TEST_F(Navigation, DirectoryHistoryKeepsEachDirectoryOnceAndCtrlMinusGoesBack) {
+    Key(kbDown);
+    Key(kbEnter);  // d00
+    Key(kbCtrlPgUp);
+    Key(kbDown);
+    Key(kbEnter);  // d01
+    ASSERT_EQ(DirectoryHistory.Count(), 2);  // the root once, d00 once
+    EXPECT_EQ(fncompare(DirectoryHistory[0]->c_str(), Westring((root / "d00").c_str()).c_str()), 0);
+
+    Key(kbCtrlMinus);  // back to the root, on d01
+    EXPECT_EQ(fncompare(Left().path.c_str(), Westring(root.path().c_str()).c_str()), 0);
+    EXPECT_EQ(CurrentName(Left()), L"d01");
+}
+
+TEST_F(Navigation, SwapKeepsEachPanelsState) {
+    ScratchDir other;
+    other.Write("x.txt", "x");
+    other.Write("y.txt", "yy");
+    Open(1, other.path());
+    for (int i = 0; i < 5; ++i) Key(kbDown);
+    Key(kbIns);  // tags d04, cursor on d05
+    const Westring left_path = Left().path;
+    const Westring right_path = Right().path;
+
+    Key(kbCtrlU);
+    EXPECT_EQ(currpanel, 0);
+    EXPECT_EQ(fncompare(Left().path.c_str(), right_path.c_str()), 0);
+    EXPECT_EQ(fncompare(Right().path.c_str(), left_path.c_str()), 0);
+    EXPECT_EQ(Right().tagged_count, 1);
+    EXPECT_EQ(CurrentName(Right()), L"d05");
+    EXPECT_EQ(Left().count, 3);
+    EXPECT_NE(Row(0).substr(40).find(L"qvcore"), std::wstring::npos);
+
+    Key(kbCtrlU);
+    EXPECT_EQ(fncompare(Left().path.c_str(), left_path.c_str()), 0);
+    EXPECT_EQ(Left().tagged_count, 1);
+    EXPECT_EQ(CurrentName(Left()), L"d05");
+
+    // Each panel's remembered positions go with it.
+    Key(kbEnter);  // into d05 on the left
+    Key(kbCtrlU);
+    Key(kbTab);
+    Key(kbCtrlPgUp);
+    EXPECT_EQ(CurrentName(Right()), L"d05");
+}
+
+TEST_F(Navigation, CtrlDigitsStoreAndEnterDirectories) {
+    for (int i = 0; i < 8; ++i) Key(kbDown);
+    Key(kbEnter);  // d07
+    Key(kbCtrlShiftDigit | 3);
+    EXPECT_EQ(fncompare(config.dirstore[3].c_str(), Westring((root / "d07").c_str()).c_str()), 0);
+    Key(kbCtrlBackslash);
+    EXPECT_EQ(fncompare(Left().path.c_str(), L"/"), 0);
+
+    Key(kbCtrlDigit | 3);
+    EXPECT_EQ(fncompare(Left().path.c_str(), config.dirstore[3].c_str()), 0);
+
+    // An empty slot: Ctrl+4 is no key of the panels, Ctrl+9 is Ctrl-PgUp.
+    config.dirstore[4] = config.dirstore[9] = Westring();
+    EXPECT_FALSE(Key(kbCtrlDigit | 4).consumed);
+    EXPECT_EQ(Key(kbCtrlDigit | 9).pending_key, kbCtrlPgUp);
+    EXPECT_EQ(Key(kbCtrlDigit | 9, 0x10).pending_key, 0);  // the keypad's 9 with Num Lock
+
+    config.dirstore[5] = Westring((root / "gone").c_str());
+    Program([this] { Key(kbCtrlDigit | 5); });
+    EXPECT_TRUE(ScreenHas(L"Invalid Directory"));
+    Finish({kbEnter});
+    config.dirstore[3] = config.dirstore[5] = Westring();
+}
+
+TEST_F(Navigation, StoredPathsWindowStoresWithInsAndEntersWithTheDigit) {
+    for (int i = 0; i < 3; ++i) Key(kbDown);
+    Key(kbEnter);  // d02
+    const Westring d02 = Left().path;
+    Program([this] { storepop(&Left()); });
+    EXPECT_TRUE(ScreenHas(L" Stored Paths "));
+    EXPECT_TRUE(ScreenHas(L"0 - Empty"));
+    Press({kbDown, kbDown, kbDown, kbIns});
+    EXPECT_EQ(fncompare(config.dirstore[3].c_str(), d02.c_str()), 0);
+    EXPECT_TRUE(ScreenHas(L"3 - /"));
+    Finish({kbEsc});
+
+    Key(kbCtrlPgUp);
+    Program([this] { storepop(&Left()); });
+    Finish({'3'});
+    EXPECT_EQ(fncompare(Left().path.c_str(), d02.c_str()), 0);
+    config.dirstore[3] = Westring();
+}
+
+TEST_F(Navigation, MouseClicksWheelAndRightButtonTagging) {
+    _MEVENT click;
+    click.type = _MEVENT::LeftPress;
+    click.x = 45;
+    click.y = 6;
+    panel_mouse(click);  // the right panel becomes current, entry 5
+    EXPECT_EQ(currpanel, 1);
+    EXPECT_EQ(CurrentName(Right()), L"d04");
+
+    _MEVENT right = click;
+    right.type = _MEVENT::RightPress;
+    right.y = 3;
+    panel_mouse(right);
+    EXPECT_TRUE(Right().entries[2]->tagged);
+    right.type = _MEVENT::RightDrag;
+    right.y = 4;
+    panel_mouse(right);  // the drag gives the press's state
+    EXPECT_TRUE(Right().entries[3]->tagged);
+    EXPECT_EQ(Right().tagged_count, 2);
+
+    _MEVENT wheel = click;
+    wheel.type = _MEVENT::WheelMove;
+    wheel.wheel = -1;
+    panel_mouse(wheel);
+    EXPECT_EQ(Right().current_index(), 6);
+
+    _MEVENT past = click;
+    past.x = 5;
+    past.y = 1;
+    Open(0, (root / "d00").c_str());  // only ".."
+    past.y = 5;
+    panel_mouse(past);  // past the last entry: the panel is chosen, nothing else
+    EXPECT_EQ(currpanel, 0);
+    EXPECT_EQ(Left().current_index(), 0);
+    EXPECT_EQ(entry_at(0, 5, 5), -1);
+}
+
+}  // namespace
