@@ -85,10 +85,10 @@ void finish_session(const MainLoop& loop, const std::string& exit_script) {
   }
 }
 
-int run_program(const ProgramArgs& args, Display& display) {
-  CConsole con(display);
-  console = &con;
-  con.SetIcons(window_icons());
+Program::Program(const ProgramArgs& args, Display& display)
+    : args_(args), console_(std::make_unique<CConsole>(display)) {
+  console = console_.get();
+  console->SetIcons(window_icons());
   break_status = 0;
   key_bar = 0;
   alt_on = 0;
@@ -96,23 +96,33 @@ int run_program(const ProgramArgs& args, Display& display) {
   get_screen_size();
 
   country_info();
-  config.ini_file = from_os(args.ini_file);
+  config.ini_file = from_os(args_.ini_file);
   configure(false);  // also sizes the console and sets its code page
-  SetIdleHook(update_clock);
 
   const Westring cwd = working_directory();
-  MainLoop loop(start_directory(args.left_dir, config.Left, cwd),
-                start_directory(args.right_dir, config.Right, cwd),
-                config.StartupSide == L'R' ? 1 : 0);
-  connect_layout(loop);
+  loop_ = std::make_unique<MainLoop>(start_directory(args_.left_dir, config.Left, cwd),
+                                     start_directory(args_.right_dir, config.Right, cwd),
+                                     config.StartupSide == L'R' ? 1 : 0);
+  connect_layout(*loop_);
   set_title();
+}
 
-  loop.Run();
-
-  finish_session(loop, args.exit_script);
-  SetIdleHook(nullptr);
+Program::~Program() {
   set_panel_layout_hooks({});
+  if (console == console_.get()) console = nullptr;
+}
+
+int Program::Run() {
+  loop_->Run();
+  finish_session(*loop_, args_.exit_script);
   hide_clock();
+  set_panel_layout_hooks({});
   console = nullptr;
+  console_.reset();
   return 0;
+}
+
+int run_program(const ProgramArgs& args, Display& display) {
+  Program program(args, display);
+  return program.Run();
 }

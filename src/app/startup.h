@@ -2,14 +2,37 @@
 // fixed order, the main loop, and the exit sequence.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/args.h"
 #include "core/westring.h"
 
+class CConsole;
 class Display;
 class MainLoop;
+
+// The program from start-up to exit, in two halves so that a test can start
+// it in its own thread and run the loop in another.
+class Program {
+public:
+  // Start-up: the console on `display`, its icons, the configuration, the
+  // start directories and the current side, the program's title.
+  Program(const ProgramArgs& args, Display& display);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // The main loop until the user quits, then the exit sequence; the
+  // console is gone afterwards.  Returns main's exit status.
+  int Run();
+
+private:
+  ProgramArgs args_;
+  std::unique_ptr<CConsole> console_;
+  std::unique_ptr<MainLoop> loop_;
+};
 
 // Runs the whole program on `display`; returns main's exit status.
 int run_program(const ProgramArgs& args, Display& display);

@@ -114,7 +114,7 @@ TEST_F(MainLoopTest, TypedTextAppearsAfterThePrompt) {
   Start();
   Type(L"ls -l \u00e9t\u00e9");
   EXPECT_EQ(CommandRow(), Padded(L"/home/user>ls -l \u00e9t\u00e9"));
-  EXPECT_EQ(CursorColumn(), 11 + 10);
+  EXPECT_EQ(CursorColumn(), 11 + 9);
   Key(xk::BackSpace);
   Key(xk::Home, ControlMask);
   Key(xk::Delete);
@@ -122,9 +122,9 @@ TEST_F(MainLoopTest, TypedTextAppearsAfterThePrompt) {
   EXPECT_EQ(CursorColumn(), 11);
   Key(xk::End, ControlMask);
   Key(xk::Left, ControlMask);
-  EXPECT_EQ(CursorColumn(), 11 + 6);
+  EXPECT_EQ(CursorColumn(), 11 + 5);
   Key(xk::BackSpace, ControlMask);
-  EXPECT_EQ(CommandRow(), Padded(L"/home/user>s \u00e9t"));
+  EXPECT_EQ(CommandRow(), Padded(L"/home/user>s -\u00e9t"));  // "-" is no word character
   Key(xk::Escape);
   EXPECT_EQ(CommandRow(), Padded(L"/home/user>"));
 }

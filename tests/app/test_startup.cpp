@@ -7,10 +7,12 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/mainloop.h"
 #include "console/console.h"
 #include "console/headless_display.h"
+#include "console/keysyms.h"
 #include "core/config.h"
 
 namespace {
@@ -98,6 +100,47 @@ TEST_F(FinishSessionTest, AutoSaveWritesTheSettings) {
   text << ini.rdbuf();
   EXPECT_NE(text.str().find("Hidden=on"), std::string::npos) << text.str();
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/exit.sh"));
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(RunProgram, StartsFromTheIniFileAndLeavesThroughTheExitPath) {
+  char pattern[] = "/tmp/qv-run.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  std::filesystem::create_directory(dir + "/right");
+  std::ofstream(dir + "/my.ini") << "StartupSide=R\r\nRight=" << dir << "/right\r\nLeft=/\r\n";
+
+  ProgramArgs args;
+  args.ini_file = dir + "/my.ini";
+  args.exit_script = dir + "/exit.sh";
+  HeadlessDisplay display;
+  Program program(args, display);
+  int status = -1;
+  std::thread loop([&] { status = program.Run(); });
+  // Checks only while the loop runs; it is ended in any case.
+  const bool idle = display.WaitIdle();
+  EXPECT_TRUE(idle);
+  if (idle) {
+    const std::wstring right = Westring((dir + "/right").c_str()).c_str();
+    EXPECT_EQ(display.RowText(23).substr(0, right.size() + 1), right + L">");
+    EXPECT_EQ(display.RowText(24).substr(0, 6), L"1Help ");
+    EXPECT_EQ(display.Title(), "QV/L: " + dir + "/right");
+  }
+  display.Key(xk::F1 + 9);  // F10
+  loop.join();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(console, nullptr);
+  EXPECT_EQ(display.Title(), "");
+  EXPECT_EQ(read_file(dir + "/exit.sh"), "cd -- '" + dir + "/right'\n");
+  EXPECT_EQ(display.CheckImage(), "");
+  config.ini_file = Westring();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
