@@ -27,6 +27,9 @@ bool IsDrawableScalar(wchar_t c)
 wchar_t DisplayChar(wchar_t c)
 {
     c = MapControlChar(c);
+    // The line and paragraph separators would end the row's text layout.
+    if (c == 0x2028 || c == 0x2029)
+        return ReplacementChar;
     return IsDrawableScalar(c) ? c : ReplacementChar;
 }
 

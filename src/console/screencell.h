@@ -46,7 +46,8 @@ wchar_t MapControlChar(wchar_t c);
 bool IsDrawableScalar(wchar_t c);
 // The character actually drawn for a cell: MapControlChar, and U+FFFD for
 // anything that is not a drawable scalar value (0, surrogates including the
-// U+DC80 name bytes, values above U+10FFFF, -1).
+// U+DC80 name bytes, values above U+10FFFF, -1) or that would break the row
+// into lines (U+2028, U+2029).
 wchar_t DisplayChar(wchar_t c);
 
 // UTF-8 the toolkit accepts: a character that is not a drawable scalar

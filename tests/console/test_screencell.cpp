@@ -20,7 +20,7 @@ TEST(ControlGlyphs, MapToCp437SymbolsAndHouse)
 TEST(ControlGlyphs, WhatIsNotAScalarValueIsDrawnAsReplacement)
 {
     for (wchar_t c : {wchar_t(0), wchar_t(0xD800), wchar_t(0xDC80), wchar_t(0xDCFF), wchar_t(0xDFFF),
-                      wchar_t(0x110000), wchar_t(-1)})
+                      wchar_t(0x110000), wchar_t(-1), wchar_t(0x2028), wchar_t(0x2029)})
         EXPECT_EQ(DisplayChar(c), ReplacementChar) << std::hex << unsigned(c);
     EXPECT_EQ(DisplayChar(0x10FFFF), 0x10FFFF);
     EXPECT_EQ(DisplayChar(5), 0x2663);

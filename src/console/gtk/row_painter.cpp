@@ -70,8 +70,10 @@ void RowPainter::DrawBackgrounds(const Glib::RefPtr<Gdk::Pixmap>& pixmap, const 
 
 namespace {
 
-// Sets each cluster's advance to its characters' cells, centring glyphs
-// narrower than that, so glyph n starts at cell n whatever font drew it.
+// Sets each cluster's advance to its characters' cells, so glyph n starts
+// at cell n whatever font drew it.  A glyph narrower than its one cell is
+// centred in it; a cluster over several cells (a base character with a
+// combining mark in the next cell) keeps its glyph in the first.
 void SnapToCells(PangoLayoutLine* line, const std::vector<int>& cell_of_byte, int cell_width)
 {
     for (GSList* l = line->runs; l; l = l->next) {
@@ -95,7 +97,7 @@ void SnapToCells(PangoLayoutLine* line, const std::vector<int>& cell_of_byte, in
                 }
             int cells = cell_of_byte[next_byte] - cell_of_byte[first_byte];
             int width = std::max(cells, 1) * cell_width * PANGO_SCALE;
-            if (geometry.width < width)
+            if (cells == 1 && geometry.width < width)
                 geometry.x_offset += (width - geometry.width) / 2;
             geometry.width = width;
         }
