@@ -155,6 +155,14 @@ void insert_made_up_parent(PANEL& p) {
     ++p.count;
 }
 
+// ".." leads in every order, the unsorted ones included.
+void move_parent_to_front(PANEL& p) {
+    entry** first = p.entries.get();
+    entry** parent = std::find_if(first, first + p.count, [](const entry* e) { return e->is_parent(); });
+    if (parent != first + p.count)
+        std::rotate(first, parent, parent + 1);
+}
+
 bool exact_name_less(const entry* a, const entry* b) { return fncompare(a->name(), b->name()) < 0; }
 
 // Gives the new entries the tags of the old ones of the same name.
@@ -253,7 +261,9 @@ void read_panel(PANEL* panel) {
     break_status = 0;
 
     p.subdirectories.finish();
-    if (!parent_listed && !is_root(p.path))
+    if (parent_listed)
+        move_parent_to_front(p);
+    else if (!is_root(p.path))
         insert_made_up_parent(p);
     sort_entries(p.entries.get(), p.count, p.sort_order);
     restore_tags(p, old.tagged);

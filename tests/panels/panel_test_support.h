@@ -1,0 +1,147 @@
+// Shared pieces of the panel tests: a scratch directory with files of
+// chosen sizes and times, a clean state for the two global panels, and a
+// headless screen for painting.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "console/headless_display.h"
+#include "core/config.h"
+#include "core/nls.h"
+#include "panels/columns.h"
+#include "panels/panel.h"
+#include "tui/win.h"
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        char name[] = "/tmp/qv-panels-XXXXXX";
+        path_ = mkdtemp(name);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string at(const std::string& name) const { return path_ + "/" + name; }
+    Westring wpath() const { return Westring(path_.c_str()); }
+
+    // A file of `size` bytes (sparse) modified at `mtime` (seconds, UTC).
+    void file(const std::string& name, long long size = 0, std::time_t mtime = 1709769600) const {
+        const std::string p = at(name);
+        const int fd = open(p.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        if (fd >= 0) {
+            [[maybe_unused]] const int sized = size > 0 ? ftruncate(fd, size) : 0;
+            close(fd);
+        }
+        touch(name, mtime);
+    }
+    void dir(const std::string& name, std::time_t mtime = 1709769600) const {
+        mkdir(at(name).c_str(), 0755);
+        touch(name, mtime);
+    }
+    void link(const std::string& name, const std::string& target) const {
+        [[maybe_unused]] const int made = symlink(target.c_str(), at(name).c_str());
+    }
+    void touch(const std::string& name, std::time_t mtime) const {
+        const timespec times[2] = {{mtime, 0}, {mtime, 0}};
+        utimensat(AT_FDCWD, at(name).c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
+
+private:
+    std::string path_;
+};
+
+// Both panels back to a blank state, without windows.
+inline void reset_panels() {
+    for (PANEL& p : panel_base) {
+        p.window.reset();
+        p.archive.reset();
+        p.clear_listing();
+        p.path = Westring();
+        p.shown_directory = Westring();
+        p.last_directory = Westring();
+        p.top = p.cursor = 0;
+        p.visible = true;
+        p.read_pending = false;
+        p.read_error = 0;
+        p.quick_search = Westring();
+        p.sort_order = SortName;
+        p.style = StyleFull;
+        p.panel_type = FilesPanel;
+        p.filter = L"*";
+        p.name_shift = 0;
+        p.name_shift_entry = -1;
+        p.case_filter = false;
+    }
+    currpanel = 0;
+}
+
+// The configuration of an 80 x 25 screen with full-height panels, times
+// in UTC.
+inline void standard_screen_config() {
+    set_default_config(config);
+    config.cols = 80;
+    config.rows = 25;
+    config.entry_rows = 19;
+    resize_columns();
+    setenv("TZ", "UTC", 1);
+    tzset();
+    nls_init();
+}
+
+// A headless console for painting, installed as the global `console`.
+class HeadlessScreen {
+public:
+    HeadlessScreen() : console_(std::make_unique<CConsole>(display_)) { console = console_.get(); }
+    ~HeadlessScreen() {
+        reset_panels();
+        console = nullptr;
+    }
+    HeadlessDisplay& display() { return display_; }
+    // Row y as the model holds it (control characters as their glyphs).
+    std::wstring row(int y) const {
+        std::wstring text;
+        for (int x = 0; x < console_->Cols(); ++x)
+            text += console_->CellAt(x, y).ch;
+        return text;
+    }
+    std::wstring text(int x, int y, int w) const { return row(y).substr(x, w); }
+    int attr(int x, int y) const { return console_->CellAt(x, y).attr; }
+
+private:
+    HeadlessDisplay display_;
+    std::unique_ptr<CConsole> console_;
+};
+
+// The names of a panel's entries in order.
+inline std::wstring names_of(const PANEL& p) {
+    std::wstring out;
+    for (int i = 0; i < p.count; ++i) {
+        if (i > 0)
+            out += L' ';
+        out += p.entries[i]->name();
+    }
+    return out;
+}
+
+inline int index_of(const PANEL& p, const wchar_t* name) {
+    for (int i = 0; i < p.count; ++i)
+        if (std::wcscmp(p.entries[i]->name(), name) == 0)
+            return i;
+    return -1;
+}
