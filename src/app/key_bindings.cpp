@@ -7,11 +7,13 @@
 #include "console/keys.h"
 #include "console/keysyms.h"
 #include "core/config.h"
+#include "tui/quit.h"
 
 namespace {
 
 // ---- Quitting and the configuration.
 
+// F10, and closing the window, which the console turns into F10.
 int quit(MainLoop& loop, int, const _MEVENT&) {
   if (confirm_exit()) loop.Quit();
   return RepaintNone;

@@ -11,9 +11,8 @@
 #include "core/numfmt.h"
 #include "tui/clock.h"
 #include "tui/keybar.h"
+#include "tui/quit.h"
 #include "tui/title.h"
-
-bool confirm_exit() { return true; }
 
 namespace {
 

@@ -59,6 +59,3 @@ private:
   int key_bar_press_ = -1;  // key bar item under the last press, -1 none
   bool quit_ = false;
 };
-
-// F10 and closing the window ask through here whether to leave.
-bool confirm_exit();

@@ -20,6 +20,8 @@ namespace {
 constexpr unsigned F1 = xk::F1;
 unsigned F(int n) { return F1 + static_cast<unsigned>(n - 1); }
 
+constexpr int QuitQuestionOff = 8;
+
 const std::wstring PlainBar =
     L"1Help   2Menu   3View   4Edit   5Copy   6RenMov 7Mkdir  8Delete 9PullDn 10Quit  ";
 
@@ -27,6 +29,7 @@ class MainLoopTest : public ::testing::Test {
 protected:
   void SetUp() override {
     set_default_config(config);
+    config.Confirmations = QuitQuestionOff;  // F10 ends a test's loop at once
     con_ = std::make_unique<CConsole>(display_);
     console = con_.get();
     get_screen_size();
@@ -253,6 +256,29 @@ TEST_F(MainLoopTest, F10EndsTheLoop) {
 TEST_F(MainLoopTest, ClosingTheWindowEndsTheLoopLikeF10) {
   Start();
   display_.CloseWindow();
+  EXPECT_TRUE(Ended());
+}
+
+bool ScreenShows(HeadlessDisplay& display, const std::wstring& text) {
+  for (int y = 0; y < display.Rows(); ++y)
+    if (display.RowText(y).find(text) != std::wstring::npos) return true;
+  return false;
+}
+
+TEST_F(MainLoopTest, QuitQuestionDecidesWhetherToLeave) {
+  config.Confirmations = 0;
+  Start();
+  Type(L"make");
+  const std::wstring question = L"Are you sure you want to exit QV/L ?";
+  Key(F(10));
+  EXPECT_TRUE(ScreenShows(display_, question));
+  Type(L"n");
+  EXPECT_FALSE(ScreenShows(display_, question));
+  EXPECT_EQ(CommandRow(), Padded(L"/home/user>make"));
+  display_.CloseWindow();
+  Settle();
+  EXPECT_TRUE(ScreenShows(display_, question));
+  display_.Type(L"Y");
   EXPECT_TRUE(Ended());
 }
 

@@ -114,7 +114,7 @@ TEST(RunProgram, StartsFromTheIniFileAndLeavesThroughTheExitPath) {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string dir = pattern;
   std::filesystem::create_directory(dir + "/right");
-  std::ofstream(dir + "/my.ini") << "StartupSide=R\r\nRight=" << dir << "/right\r\nLeft=/\r\n";
+  std::ofstream(dir + "/my.ini") << "StartupSide=R\r\nRight=" << dir << "/right\r\nLeft=/\r\nConfirmations=8\r\n";
 
   ProgramArgs args;
   args.ini_file = dir + "/my.ini";

@@ -6,6 +6,7 @@
 #   e2e_start_qv [qv arguments...]  # window up, focused, first screen dumped
 #   e2e_type / e2e_key / e2e_keydown / e2e_keyup
 #   e2e_wait_row ROW TEXT           # waits until screen row ROW contains TEXT
+#   e2e_wait_screen TEXT            # ... until any row contains TEXT
 #   e2e_close_window; e2e_wait_exit # then check $E2E_STATUS
 #   e2e_pass
 # Any failed wait prints what was expected and the screen, and ends the test
@@ -123,11 +124,17 @@ e2e_row() { sed -n "$(($1 + 3))p" "$E2E_DUMP"; }
 e2e_attr_row() { sed -n "$(($1 + 3 + $(e2e_rows)))p" "$E2E_DUMP"; }
 
 e2e_row_contains() { [[ "$(e2e_row "$1")" == *"$2"* ]]; }
+e2e_screen_contains() { head -n "$(($(e2e_rows) + 2))" "$E2E_DUMP" | tail -n +3 | grep -qF -- "$1"; }
 e2e_row_starts() { [[ "$(e2e_row "$1")" == "$2"* ]]; }
 
 # e2e_wait_row ROW TEXT: ROW contains TEXT.
 e2e_wait_row() {
   e2e_wait_until "row $1 to contain '$2'" e2e_row_contains "$1" "$2"
+}
+
+# e2e_wait_screen TEXT: some row contains TEXT.
+e2e_wait_screen() {
+  e2e_wait_until "the screen to show '$1'" e2e_screen_contains "$1"
 }
 
 # e2e_wait_row_starts ROW TEXT: ROW begins with TEXT.
