@@ -7,10 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/ini_reader.h"
-#include "app/ini_writer.h"
+#include "app/ini_file.h"
 #include "app/screen_size.h"
 #include "console/console.h"
+#include "core/ini_format.h"
+#include "core/ini_reader.h"
 #include "core/nls.h"
 #include "core/numfmt.h"
 #include "core/qvfilename.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/configure.h"
-#include "app/ini_writer.h"
 #include "console/console.h"
 #include "console/headless_display.h"
 #include "core/config.h"
+#include "core/ini_format.h"
 #include "core/qvfilename.h"
 #include "panels/panel.h"
 

@@ -1,20 +1,7 @@
-// The ini file's text as save_config writes it, and the safe replacement
-// of the file on disk.
+// The ini file on disk: opening it, and replacing it safely.
 #pragma once
 
-#include <vector>
-
-#include "core/config.h"
-
-// The whole file, every line ending in CR LF: the association sections,
-// "[Environment]", the archivers, "[General Options]" and the stored
-// directories.  A value holding CR or LF would split its line; such lines
-// are left out and named in *refused.
-Estring format_ini(const Config& cfg, std::vector<Westring>* refused);
-
-// One association section: its header, "mask: value" lines, an empty line.
-void WriteAssociationSet(const std::vector<AssociationLine>& set, const char* section, Estring& out,
-                         std::vector<Westring>* refused);
+#include "core/westring.h"
 
 // The name the new file is written under before it replaces path: the file
 // name cut after its last "." followed by "!!!" ("qv.ini" -> "qv.!!!").

@@ -1,4 +1,4 @@
-#include "app/ini_reader.h"
+#include "core/ini_reader.h"
 
 #include <cstring>
 #include <string>

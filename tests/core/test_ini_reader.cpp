@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ini_reader.h"
+#include "core/ini_reader.h"
 
 namespace {
 
