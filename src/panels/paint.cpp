@@ -424,7 +424,8 @@ void move_cursor(PANEL* panel, int delta) {
         return;
     const int rows = entry_rows();
     if ((shift == 1 || shift == -1) && shown(p)) {
-        console->BeginPaint();
+        // Outside a paint batch, so that the console moves the pixels
+        // instead of painting the whole page again.
         if (shift == 1)
             console->ScrollUp(inner_left(p), 1, panel_inner_width(), rows, 1, colour_of(PanelColour));
         else
@@ -432,7 +433,6 @@ void move_cursor(PANEL* panel, int delta) {
         p.top += shift;
         p.cursor -= shift;
         paint_row(p, shift == 1 ? rows - 1 : 0);
-        console->EndPaint();
         return;
     }
     const int new_top = std::max(p.top + shift, 0);
