@@ -92,7 +92,9 @@ int cursor_right(MainLoop& loop, int, const _MEVENT&) {
   return RepaintCommandLine;
 }
 
-// Esc empties the line; with Ctrl held it pastes the left directory.
+// Esc empties the line; with Ctrl held it pastes the left directory.  With
+// `EscPanelSwitch` on, Esc on an empty line belongs to the panels (panels
+// off and on), so the line has nothing to do.
 int escape(MainLoop& loop, int, const _MEVENT& event) {
   if (event.shift & ControlMask) {
     CLPaste(loop.Line(), loop.Directory(0), config.CmdChar);
@@ -131,6 +133,7 @@ const KeyBinding bindings[] = {
     {kbCtrlRight, word_right},
     {kbCtrlHome, line_start},
     {kbCtrlEnd, line_end},
+    // Home and End move within the line while no panel shows.
     {kbHome, line_start},
     {kbEnd, line_end},
     {kbCtrlS, cursor_left},
