@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "core/numfmt.h"
@@ -166,9 +167,14 @@ INSTANTIATE_TEST_SUITE_P(Locales, CountryInfoLocaleTest,
 
 TEST(CountryInfoTest, FillsTheGlobalsFromTheEnvironment) {
     if (!read_country_info("de_DE.UTF-8")) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old ? old : "";
     setenv("LC_ALL", "de_DE.UTF-8", 1);
     country_info();
-    unsetenv("LC_ALL");
+    if (old)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
     EXPECT_EQ(thousand_separator, L'.');
     EXPECT_EQ(date_fmt, 1);
     EXPECT_STREQ(date_str.c_str(), "%02d.%02d.%02d");
