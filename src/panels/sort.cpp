@@ -37,6 +37,12 @@ int name_then_exact(const entry* a, const entry* b) {
 }  // namespace
 
 int panel_name_order(const wchar_t* a, const wchar_t* b) {
+    // Equal characters rank equally: skip them without folding (names in
+    // one directory often share long beginnings).
+    while (*a == *b && *a != 0) {
+        ++a;
+        ++b;
+    }
     const CUnicodeCaseFold& fold = CUnicodeCaseFold::Get();
     for (;; ++a, ++b) {
         const long long ra = name_rank(fold, *a);
@@ -97,12 +103,26 @@ int comp_unique(const entry* a, const entry* b) { return fncompare(a->name(), b-
 const EntryComparator compfn[SortCount] = {comp_name, comp_ext, comp_time, comp_size, comp_none,
                                            comp_name, comp_ext, comp_time, comp_size, comp_none};
 
+namespace {
+
+// One instance per comparator, so that the comparison inlines into the sort.
+template <EntryComparator compare>
+void sort_by(entry** entries, int count) {
+    std::sort(entries, entries + count, [](const entry* a, const entry* b) { return compare(a, b) < 0; });
+}
+
+}  // namespace
+
 void sort_entries(entry** entries, int count, int sortby) {
     if (sortby < 0 || sortby >= SortCount)
         sortby = SortName;
     if (sortby % SortReverse == SortUnsorted || count < 2)
         return;
     direction = sortby < SortReverse ? 1 : -1;
-    const EntryComparator compare = compfn[sortby];
-    std::sort(entries, entries + count, [compare](const entry* a, const entry* b) { return compare(a, b) < 0; });
+    switch (sortby % SortReverse) {
+    case SortName: sort_by<comp_name>(entries, count); break;
+    case SortExtension: sort_by<comp_ext>(entries, count); break;
+    case SortTime: sort_by<comp_time>(entries, count); break;
+    case SortSize: sort_by<comp_size>(entries, count); break;
+    }
 }

@@ -1,0 +1,43 @@
+// Reads, sorts and paints one directory in a panel the way the program does
+// at start-up, on a headless screen, and exits: the qv side of
+// bench/panel_read.sh.
+//
+//     panel_read DIRECTORY [STYLE]
+//
+// STYLE is a style name ("full", "brief", ...), full by default.  Prints
+// the number of entries listed, so a run that listed nothing shows.
+#include <cstdio>
+#include <cstring>
+
+#include "console/console.h"
+#include "console/headless_display.h"
+#include "core/config.h"
+#include "core/nls.h"
+#include "core/numfmt.h"
+#include "panels/panel.h"
+#include "panels/panel_setup.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DIRECTORY [STYLE]\n", argv[0]);
+        return 2;
+    }
+    HeadlessDisplay display;
+    CConsole screen(display);
+    console = &screen;
+    set_default_config(config);
+    config.cols = CConsole::DefaultCols;
+    config.rows = CConsole::DefaultRows;
+    config.entry_rows = config.rows - 6;
+    config.LeftStyle = det_type(argc > 2 ? argv[2] : "full");
+    config.RightShowing = false;
+    country_info();
+    nls_init();
+
+    init_panels(Westring(argv[1]), Westring());
+    std::printf("%d entries\n", panel_base[0].count);
+    std::fflush(stdout);
+    close_panels();
+    console = nullptr;
+    return panel_base[0].count > 0 ? 0 : 1;
+}
