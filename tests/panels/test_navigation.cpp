@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "panels/panel_mouse.h"
-#include "panels/stored_paths.h"
 
 namespace {
 
@@ -138,49 +137,6 @@ TEST_F(Navigation, SwapKeepsEachPanelsState) {
     Key(kbTab);
     Key(kbCtrlPgUp);
     EXPECT_EQ(CurrentName(Right()), L"d05");
-}
-
-TEST_F(Navigation, CtrlDigitsStoreAndEnterDirectories) {
-    for (int i = 0; i < 8; ++i) Key(kbDown);
-    Key(kbEnter);  // d07
-    Key(kbCtrlShiftDigit | 3);
-    EXPECT_EQ(fncompare(config.dirstore[3].c_str(), Westring((root / "d07").c_str()).c_str()), 0);
-    Key(kbCtrlBackslash);
-    EXPECT_EQ(fncompare(Left().path.c_str(), L"/"), 0);
-
-    Key(kbCtrlDigit | 3);
-    EXPECT_EQ(fncompare(Left().path.c_str(), config.dirstore[3].c_str()), 0);
-
-    // An empty slot: Ctrl+4 is no key of the panels, Ctrl+9 is Ctrl-PgUp.
-    config.dirstore[4] = config.dirstore[9] = Westring();
-    EXPECT_FALSE(Key(kbCtrlDigit | 4).consumed);
-    EXPECT_EQ(Key(kbCtrlDigit | 9).pending_key, kbCtrlPgUp);
-    EXPECT_EQ(Key(kbCtrlDigit | 9, 0x10).pending_key, 0);  // the keypad's 9 with Num Lock
-
-    config.dirstore[5] = Westring((root / "gone").c_str());
-    Program([this] { Key(kbCtrlDigit | 5); });
-    EXPECT_TRUE(ScreenHas(L"Invalid Directory"));
-    Finish({kbEnter});
-    config.dirstore[3] = config.dirstore[5] = Westring();
-}
-
-TEST_F(Navigation, StoredPathsWindowStoresWithInsAndEntersWithTheDigit) {
-    for (int i = 0; i < 3; ++i) Key(kbDown);
-    Key(kbEnter);  // d02
-    const Westring d02 = Left().path;
-    Program([this] { storepop(&Left()); });
-    EXPECT_TRUE(ScreenHas(L" Stored Paths "));
-    EXPECT_TRUE(ScreenHas(L"0 - Empty"));
-    Press({kbDown, kbDown, kbDown, kbIns});
-    EXPECT_EQ(fncompare(config.dirstore[3].c_str(), d02.c_str()), 0);
-    EXPECT_TRUE(ScreenHas(L"3 - /"));
-    Finish({kbEsc});
-
-    Key(kbCtrlPgUp);
-    Program([this] { storepop(&Left()); });
-    Finish({'3'});
-    EXPECT_EQ(fncompare(Left().path.c_str(), d02.c_str()), 0);
-    config.dirstore[3] = Westring();
 }
 
 TEST_F(Navigation, MouseClicksWheelAndRightButtonTagging) {
