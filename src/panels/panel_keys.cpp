@@ -264,7 +264,9 @@ PanelKeyResult panel_key(int key, _MEVENT& event, bool command_line_empty) {
     case kbCtrlH: toggle_hidden_files(); return result;
     case kbAltF5: storepop(&p); return result;
     case kbEsc:
-        if (!command_line_empty || !config.EscPanelSwitch) {
+        if (event.shift & ControlMask) {
+            result.consumed = false;  // the main loop pastes the left directory
+        } else if (!command_line_empty || !config.EscPanelSwitch) {
             seek_clear(&p);
             result.consumed = false;  // the main loop empties its line
         } else {

@@ -53,8 +53,10 @@ int auto_scroll(PANEL& p, _MEVENT event) {
         const int top = p.top;
         put_cursor(p, target);
         if (right) give_drag_state(p, target);
+        // Between pauses only input already queued is looked at.
+        if (p.top == top && !CheckEvent()) continue;
         const int key = getkey(nullptr, &event, p.top != top ? config.ScrollDelay : 0);
-        if (key == 0) continue;
+        if (key == 0 || key == kbShiftChange) continue;
         if (key != kbMouse) return key;
         if (event.type == _MEVENT::LeftRelease || event.type == _MEVENT::RightRelease) return 0;
         if (!on_top_frame(event.y) && !on_bottom_rows(event.y)) return 0;

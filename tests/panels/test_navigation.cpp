@@ -1,11 +1,10 @@
 // Navigation on the screen: into directories and back, the page keys at
 // the ends, the positions remembered per directory, swapping the panels,
-// stored directories and the mouse.
+// and directory history.
 #include "test_navigation_fixture.h"
 
 #include <cstdio>
 
-#include "panels/panel_mouse.h"
 
 namespace {
 
@@ -137,43 +136,6 @@ TEST_F(Navigation, SwapKeepsEachPanelsState) {
     Key(kbTab);
     Key(kbCtrlPgUp);
     EXPECT_EQ(CurrentName(Right()), L"d05");
-}
-
-TEST_F(Navigation, MouseClicksWheelAndRightButtonTagging) {
-    _MEVENT click;
-    click.type = _MEVENT::LeftPress;
-    click.x = 45;
-    click.y = 6;
-    panel_mouse(click);  // the right panel becomes current, entry 5
-    EXPECT_EQ(currpanel, 1);
-    EXPECT_EQ(CurrentName(Right()), L"d04");
-
-    _MEVENT right = click;
-    right.type = _MEVENT::RightPress;
-    right.y = 3;
-    panel_mouse(right);
-    EXPECT_TRUE(Right().entries[2]->tagged);
-    right.type = _MEVENT::RightDrag;
-    right.y = 4;
-    panel_mouse(right);  // the drag gives the press's state
-    EXPECT_TRUE(Right().entries[3]->tagged);
-    EXPECT_EQ(Right().tagged_count, 2);
-
-    _MEVENT wheel = click;
-    wheel.type = _MEVENT::WheelMove;
-    wheel.wheel = -1;
-    panel_mouse(wheel);
-    EXPECT_EQ(Right().current_index(), 6);
-
-    _MEVENT past = click;
-    past.x = 5;
-    past.y = 1;
-    Open(0, (root / "d00").c_str());  // only ".."
-    past.y = 5;
-    panel_mouse(past);  // past the last entry: the panel is chosen, nothing else
-    EXPECT_EQ(currpanel, 0);
-    EXPECT_EQ(Left().current_index(), 0);
-    EXPECT_EQ(entry_at(0, 5, 5), -1);
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+// The mouse over the panels: clicks, double clicks, right-button tagging
+// and dragging, the wheel, and the auto-scroll on the frame rows.
+#include "test_navigation_fixture.h"
+
+#include <cstdio>
+
+#include "panels/panel_mouse.h"
+
+namespace {
+
+class PanelMouse : public PanelScreenTest {
+protected:
+    void SetUp() override {
+        PanelScreenTest::SetUp();
+        for (int i = 0; i < 40; ++i) {
+            char name[8];
+            std::snprintf(name, sizeof name, "d%02d", i);
+            MakeDir(root / name);
+        }
+        root.Write("file.txt", "x");
+        config.ScrollDelay = 50;
+        Open(0, root.path());
+        Open(1, root.path());
+    }
+
+    static _MEVENT At(int type, int x, int y) {
+        _MEVENT e;
+        e.type = type;
+        e.x = x;
+        e.y = y;
+        return e;
+    }
+
+    ScratchDir root;
+};
+
+TEST_F(PanelMouse, ClicksWheelAndRightButtonTagging) {
+    _MEVENT click = At(_MEVENT::LeftPress, 45, 6);
+    EXPECT_TRUE(panel_mouse(click).consumed);  // the right panel becomes current, entry 5
+    EXPECT_EQ(currpanel, 1);
+    EXPECT_EQ(CurrentName(Right()), L"d04");
+    EXPECT_EQ(Attr(41, 6), config.Colours[DirectoryHighColour]);
+
+    _MEVENT right = At(_MEVENT::RightPress, 45, 3);
+    panel_mouse(right);
+    EXPECT_TRUE(Right().entries[2]->tagged);
+    right = At(_MEVENT::RightDrag, 45, 4);
+    panel_mouse(right);  // the drag gives the press's state
+    EXPECT_TRUE(Right().entries[3]->tagged);
+    right = At(_MEVENT::RightPress, 45, 4);
+    panel_mouse(right);  // untags, and a drag now untags
+    right = At(_MEVENT::RightDrag, 45, 3);
+    panel_mouse(right);
+    EXPECT_EQ(Right().tagged_count, 0);
+    right = At(_MEVENT::RightPress, 45, 1);
+    panel_mouse(right);  // ".." takes no tag
+    EXPECT_EQ(Right().tagged_count, 0);
+
+    _MEVENT wheel = At(_MEVENT::WheelMove, 45, 6);
+    wheel.wheel = -1;
+    panel_mouse(wheel);
+    EXPECT_EQ(Right().current_index(), 3);
+    wheel.wheel = 1;
+    panel_mouse(wheel);
+    panel_mouse(wheel);
+    EXPECT_EQ(Right().current_index(), 0);
+
+    _MEVENT command_line = At(_MEVENT::LeftPress, 5, 23);
+    EXPECT_FALSE(panel_mouse(command_line).consumed);
+    Open(0, (root / "d00").c_str());  // only ".."
+    _MEVENT past = At(_MEVENT::LeftPress, 5, 5);
+    panel_mouse(past);  // past the last entry: only the panel is chosen
+    EXPECT_EQ(currpanel, 0);
+    EXPECT_EQ(Left().current_index(), 0);
+    EXPECT_EQ(entry_at(0, 5, 5), -1);
+}
+
+TEST_F(PanelMouse, BriefColumnsAreFoundFromTheColumn) {
+    Open(0, root.path(), StyleBrief);
+    EXPECT_EQ(entry_at(0, 2, 1), 0);
+    EXPECT_EQ(entry_at(0, 14, 2), EntryRows + 1);      // second column
+    EXPECT_EQ(entry_at(0, 30, 1), 2 * EntryRows);      // third column
+    EXPECT_EQ(entry_at(0, 39, 1), 2 * EntryRows);      // the right frame counts for the last column
+    EXPECT_EQ(entry_at(0, 30, 10), -1);                // past the last entry
+}
+
+TEST_F(PanelMouse, DoubleClickEntersDirectoriesAndHandsFilesToEnter) {
+    _MEVENT twice = At(_MEVENT::LeftDoubleClick, 5, 3);
+    EXPECT_EQ(panel_mouse(twice).pending_key, 0);
+    EXPECT_EQ(fncompare(Left().path.c_str(), Westring((root / "d01").c_str()).c_str()), 0);
+    twice.y = 1;
+    panel_mouse(twice);  // ".." goes back up, onto d01
+    EXPECT_EQ(CurrentName(Left()), L"d01");
+
+    Key(kbEnd);
+    ASSERT_EQ(CurrentName(Left()), L"file.txt");
+    twice.y = 1 + Left().cursor;
+    EXPECT_EQ(panel_mouse(twice).pending_key, kbEnter);
+    _MEVENT title = At(_MEVENT::RightPress, 5, 0);
+    EXPECT_EQ(panel_mouse(title).pending_key, kbF9);  // the menu bar
+}
+
+TEST_F(PanelMouse, ReleasedButtonStopsTheAutoScroll) {
+    Key(kbDown);
+    Key(kbDown);
+    display.Release(5, EntryRows + 2, 1);  // already released when the walk looks
+    _MEVENT press = At(_MEVENT::LeftPress, 5, EntryRows + 2);
+    panel_mouse(press);
+    EXPECT_EQ(Left().current_index(), 3);
+}
+
+TEST_F(PanelMouse, HeldButtonWalksAndPausesAfterEachScroll) {
+    Program([this] {
+        _MEVENT press = At(_MEVENT::LeftPress, 5, EntryRows + 1);
+        panel_mouse(press);
+    });
+    // The walk went down the page without pausing and waits after the
+    // first step that scrolled.
+    EXPECT_EQ(Left().current_index(), EntryRows);
+    EXPECT_EQ(Left().top, 1);
+    display.AdvanceClock(50);
+    Idle();
+    EXPECT_EQ(Left().current_index(), EntryRows + 1);
+    display.Motion(5, 10, 1);  // the pointer leaves the rows: the walk ends
+    program.join();
+    EXPECT_EQ(Left().current_index(), EntryRows + 1);
+
+    Program([this] {  // the title line walks up
+        _MEVENT press = At(_MEVENT::LeftPress, 5, 0);
+        panel_mouse(press);
+    });
+    // Up the page without pausing (top was 2), then a pause after the
+    // step that scrolled.
+    EXPECT_EQ(Left().current_index(), 1);
+    EXPECT_EQ(Left().top, 1);
+    display.Release(5, 0, 1);
+    program.join();
+    EXPECT_EQ(Left().current_index(), 1);
+}
+
+}  // namespace
