@@ -39,6 +39,9 @@ constexpr wchar_t LinkMarker = L'@';
 constexpr wchar_t TreeBranch = 0x251C;        // ├
 constexpr wchar_t TreeLastBranch = 0x2514;    // └
 constexpr int BrightRed = 12;
+// A tree row's name gets its width less 2 and less 2 a level: 70 at the
+// top of the pop-up.
+constexpr int TreePopupWidth = 72;
 
 int colour_of(ColourClass c) { return config.Colours[c]; }
 
@@ -317,6 +320,7 @@ CellString entry_cells(PANEL& p, int index, int colour, int name_shift, int styl
     case StyleBrief:
     case StyleBriefWide: return name_field(p, e, attr, name_shift, width);
     case StyleTree: return tree_row(p, e, attr, name_shift, width);
+    case StyleTreePopup: return tree_row(p, e, attr, name_shift, TreePopupWidth);
     default: return detail_row(p, e, attr, name_shift, style);
     }
 }

@@ -9,6 +9,10 @@
 // page and the page scrolls under it.  The input layer keeps it.
 extern bool scroll_lock;
 
+// The style value the tree's pop-up window paints its rows with: tree rows
+// whose names have 70 columns less 2 per level.
+constexpr int StyleTreePopup = 6;
+
 // The cells of entry `index` for a field of `width` columns in `style`:
 // in Brief and Brief-Wide the name alone, in the other styles the whole
 // row of columns.  colour < 0 gives the entry its own colour; name_shift

@@ -46,7 +46,7 @@ Westring start_directory(const Westring& given, const Westring& saved) {
 void resort(PANEL& p) {
     const entry* e = p.current();
     const Westring name = e != nullptr ? Westring(e->name()) : Westring();
-    sort_entries(p.entries.get(), p.count, p.sort_order);
+    sort_panel(&p);
     if (e != nullptr)
         goto_fname(&p, name.c_str());
 }

@@ -265,7 +265,7 @@ void read_panel(PANEL* panel) {
         move_parent_to_front(p);
     else if (!is_root(p.path))
         insert_made_up_parent(p);
-    sort_entries(p.entries.get(), p.count, p.sort_order);
+    sort_panel(&p);
     restore_tags(p, old.tagged);
     progress.stop();
 

@@ -5,6 +5,7 @@
 
 #include "core/casefold.h"
 #include "core/nls.h"
+#include "panels/panel.h"
 
 int direction = 1;
 
@@ -126,3 +127,5 @@ void sort_entries(entry** entries, int count, int sortby) {
     case SortSize: sort_by<comp_size>(entries, count); break;
     }
 }
+
+void sort_panel(PANEL* panel) { sort_entries(panel->entries.get(), panel->count, panel->sort_order); }

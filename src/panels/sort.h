@@ -6,6 +6,8 @@
 #include "core/config.h"
 #include "panels/entry.h"
 
+struct PANEL;
+
 // +1 for the orders 0..4, -1 for the reversed ones; set by sort_entries.
 extern int direction;
 
@@ -34,3 +36,5 @@ const wchar_t* name_extension(const wchar_t* name);
 // Sorts count entries by the order sortby; the unsorted orders (4 and 9)
 // and fewer than two entries leave them as they are.
 void sort_entries(entry** entries, int count, int sortby);
+// Sorts a panel's entries by its sort order.
+void sort_panel(PANEL* panel);
