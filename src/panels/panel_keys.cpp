@@ -312,14 +312,19 @@ PanelKeyResult panel_key(int key, _MEVENT& event, bool command_line_empty) {
         return result;
     }
     case kbAltBackspace: seek_backspace(&p); return result;
-    default: {
-        const int plain = un_alt(key);
-        if (plain != key && plain < 0x10000 && !(key == kbAltL && p.panel_type == InfoPanel)) {
-            result.pending_key = name_seek(&p, static_cast<wchar_t>(plain), &event);
-            return result;
-        }
-    }
+    default: break;
     }
     result.consumed = false;
+    return result;
+}
+
+PanelKeyResult panel_quick_search_key(int key, _MEVENT& event) {
+    PanelKeyResult result;
+    PANEL& p = cur();
+    const int plain = un_alt(key);
+    if (plain == key || plain < 32 || plain >= 0x10000 || !p.visible) return result;
+    result.consumed = true;
+    // Alt-L on an information panel is its own key, and does nothing.
+    if (is_file_panel(p)) result.pending_key = name_seek(&p, static_cast<wchar_t>(plain), &event);
     return result;
 }

@@ -21,6 +21,11 @@ struct PanelKeyResult {
 // mouse record, see panel_mouse).
 PanelKeyResult panel_key(int key, _MEVENT& event, bool command_line_empty);
 
+// The last step of the main loop's dispatch: an Alt+character that no
+// table took starts the quick search in the current panel.  The key that
+// ended a sticky search comes back as pending_key.
+PanelKeyResult panel_quick_search_key(int key, _MEVENT& event);
+
 // Panels off and on (Ctrl-O): hides the visible panels, remembering them,
 // and makes the screen above the command line the console's selection
 // zone; when both are hidden shows the remembered ones again.

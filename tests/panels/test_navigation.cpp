@@ -138,4 +138,15 @@ TEST_F(Navigation, SwapKeepsEachPanelsState) {
     EXPECT_EQ(CurrentName(Right()), L"d05");
 }
 
+TEST_F(Navigation, RefreshReadsVisibleListsAndLeavesHiddenOnesPending) {
+    Key(kbCtrlP);  // the right panel hides
+    MakeDir(root / "d40");
+    panel_refresh();
+    EXPECT_GE(IndexOf(Left(), L"d40"), 0);
+    EXPECT_TRUE(Right().read_pending);
+    EXPECT_EQ(IndexOf(Right(), L"d40"), -1);
+    Key(kbCtrlP);  // shown again: read now
+    EXPECT_GE(IndexOf(Right(), L"d40"), 0);
+}
+
 }  // namespace

@@ -16,6 +16,14 @@ protected:
         Open(1, dir.path());
     }
 
+    // As the main loop does: the panel keys first, the quick search last.
+    PanelKeyResult Key(int key) {
+        _MEVENT event;
+        PanelKeyResult result = panel_key(key, event, true);
+        if (!result.consumed) result = panel_quick_search_key(key, event);
+        return result;
+    }
+
     std::wstring SearchText() { return Left().quick_search.c_str(); }
 
     ScratchDir dir;
@@ -72,6 +80,9 @@ TEST_F(QuickSearch, AltRightCompletesWhatAllMatchesShare) {
     Key(kbAltA);
     Key(kbAltRight);
     EXPECT_EQ(SearchText(), L"alp");  // "alpha" and "Alpine" agree on three letters
+
+    EXPECT_FALSE(Key(kbAltEnter).consumed);  // no character to search for
+    EXPECT_FALSE(Key(kbAltF7).consumed);
 }
 
 TEST_F(QuickSearch, WithStickyAltTheSearchReadsKeysUntilOneEndsIt) {
