@@ -96,7 +96,7 @@ MessageBox::MessageBox(const Layout& box, char flags)
         PutCentre(row, box.lines[row]);
     PutCentre(n, box.name);
     int set = flags & 15;
-    SetAccelerators("o\0sade", 6);
+    SetAccelerators("o\0saed", 6);
     if (set == ButtonsRetrySkipCancel)
         SetAccelerators("rs", 2);
     AddPushButtonGroup(-1, n + 1, 1, Buttons(set).buttons);
