@@ -152,6 +152,18 @@ bool change_virtual_wd(PANEL& p, const Westring& path) {
     return true;
 }
 
+bool enter_current_directory(PANEL& p) {
+    const entry* e = p.current();
+    if (!e || !e->is_directory()) return false;
+    change_dir(p.side(), is_dotdot(e->name()) ? Westring(L"..") : Westring(e->name()));
+    return true;
+}
+
+void repaint_panel(PANEL& p) {
+    paint_panel(&p);
+    if (&p == &current_panel()) show_cursor(panel_base, currpanel, true);
+}
+
 void reread_panel(PANEL& p) {
     read_panel(&p);
     if (p.visible) paint_panel(&p);

@@ -70,6 +70,13 @@ bool change_virtual_wd(PANEL& panel, const Westring& path);
 // Re-reads the panel at its path and repaints it when visible.
 void reread_panel(PANEL& panel);
 
+// Enters the directory under the cursor ("..": the parent); false when the
+// entry is no directory.  The caller repaints.
+bool enter_current_directory(PANEL& panel);
+
+// Paints the panel, with the cursor bar when it is the current one.
+void repaint_panel(PANEL& panel);
+
 // Re-reads both panels after a command: visible file lists now, hidden ones
 // when next shown; an info panel follows its neighbour.
 void panel_refresh();

@@ -102,24 +102,10 @@ void column_right(PANEL& p) {
     }
 }
 
-// Repaints the panel after its directory changed, with the cursor bar when
-// it is the current one.
-void repaint(PANEL& p) {
-    paint_panel(&p);
-    if (&p == &cur()) show_cursor(panel_base, currpanel, true);
-}
-
-void enter_subdirectory(PANEL& p) {
-    const entry* e = p.current();
-    if (!e || !e->is_directory()) return;
-    change_dir(p.side(), e->name());
-    repaint(p);
-}
-
 void go_to(PANEL& p, const Westring& dir) {
     if (!change_virtual_wd(p, dir)) return;
     change_dir(p.side(), Westring(), false, 0, 0);
-    repaint(p);
+    repaint_panel(p);
 }
 
 // Ctrl-_: the previous directory with its cursor and page.
@@ -133,14 +119,14 @@ void back_to_last(PANEL& p) {
     change_dir(p.side(), Westring(), false, top, cursor);
     if (p.top >= p.count) p.top = 0;
     if (p.top + p.cursor >= p.count) p.cursor = std::max(p.count - 1 - p.top, 0);
-    repaint(p);
+    repaint_panel(p);
 }
 
 void toggle_hidden_files() {
     config.Hidden = !config.Hidden;
     for (PANEL& p : panel_base)
         if (p.visible && p.is_file_list()) read_panel(&p);
-    for (PANEL& p : panel_base) repaint(p);
+    for (PANEL& p : panel_base) repaint_panel(p);
 }
 
 void switch_panel() {
@@ -190,7 +176,7 @@ bool file_panel_key(int key, const _MEVENT& event) {
     case kbCtrlShiftGreyMinus: tag_all(&p, TagOff, true); break;
     case kbAltGreyPlus: restore_selection(&p); break;
     case kbCtrlPgUp: change_dir(p.side(), L".."); break;
-    case kbCtrlPgDn: enter_subdirectory(p); break;
+    case kbCtrlPgDn: enter_current_directory(p); break;
     case kbCtrlBackslash: go_to(p, L"/"); return true;
     case kbCtrlShiftBackslash: go_to(p, other_panel().path); return true;
     case kbCtrlMinus: back_to_last(p); return true;
@@ -203,11 +189,42 @@ bool file_panel_key(int key, const _MEVENT& event) {
         break;
     default: return false;
     }
-    repaint(p);
+    repaint_panel(p);
     return true;
 }
 
 bool brief_style(const PANEL& p) { return p.style == StyleBrief || p.style == StyleBriefWide; }
+
+// The keys of a file panel that share their meaning with the command line
+// or the quick search; false when the key is not the panel's this time.
+bool other_file_panel_key(PANEL& p, int key, bool command_line_empty) {
+    switch (key) {
+    case kbEnter:
+        if (!command_line_empty || !enter_current_directory(p)) return false;
+        repaint_panel(p);
+        return true;
+    case kbLeft:
+    case kbRight:
+        if (!brief_style(p)) return false;
+        movement(key == kbLeft ? column_left : column_right);
+        return true;
+    case kbAltRight:
+        if (p.quick_search.empty()) return false;
+        seek_autofill(&p);
+        return true;
+    case kbAltUp:
+    case kbAltDown: {
+        const int direction = key == kbAltUp ? SeekBackward : SeekForward;
+        if (!p.quick_search.empty())
+            seek_step(&p, 0, direction);
+        else
+            movement([direction](PANEL& q) { goto_tagged(&q, direction); });
+        return true;
+    }
+    case kbAltBackspace: seek_backspace(&p); return true;
+    default: return false;
+    }
+}
 
 }  // namespace
 
@@ -282,39 +299,7 @@ PanelKeyResult panel_key(int key, _MEVENT& event, bool command_line_empty) {
     }
     if (file_panel_key(key, event)) return result;
 
-    switch (key) {
-    case kbEnter:
-        if (command_line_empty && p.current() && p.current()->is_directory()) {
-            if (is_dotdot(p.current()->name()))
-                change_dir(p.side(), L"..");
-            else
-                change_dir(p.side(), p.current()->name());
-            repaint(p);
-            return result;
-        }
-        break;
-    case kbLeft:
-        if (brief_style(p)) return movement(column_left), result;
-        break;
-    case kbRight:
-        if (brief_style(p)) return movement(column_right), result;
-        break;
-    case kbAltRight:
-        if (!p.quick_search.empty()) return seek_autofill(&p), result;
-        break;
-    case kbAltUp:
-    case kbAltDown: {
-        const int direction = key == kbAltUp ? SeekBackward : SeekForward;
-        if (!p.quick_search.empty())
-            seek_step(&p, 0, direction);
-        else
-            movement([direction](PANEL& q) { goto_tagged(&q, direction); });
-        return result;
-    }
-    case kbAltBackspace: seek_backspace(&p); return result;
-    default: break;
-    }
-    result.consumed = false;
+    result.consumed = other_file_panel_key(p, key, command_line_empty);
     return result;
 }
 

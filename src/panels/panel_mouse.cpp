@@ -63,15 +63,12 @@ int auto_scroll(PANEL& p, _MEVENT event) {
     }
 }
 
+// A double click: as Enter on an empty command line.
 void enter_entry(PANEL& p, PanelKeyResult& result) {
-    const entry* e = p.current();
-    if (e && e->is_directory()) {
-        change_dir(p.side(), is_dotdot(e->name()) ? Westring(L"..") : Westring(e->name()));
-        paint_panel(&p);
-        show_cursor(panel_base, currpanel, true);
-    } else {
+    if (enter_current_directory(p))
+        repaint_panel(p);
+    else
         result.pending_key = kbEnter;
-    }
 }
 
 }  // namespace
