@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "core/nls.h"
@@ -156,6 +158,23 @@ bool enter_current_directory(PANEL& p) {
     const entry* e = p.current();
     if (!e || !e->is_directory()) return false;
     change_dir(p.side(), is_dotdot(e->name()) ? Westring(L"..") : Westring(e->name()));
+    return true;
+}
+
+bool goto_link_target(PANEL& p) {
+    const entry* e = p.current();
+    if (!e || !e->is_link() || e->is_dangling_link() || p.archive) return false;
+    // The whole chain of links resolved, as the system follows it.
+    char* resolved = realpath(p.full_path(e->name()).ToUTF8().c_str(), nullptr);
+    if (!resolved) return false;
+    Westring target;
+    target.FromUTF8(resolved);
+    std::free(resolved);
+    const bool directory = e->is_directory();
+    const Westring dir = directory ? target : target.left(std::max(target.rchr(L'/'), 1));
+    p.path = dir;
+    change_dir(p.side(), Westring(), false, 0, 0);
+    if (!directory) goto_fname(&p, target.mid(target.rchr(L'/') + 1).c_str());
     return true;
 }
 

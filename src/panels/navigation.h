@@ -74,6 +74,11 @@ void reread_panel(PANEL& panel);
 // entry is no directory.  The caller repaints.
 bool enter_current_directory(PANEL& panel);
 
+// Ctrl-G: when the entry under the cursor is a symbolic link, goes to its
+// target: into it when it is a directory, else to its directory with the
+// cursor on it.  False when there is no link or its target is gone.
+bool goto_link_target(PANEL& panel);
+
 // Paints the panel, with the cursor bar when it is the current one.
 void repaint_panel(PANEL& panel);
 

@@ -26,6 +26,9 @@ constexpr unsigned NumLockState = 0x10;
 
 PANEL& cur() { return current_panel(); }
 
+// Which panels Ctrl-O hid, to show them again.
+bool shown_before_hiding[2] = {true, true};
+
 // A visible panel that lists files (not information, not a tree).
 bool is_file_panel(const PANEL& p) { return p.visible && p.is_file_list() && !p.is_tree(); }
 
@@ -180,6 +183,9 @@ bool file_panel_key(int key, const _MEVENT& event) {
     case kbCtrlBackslash: go_to(p, L"/"); return true;
     case kbCtrlShiftBackslash: go_to(p, other_panel().path); return true;
     case kbCtrlMinus: back_to_last(p); return true;
+    case kbCtrlG:
+        if (goto_link_target(p)) repaint_panel(p);
+        return true;
     case kbAltHome:
         if (const char* home = std::getenv("HOME")) go_to(p, Westring(home));
         return true;
@@ -233,7 +239,7 @@ void move_cursor_to(int index) {
 }
 
 void hide_panels() {
-    static bool remembered[2] = {true, true};
+    bool (&remembered)[2] = shown_before_hiding;
     if (!any_panel_visible()) {
         const bool none = !remembered[0] && !remembered[1];
         for (int side = 0; side < 2; ++side) {
@@ -255,12 +261,16 @@ void hide_panels() {
     console->SetSelectionZone(0, 0, config.cols, config.rows - 2);
 }
 
-void toggle_other_panel() {
-    PANEL& p = other_panel();
+void toggle_panel(int side) {
+    PANEL& p = panel_base[side];
     p.visible = !p.visible;
     if (p.visible && p.read_pending) read_panel(&p);
     make_panel(&p);
+    if (!p.visible && side == currpanel && panel_base[1 - side].visible) make_curr(1 - side);
+    show_cursor(panel_base, currpanel, true);
 }
+
+void toggle_other_panel() { toggle_panel(1 - currpanel); }
 
 PanelKeyResult panel_key(int key, _MEVENT& event, bool command_line_empty) {
     PanelKeyResult result;
@@ -277,6 +287,8 @@ PanelKeyResult panel_key(int key, _MEVENT& event, bool command_line_empty) {
     case kbShiftTab: switch_panel(); return result;
     case kbCtrlU: swap_panels(); return result;
     case kbCtrlP: toggle_other_panel(); return result;
+    case kbCtrlF1:
+    case kbCtrlF2: toggle_panel(key == kbCtrlF1 ? 0 : 1); return result;
     case kbCtrlO: hide_panels(); return result;
     case kbCtrlH: toggle_hidden_files(); return result;
     case kbAltF5: storepop(&p); return result;

@@ -33,6 +33,9 @@ void hide_panels();
 
 // Shows or hides the panel that is not current (Ctrl-P).
 void toggle_other_panel();
+// Shows or hides one panel (Ctrl-F1, Ctrl-F2); when the current one goes
+// and the other shows, the other becomes current.
+void toggle_panel(int side);
 
 // Moves the cursor of the current panel to index, with the cursor bar.
 void move_cursor_to(int index);

@@ -3,6 +3,8 @@
 // other directories, and which keys are left to the command line.
 #include "test_navigation_fixture.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace {
@@ -42,6 +44,37 @@ TEST_F(PanelKeys, TabSwitchesToAVisibleOtherPanel) {
     Key(kbCtrlP);
     EXPECT_TRUE(Right().visible);
     EXPECT_FALSE(Blank(0, 40, 80));
+}
+
+TEST_F(PanelKeys, CtrlF1AndF2ToggleOnePanelEach) {
+    Key(kbCtrlF1);  // the current one goes: the other takes over
+    EXPECT_FALSE(Left().visible);
+    EXPECT_EQ(currpanel, 1);
+    Key(kbCtrlF2);
+    EXPECT_FALSE(Right().visible);
+    EXPECT_TRUE(Blank(0, 0, 80));
+    Key(kbCtrlF1);
+    EXPECT_TRUE(Left().visible);
+    EXPECT_FALSE(Blank(0, 0, 40));
+}
+
+TEST_F(PanelKeys, CtrlGGoesToTheTargetOfALink) {
+    symlink((dir / "sub").c_str(), (dir / "to_sub").c_str());
+    symlink((dir / "file.txt").c_str(), (dir / "sub/to_file").c_str());
+    read_panel(&Left());
+    const int link = IndexOf(Left(), L"to_sub");
+    ASSERT_GE(link, 0);
+    move_cursor_to(link);
+    Key(kbCtrlG);
+    EXPECT_EQ(fncompare(Left().path.c_str(), Right().path.c_str()), 0);  // into the directory
+
+    move_cursor_to(IndexOf(Left(), L"to_file"));
+    Key(kbCtrlG);
+    EXPECT_EQ(fncompare(Left().path.c_str(), Westring(dir.path().c_str()).c_str()), 0);
+    EXPECT_EQ(CurrentName(Left()), L"file.txt");  // beside the file, on it
+
+    EXPECT_TRUE(Key(kbCtrlG).consumed);  // no link: nothing happens
+    EXPECT_EQ(CurrentName(Left()), L"file.txt");
 }
 
 TEST_F(PanelKeys, CtrlOAndEscHideAndShowThePanels) {
