@@ -245,8 +245,7 @@ void hide_panels() {
         for (int side = 0; side < 2; ++side) {
             PANEL& p = panel_base[side];
             p.visible = none || remembered[side];
-            if (p.visible && p.read_pending) read_panel(&p);
-            make_panel(&p);
+            show_panel_window(p);
         }
         console->SetSelectionZone(0, 0, 0, 0);
         show_cursor(panel_base, currpanel, true);
@@ -256,7 +255,7 @@ void hide_panels() {
         PANEL& p = panel_base[side];
         remembered[side] = p.visible;
         p.visible = false;
-        make_panel(&p);
+        show_panel_window(p);
     }
     console->SetSelectionZone(0, 0, config.cols, config.rows - 2);
 }
@@ -264,8 +263,7 @@ void hide_panels() {
 void toggle_panel(int side) {
     PANEL& p = panel_base[side];
     p.visible = !p.visible;
-    if (p.visible && p.read_pending) read_panel(&p);
-    make_panel(&p);
+    show_panel_window(p);
     if (!p.visible && side == currpanel && panel_base[1 - side].visible) make_curr(1 - side);
     show_cursor(panel_base, currpanel, true);
 }

@@ -2,10 +2,9 @@
 
 #include <utility>
 
-#include "core/config.h"
 #include "panels/navigation.h"
 #include "panels/paint.h"
-#include "tui/win.h"
+#include "panels/panel_setup.h"
 
 namespace {
 
@@ -54,25 +53,19 @@ void swap_contents(PANEL& a, PANEL& b) {
 
 }  // namespace
 
-void make_panel(PANEL* panel) {
-    PANEL& p = *panel;
-    if (!p.visible) {
-        p.window.reset();
-        return;
-    }
-    if (!p.window) {
-        const int left = panel_left_column(p);
-        const int colour = config.Colours[PanelColour];
-        p.window = std::make_unique<Win>(left, 0, left + config.cols / 2 - 1, config.entry_rows + 3, colour);
-        p.window->SetOrigin(1, 1);
-    }
-    p.was_hidden = false;
-    paint_panel(panel);
+void show_panel_window(PANEL& p) {
+    if (p.visible)
+        make_panel(&p, p.side());
+    else
+        remove_panel(&p);
 }
 
 void swap_panels() {
     swap_contents(panel_base[0], panel_base[1]);
     swap_position_stacks();
-    for (PANEL& p : panel_base) make_panel(&p);
+    // Both windows go before either is rebuilt, so neither brings back a
+    // piece of the other.
+    for (PANEL& p : panel_base) remove_panel(&p);
+    for (PANEL& p : panel_base) show_panel_window(p);
     show_cursor(panel_base, currpanel, true);
 }

@@ -1,4 +1,4 @@
-// Exchanging the two panels, and building a panel's window.
+// Exchanging the two panels.
 #pragma once
 
 #include "panels/panel.h"
@@ -9,6 +9,6 @@
 // Visible panels are repainted.
 void swap_panels();
 
-// Builds the framed window of a visible panel on its half of the screen
-// and paints the panel; removes the window of a hidden one.
-void make_panel(PANEL* panel);
+// Builds and paints the window of a visible panel; removes that of a
+// hidden one (the screen under it comes back).
+void show_panel_window(PANEL& panel);

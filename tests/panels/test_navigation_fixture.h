@@ -13,6 +13,7 @@
 #include "panels/navigation.h"
 #include "panels/paint.h"
 #include "panels/panel_keys.h"
+#include "panels/panel_setup.h"
 #include "panels/read_panel.h"
 #include "panels/swap.h"
 #include "tui/tui_fixture.h"
@@ -56,7 +57,7 @@ protected:
         p.visible = true;
         p.top = p.cursor = 0;
         read_panel(&p);
-        make_panel(&p);
+        make_panel(&p, side);
         if (side == currpanel) show_cursor(panel_base, side, true);
     }
 
