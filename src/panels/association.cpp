@@ -53,6 +53,7 @@ AssociationSet& association_set(int section) {
 }
 
 void load_associations(Config& cfg, const AssociationReport& report) {
+    install_mask_hooks();
     for (int section = 0; section < AssociationSectionCount; ++section) {
         AssociationSet& set = association_set(section);
         set.DestroyAll();

@@ -61,7 +61,8 @@ using AssociationReport = std::function<void(const Westring& message, const West
 
 // Fills the five sets from the lines the ini reader stored in cfg, each set
 // emptied first.  A line whose mask does not parse is reported and dropped
-// from cfg as well, so it is not written back.
+// from cfg as well, so it is not written back.  Also gives the panel layer
+// the mask language and the name colours (install_mask_hooks).
 void load_associations(Config& cfg, const AssociationReport& report);
 
 // Puts the sets back into cfg's lines, ready for the ini writer.
@@ -73,5 +74,5 @@ void store_associations(Config& cfg);
 int association_colour(const entry& e, unsigned char base);
 
 // Gives the panel layer the mask language (panel filters) and the name
-// colours; called once at start-up.
+// colours.
 void install_mask_hooks();

@@ -36,7 +36,8 @@ bool any_panel_visible() { return panel_base[0].visible || panel_base[1].visible
 
 bool shift_held(const _MEVENT& event) { return event.shift & ShiftMask; }
 
-// The rows of entries one page shows side by side: 3 columns in Brief.
+// How far PgUp and PgDn move: three columns of entries in Brief, one
+// column otherwise.
 int page_step(const PANEL& p) { return p.style == StyleBrief ? 3 * config.entry_rows : config.entry_rows; }
 
 // Runs a movement of the current panel: the cursor bar comes off before

@@ -9,6 +9,7 @@
 #include "core/nls.h"
 #include "panels/association.h"
 #include "panels/panel_hooks.h"
+#include "test_navigation_fixture.h"
 
 namespace {
 
@@ -142,6 +143,30 @@ TEST_F(Associations, ColoursFollowFilesAndDirectories) {
     const auto compiled = panel_hooks.compile_mask(L"*.o|*.c");
     ASSERT_NE(compiled, nullptr);
     EXPECT_TRUE(compiled->Matches(*other));
+}
+
+// Once the associations are loaded, panel filters speak the whole mask
+// language and names take their association colours.
+class FilterAndColours : public PanelScreenTest {};
+
+TEST_F(FilterAndColours, PanelsUseTheMaskLanguage) {
+    ScratchDir dir;
+    dir.Write("big.log", std::string(200, 'x'));
+    dir.Write("small.log", "x");
+    dir.Write("notes.txt", "x");
+    MakeDir(dir / "sub");
+    config.associations[ColourAssociations].push_back(AssociationLine{L"*.txt", L"yellow"});
+    load_associations(config, [](const Westring&, const Westring&) {});
+    Left().filter = L"*.txt | *.log & %size>100";
+    Open(0, dir.path());
+    Left().filter = L"*";
+    EXPECT_GE(IndexOf(Left(), L"big.log"), 0);
+    EXPECT_GE(IndexOf(Left(), L"notes.txt"), 0);
+    EXPECT_GE(IndexOf(Left(), L"sub"), 0);  // directories are never filtered
+    EXPECT_EQ(IndexOf(Left(), L"small.log"), -1);
+    const int row = 1 + IndexOf(Left(), L"notes.txt");
+    EXPECT_EQ(Attr(1, row), Str2Attr("yellow", config.Colours[PanelColour]));
+    colourAssociations.DestroyAll();
 }
 
 TEST(Association, UnparsableMaskCountsAsMatch) {
