@@ -147,7 +147,10 @@ void change_dir(int side, const Westring& name, bool keep_tags, int top, int cur
 
 bool change_virtual_wd(PANEL& p, const Westring& path) {
     Westring target = path;
-    if (ResolvePath(target, &p.path) != 0) return false;
+    // Only a relative path is text the user typed; an absolute one keeps
+    // every character of its names, backslashes too.
+    if (target[0] != L'/' && ResolvePath(target, &p.path) != 0) return false;
+    while (target.strlen() > 1 && target[target.strlen() - 1] == L'/') target = target.chop(1);
     struct stat st;
     if (stat(target.ToUTF8().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     p.path = target;

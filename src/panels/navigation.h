@@ -62,9 +62,11 @@ void change_dir(int side, const Westring& name, bool keep_tags = false, int top 
 // was seen on when the panel last entered it.
 void go_up(PANEL& panel);
 
-// Changes the panel to an absolute (or typed, relative to the panel's
-// path) directory; false, with the panel unchanged, when it cannot be
-// entered.  Archive paths are the archive layer's (through the hook).
+// Points the panel at a directory: an absolute path as it stands, a
+// relative one (typed text) resolved against the panel's path.  False, with
+// the panel unchanged, when it is no directory.  The caller reads the
+// panel (change_dir with an empty name).  Paths into archives are the
+// archive layer's to add.
 bool change_virtual_wd(PANEL& panel, const Westring& path);
 
 // Re-reads the panel at its path and repaints it when visible.

@@ -95,6 +95,17 @@ TEST_F(StoredPaths, SlotsRoundTripThroughTheIniFile) {
     EXPECT_EQ(fncompare(Left().path.c_str(), Path("Grüße").c_str()), 0);
 }
 
+TEST_F(StoredPaths, NamesKeepTheirBackslashesAndTrailingSlashesGo) {
+    MakeDir(root / "back\\slash");
+    config.dirstore[1] = Path("back\\slash/");
+    Key(kbCtrlDigit | 1);
+    EXPECT_EQ(fncompare(Left().path.c_str(), Path("back\\slash").c_str()), 0);
+    config.dirstore[2] = L"d03";  // relative: typed text, taken from the panel's directory
+    Key(kbCtrlPgUp);
+    Key(kbCtrlDigit | 2);
+    EXPECT_EQ(fncompare(Left().path.c_str(), Path("d03").c_str()), 0);
+}
+
 TEST(StoredPathLines, ShowSlotAndShortenedPathOrEmpty) {
     set_default_config(config);
     config.dirstore[2] = L"/a/rather/long/path/that/will/not/fit/in/the/window/at/all";
