@@ -61,6 +61,7 @@ void ProgressIndicatorThread::Start()
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = false;
     }
+    started_ = clock_.Now();
     {
         std::lock_guard<std::mutex> lock(running_mutex);
         running.push_back(this);
@@ -84,10 +85,9 @@ void ProgressIndicatorThread::Stop()
     window_.reset();
 }
 
-bool ProgressIndicatorThread::WaitForStop(int ms)
+bool ProgressIndicatorThread::WaitForStop(Clock::time_point deadline)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    Clock::time_point deadline = clock_.Now() + std::chrono::milliseconds(ms);
     while (!stop_ && clock_.Now() < deadline)
         clock_.WaitUntil(wake_, lock, deadline);
     return stop_;
@@ -96,11 +96,16 @@ bool ProgressIndicatorThread::WaitForStop(int ms)
 void ProgressIndicatorThread::Run()
 {
     on_indicator_thread = true;
-    if (WaitForStop(FirstUpdateMs))
-        return;
-    do {
+    const auto interval = std::chrono::milliseconds(UpdateIntervalMs);
+    Clock::time_point next = started_ + std::chrono::milliseconds(FirstUpdateMs);
+    while (!WaitForStop(next)) {
         Update();
-    } while (!WaitForStop(UpdateIntervalMs));
+        next += interval;
+        // After a stall, one update catches up and the rhythm starts anew.
+        Clock::time_point now = clock_.Now();
+        if (now >= next + interval)
+            next = now;
+    }
 }
 
 DirReadProgress::DirReadProgress(const std::atomic<int>& count, Clock& clock)

@@ -49,10 +49,13 @@ protected:
 
 private:
     void Run();
-    // Waits up to ms on the clock; true when Stop was asked for.
-    bool WaitForStop(int ms);
+    // Waits until the clock reaches deadline; true when Stop was asked for.
+    bool WaitForStop(Clock::time_point deadline);
 
     Clock& clock_;
+    // When Start was called: the schedule counts from here, so time that
+    // passes before the thread runs is not lost.
+    Clock::time_point started_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;
