@@ -4,7 +4,10 @@
 #include "test_navigation_fixture.h"
 
 #include <cstdio>
+#include <memory>
+#include <string>
 
+#include "panels/directory.h"
 
 namespace {
 
@@ -147,6 +150,57 @@ TEST_F(Navigation, RefreshReadsVisibleListsAndLeavesHiddenOnesPending) {
     EXPECT_EQ(IndexOf(Right(), L"d40"), -1);
     Key(kbCtrlP);  // shown again: read now
     EXPECT_GE(IndexOf(Right(), L"d40"), 0);
+}
+
+TEST(DirectoryHistoryLimits, ExactNamesAndAHundredAtMost) {
+    DirectoryHistory.DestroyAll();
+    remember_directory(L"/tmp/Case");
+    remember_directory(L"/tmp/case");  // another directory: names differ in case
+    remember_directory(L"/tmp/Case");  // the same one moves to the end
+    ASSERT_EQ(DirectoryHistory.Count(), 2);
+    EXPECT_EQ(fncompare(DirectoryHistory[0]->c_str(), L"/tmp/case"), 0);
+    EXPECT_EQ(fncompare(DirectoryHistory[1]->c_str(), L"/tmp/Case"), 0);
+
+    for (int i = 0; i < DirectoryHistoryLimit + 5; ++i) remember_directory(Westring(std::to_wstring(i).c_str()));
+    EXPECT_EQ(DirectoryHistory.Count(), DirectoryHistoryLimit);
+    EXPECT_EQ(fncompare(DirectoryHistory[0]->c_str(), L"5"), 0);
+    DirectoryHistory.DestroyAll();
+}
+
+class FakeArchive : public PanelArchive {
+public:
+    explicit FakeArchive(const wchar_t* root) : root_(root) {}
+    const Westring& VirtualRoot() const override { return root_; }
+    bool FileExists() const override { return true; }
+    int FindFirst(const Westring&, entry**) override { return ErrorNoMoreFiles; }
+    int FindNext(entry**) override { return ErrorNoMoreFiles; }
+
+private:
+    Westring root_;
+};
+
+TEST(WorkingDirectory, InsideArchivesTheOutermostArchivesDirectory) {
+    PANEL p;
+    p.path = L"/data/sets";
+    EXPECT_EQ(fncompare(GetWD(p).c_str(), L"/data/sets"), 0);
+    p.archive = std::make_unique<FakeArchive>(L"/data/sets/x.zip/inner.tar");
+    p.archive->opened_from = std::make_unique<FakeArchive>(L"/data/sets/x.zip");
+    p.path = L"/data/sets/x.zip/inner.tar/docs";
+    EXPECT_EQ(fncompare(GetWD(p).c_str(), L"/data/sets"), 0);
+    p.archive = std::make_unique<FakeArchive>(L"/top.zip");
+    EXPECT_EQ(fncompare(GetWD(p).c_str(), L"/"), 0);
+}
+
+TEST(PositionStack, KeyedByExactPath) {
+    CPosStack stack;
+    stack.Store(L"/a/B", 3, L"x");
+    stack.Store(L"/a/b", 7, L"y");
+    stack.Store(L"/a/B", 4, L"z");  // replaces
+    EXPECT_EQ(stack.Count(), 2);
+    ASSERT_NE(stack.Find(L"/a/B"), nullptr);
+    EXPECT_EQ(stack.Find(L"/a/B")->top, 4);
+    EXPECT_EQ(fncompare(stack.Find(L"/a/b")->name.c_str(), L"y"), 0);
+    EXPECT_EQ(stack.Find(L"/a/c"), nullptr);
 }
 
 }  // namespace
