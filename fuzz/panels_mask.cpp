@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EntryFields plain;
     EntryFields odd;
     odd.size = UINT64_MAX;
-    odd.time = TimeStamp(INT64_MIN / 2, 0);
+    odd.time = TimeStamp(INT64_MIN, 0);
     odd.attributes = 0xFFFF;
     odd.mode = 0177777;
     for (const EntryFields& fields : {plain, odd}) {

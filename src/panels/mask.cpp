@@ -23,6 +23,12 @@ std::int64_t saturating_multiply(std::int64_t a, std::int64_t b) {
     return __builtin_mul_overflow(a, b, &product) ? INT64_MAX : product;
 }
 
+std::int64_t saturating_subtract(std::int64_t a, std::int64_t b) {
+    std::int64_t difference;
+    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+    return b < 0 ? INT64_MAX : INT64_MIN;
+}
+
 // The leading decimal integer of text (0 when there is none), held at the
 // largest value when it has too many digits.
 std::int64_t leading_integer(const wchar_t* text) {
@@ -248,7 +254,7 @@ bool Mask::test(const Op& op, const entry& e) const {
     switch (op.key) {
     case Key::Size: left = e.size > std::uint64_t(INT64_MAX) ? INT64_MAX : std::int64_t(e.size); break;
     case Key::Date: left = local_midnight(e.time.seconds); break;
-    case Key::Age: left = TimeStamp::Now().seconds - e.time.seconds; break;
+    case Key::Age: left = saturating_subtract(TimeStamp::Now().seconds, e.time.seconds); break;
     case Key::Attrib: left = e.attributes & op.value; break;
     case Key::Owner: left = e.owner; break;
     case Key::Group: left = e.group; break;

@@ -205,6 +205,11 @@ TEST(Mask, HugeNumbersSaturate) {
     EXPECT_EQ(Mask(L"%size>99999999999999999999g").eval(*small), 0);
     EXPECT_EQ(Mask(L"%size>=9999999999999999g").eval(*big), 1);  // both sides at the largest value
     EXPECT_EQ(Mask(L"%age<99999999999999999999d").eval(*small), 1);
+
+    EntryFields ancient;
+    ancient.time = TimeStamp(INT64_MIN, 0);  // as a damaged archive may claim
+    const EntryPtr old(entry::create(ancient, L"f"));
+    EXPECT_EQ(Mask(L"%age>1000d").eval(*old), 1);
 }
 
 std::wstring nested(int depth, const std::wstring& inner) {
