@@ -2,11 +2,13 @@
 
 #include "app/configure.h"
 #include "app/mainloop.h"
+#include "app/panel_commands.h"
 #include "app/screen_size.h"
 #include "console/events.h"
 #include "console/keys.h"
 #include "console/keysyms.h"
 #include "core/config.h"
+#include "panels/panel.h"
 #include "tui/quit.h"
 
 namespace {
@@ -78,46 +80,19 @@ int line_end(MainLoop& loop, int, const _MEVENT&) {
   return RepaintCommandLine;
 }
 
-// Ctrl-S, Alt-Left and Left (no Brief panel): the cursor moves on a line
-// that holds text; an empty line is the panel's to scroll.
-int cursor_left(MainLoop& loop, int, const _MEVENT&) {
-  if (loop.Line().empty()) return RepaintNone;
-  loop.Line().left();
-  return RepaintCommandLine;
-}
-
-int cursor_right(MainLoop& loop, int, const _MEVENT&) {
-  if (loop.Line().empty()) return RepaintNone;
-  loop.Line().right();
-  return RepaintCommandLine;
-}
-
-// Esc empties the line; with Ctrl held it pastes the left directory.  With
-// `EscPanelSwitch` on, Esc on an empty line belongs to the panels (panels
-// off and on), so the line has nothing to do.
+// Esc empties the line; with Ctrl held it pastes the left directory.  (With
+// `EscPanelSwitch` on, plain Esc on an empty line is the panels' key.)
 int escape(MainLoop& loop, int, const _MEVENT& event) {
-  if (event.shift & ControlMask) {
-    CLPaste(loop.Line(), loop.Directory(0), config.CmdChar);
-    return RepaintCommandLine;
-  }
-  if (!loop.Line().empty() || !config.EscPanelSwitch) {
+  if (event.shift & ControlMask)
+    CLPaste(loop.Line(), panel_base[0].path, config.CmdChar);
+  else
     loop.Line().clear();
-    return RepaintCommandLine;
-  }
-  return RepaintNone;
+  return RepaintCommandLine;
 }
 
 int paste_right_directory(MainLoop& loop, int, const _MEVENT&) {
-  CLPaste(loop.Line(), loop.Directory(1), config.CmdChar);
+  CLPaste(loop.Line(), panel_base[1].path, config.CmdChar);
   return RepaintCommandLine;
-}
-
-// Tab: the other side becomes current.  With no panel window showing, the
-// current side is never visible, so the switch always happens; the prompt
-// and title follow.
-int other_side(MainLoop& loop, int, const _MEVENT&) {
-  loop.SetCurrentSide(1 - loop.CurrentSide());
-  return RepaintAll;
 }
 
 const KeyBinding bindings[] = {
@@ -133,19 +108,26 @@ const KeyBinding bindings[] = {
     {kbCtrlRight, word_right},
     {kbCtrlHome, line_start},
     {kbCtrlEnd, line_end},
-    // Home and End move within the line while no panel shows.
+    // Home and End reach the line while no panel takes them; Left and
+    // Right come as Alt-Left and Alt-Right outside Brief panels.
     {kbHome, line_start},
     {kbEnd, line_end},
     {kbCtrlS, cursor_left},
     {kbAltLeft, cursor_left},
-    {kbLeft, cursor_left},
     {kbCtrlD, cursor_right},
     {kbAltRight, cursor_right},
-    {kbRight, cursor_right},
     {kbEsc, escape},
     {kbCtrlRightBracket, paste_right_directory},
-    {kbTab, other_side},
-    {kbShiftTab, other_side},
+    {kbCtrlF, paste_entry_path},
+    {kbCtrlShiftF, copy_entry_path},
+    {kbCtrlShiftJ, copy_entry_name},
+    // Panels.  Most panel keys are the panels' own (panel_key), which see
+    // every key before this table.
+    {kbAltShiftF1, panel_style},
+    {kbAltShiftF2, panel_style},
+    {kbAltShiftF3, panel_style},
+    {kbAltShiftF4, panel_style},
+    {kbAltShiftF5, panel_style},
 };
 
 }  // namespace

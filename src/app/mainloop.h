@@ -1,15 +1,17 @@
-// The main loop: shows the command line and the key bar under the panel
-// area, reads one key or mouse event at a time and turns it into an edit of
-// the command line or a command (app/key_bindings.h), until the user quits.
+// The main loop: shows the command line and the key bar under the panels,
+// reads one key or mouse event at a time and hands it to the panels
+// (panels/panel_keys.h) or turns it into an edit of the command line or a
+// command (app/key_bindings.h), until the user quits.
 //
 // Screen layout of R rows: the panels own rows 0 to E + 3 (config.entry_rows
-// = E), the command line is row R - 2 and the key bar row R - 1.
+// = E), the command line is row R - 2 and the key bar row R - 1.  The
+// panels (panel_base, currpanel) must be set up before the loop is made.
 #pragma once
 
 #include "app/cmdline.h"
+#include "console/events.h"
 #include "core/westring.h"
-
-struct _MEVENT;
+#include "panels/panel_keys.h"
 
 // What the loop repaints after a command.
 enum RepaintRequest {
@@ -20,42 +22,54 @@ enum RepaintRequest {
 
 class MainLoop {
 public:
-  // The two sides start in these directories; `current` is 0 (left) or 1.
-  MainLoop(const Westring& left_dir, const Westring& right_dir, int current);
+  MainLoop() = default;
 
   // Turns until the quit flag is set.
   void Run();
 
   // ---- For commands.
   CommandLine& Line() { return line_; }
-  int CurrentSide() const { return current_; }
-  void SetCurrentSide(int side) { current_ = side; }
-  const Westring& Directory(int side) const { return directory_[side]; }
-  const Westring& CurrentDirectory() const { return directory_[current_]; }
-  void SetDirectory(int side, const Westring& dir) { directory_[side] = dir; }
   void Request(int repaint);
   void Quit() { quit_ = true; }
   bool Quitting() const { return quit_; }
+  // The cursor bar of the current panel was taken off: the next turn
+  // draws it again.
+  void CursorMoved() { cursor_moved_ = true; }
+
+  // The directory the prompt and the window title show: the current
+  // panel's, or the other panel's when the current one shows information
+  // or a tree.
+  static const Westring& PromptDirectory();
 
   // The prompt for a screen `cols` wide: the directory (with `PathPrompt`
   // off its first two characters), collapsed to cols/2 - 1 characters, and
   // ">".
   static Westring Prompt(const Westring& directory, int cols);
 
-  // One key through the dispatch steps; also used for keys the mouse
-  // produced (key bar clicks).
-  void Dispatch(int key, const _MEVENT& event);
+  // One key (or, with kbMouse, the mouse record in event) through the
+  // dispatch steps; also used for keys the mouse produced (key bar clicks).
+  void Dispatch(int key, _MEVENT& event);
 
 private:
   void Turn();
+  int ReadKey(_MEVENT& event);
+  void KeepCurrentPanelVisible();
   void RepaintRequested();
   void PaintCommandLine();
-  void Mouse(const _MEVENT& event);
+  void Mouse(_MEVENT& event);
+  bool PanelKey(const PanelKeyResult& result, const _MEVENT& event);
 
   CommandLine line_;
-  Westring directory_[2];
-  int current_ = 0;
   int repaint_ = RepaintAll;
+  // The panels left a key (and its mouse record) to be handled next as if
+  // just read; 0 when none.
+  int pending_key_ = 0;
+  _MEVENT pending_event_;
+  // The cursor bar was taken off: the next turn draws it again, with the
+  // other panel's status line.
+  bool cursor_moved_ = true;
+  // The directory the prompt and title were last painted for.
+  Westring painted_directory_;
   int key_bar_press_ = -1;  // key bar item under the last press, -1 none
   bool quit_ = false;
 };

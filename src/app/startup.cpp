@@ -1,8 +1,5 @@
 #include "app/startup.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,9 +10,13 @@
 #include "app/screen_size.h"
 #include "console/console.h"
 #include "console/events.h"
+#include "core/clipboard_hook.h"
 #include "core/config.h"
 #include "core/numfmt.h"
 #include "core/qvfilename.h"
+#include "panels/navigation.h"
+#include "panels/panel.h"
+#include "panels/panel_setup.h"
 #include "tui/clock.h"
 #include "tui/keybar.h"
 #include "tui/title.h"
@@ -24,36 +25,36 @@ namespace {
 
 constexpr int CursorShown = 15;
 
-Westring working_directory() {
-  std::vector<char> buf(4096);
-  while (::getcwd(buf.data(), buf.size()) == nullptr) {
-    if (errno != ERANGE) return Westring(L"/");
-    buf.resize(buf.size() * 2);
-  }
-  Westring dir;
-  dir.FromUTF8(buf.data());
-  return dir;
-}
-
 Westring from_os(const std::string& path) {
   Westring s;
   s.FromUTF8(path.c_str());
   return s;
 }
 
-// The screen and its layout hooks: no panel window exists yet, so a size
-// change only has the command line and key bar repainted.
+// A change of the screen's size or layout takes the panel windows down
+// before the console changes and builds the visible ones again after.
 void connect_layout(MainLoop& loop) {
-  set_panel_layout_hooks({nullptr, [&loop] { loop.Request(RepaintAll); }});
+  set_panel_layout_hooks({
+      [] {
+        for (PANEL& p : panel_base) remove_panel(&p);
+      },
+      [&loop] {
+        paint_panels();
+        loop.CursorMoved();
+        loop.Request(RepaintAll);
+      },
+  });
+}
+
+// The program's clipboard reaches the system's through the console.
+void connect_clipboard() {
+  SetClipboardHook({
+      [](const Westring& text) { console->PutClipText(text); },
+      [](Westring& text) { return console->GetClipText(text); },
+  });
 }
 
 }  // namespace
-
-Westring start_directory(const std::string& argument, const Westring& saved, const Westring& cwd) {
-  if (!argument.empty()) return from_os(argument);
-  if (!saved.empty()) return saved;
-  return cwd;
-}
 
 std::vector<std::string> window_icons() {
   // The source tree keeps the icons in data/icons in the theme's layout;
@@ -71,8 +72,12 @@ std::vector<std::string> window_icons() {
   return {theme + "16x16/apps/quivel.png", theme + "scalable/apps/quivel.svg"};
 }
 
-void finish_session(const MainLoop& loop, const std::string& exit_script) {
+void finish_session(const std::string& exit_script) {
   if (config.AutoSave) save_config();
+  // Inside an archive the shell goes where the outermost archive file is,
+  // which only the open archive knows.
+  const Westring exit_directory = GetWD(current_panel());
+  close_panels();
   int cols = 0, rows = 0;
   console->GetSize(cols, rows);
   console->Clear(0, rows - 2, cols, 2, config.Colours[CommandLineColour]);
@@ -80,7 +85,7 @@ void finish_session(const MainLoop& loop, const std::string& exit_script) {
   set_title(oldtitle);
   console->SetCursorPos(0, rows - 1);
   if (!exit_script.empty()) {
-    if (int err = write_exit_script(exit_script, loop.CurrentDirectory().ToUTF8().c_str()))
+    if (int err = write_exit_script(exit_script, exit_directory.ToUTF8().c_str()))
       std::fprintf(stderr, "qv: %s: %s\n", exit_script.c_str(), std::strerror(err));
   }
 }
@@ -89,6 +94,7 @@ Program::Program(const ProgramArgs& args, Display& display)
     : args_(args), console_(std::make_unique<CConsole>(display)) {
   console = console_.get();
   console->SetIcons(window_icons());
+  connect_clipboard();
   break_status = 0;
   key_bar = 0;
   alt_on = 0;
@@ -99,24 +105,25 @@ Program::Program(const ProgramArgs& args, Display& display)
   config.ini_file = from_os(args_.ini_file);
   configure(false);  // also sizes the console and sets its code page
 
-  const Westring cwd = working_directory();
-  loop_ = std::make_unique<MainLoop>(start_directory(args_.left_dir, config.Left, cwd),
-                                     start_directory(args_.right_dir, config.Right, cwd),
-                                     config.StartupSide == L'R' ? 1 : 0);
+  init_panels(from_os(args_.left_dir), from_os(args_.right_dir));
+  loop_ = std::make_unique<MainLoop>();
   connect_layout(*loop_);
   set_title();
 }
 
 Program::~Program() {
   set_panel_layout_hooks({});
+  SetClipboardHook({});
+  close_panels();
   if (console == console_.get()) console = nullptr;
 }
 
 int Program::Run() {
   loop_->Run();
-  finish_session(*loop_, args_.exit_script);
+  finish_session(args_.exit_script);
   hide_clock();
   set_panel_layout_hooks({});
+  SetClipboardHook({});
   console = nullptr;
   console_.reset();
   return 0;

@@ -17,8 +17,10 @@ class MainLoop;
 // it in its own thread and run the loop in another.
 class Program {
 public:
-  // Start-up: the console on `display`, its icons, the configuration, the
-  // start directories and the current side, the program's title.
+  // Start-up: the console on `display`, its icons, the configuration, both
+  // panels on their start directories (the -l / -r argument, else the
+  // saved `Left` / `Right`, else the working directory) with the current
+  // side from `StartupSide`, the program's title.
   Program(const ProgramArgs& args, Display& display);
   ~Program();
   Program(const Program&) = delete;
@@ -37,16 +39,13 @@ private:
 // Runs the whole program on `display`; returns main's exit status.
 int run_program(const ProgramArgs& args, Display& display);
 
-// The start directory of one side: the -l/-r argument when given, else the
-// directory saved in the configuration, else the working directory.
-Westring start_directory(const std::string& argument, const Westring& saved, const Westring& cwd);
-
 // The window icons: a 16x16 PNG and a scalable SVG from the icon theme
 // directory beside the program's data.
 std::vector<std::string> window_icons();
 
 // Exit steps that run while the console still exists: save the settings
-// when `AutoSave` is on, clear the last two rows in the Command Line colour
-// with the cursor at the start of the last row, clear the window title, and
-// write the exit script when one was asked for.
-void finish_session(const MainLoop& loop, const std::string& exit_script);
+// when `AutoSave` is on, close the panels (their archives and windows),
+// clear the last two rows in the Command Line colour with the cursor at
+// the start of the last row, clear the window title, and write the exit
+// script for the current panel's directory when one was asked for.
+void finish_session(const std::string& exit_script);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,28 +10,13 @@
 #include <sstream>
 #include <thread>
 
-#include "app/mainloop.h"
 #include "console/console.h"
 #include "console/headless_display.h"
 #include "console/keysyms.h"
 #include "core/config.h"
+#include "panels/panel.h"
 
 namespace {
-
-TEST(StartDirectory, ArgumentThenSavedThenWorkingDirectory) {
-  const struct {
-    const char* argument;
-    const wchar_t* saved;
-    const wchar_t* expected;
-  } cases[] = {
-      {"/opt", L"/srv", L"/opt"},
-      {"", L"/srv", L"/srv"},
-      {"", L"", L"/cwd"},
-      {"/caf\xc3\xa9", L"", L"/caf\u00e9"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(std::wstring(start_directory(c.argument, c.saved, L"/cwd").c_str()), c.expected) << c.argument;
-}
 
 TEST(WindowIcons, PngAndSvgOfTheTheme) {
   const std::vector<std::string> icons = window_icons();
@@ -54,6 +40,8 @@ protected:
   }
   void TearDown() override {
     EXPECT_EQ(display_.CheckImage(), "");
+    for (PANEL& p : panel_base) p.path = Westring();
+    currpanel = 0;
     console = nullptr;
     config.ini_file = Westring();
     std::filesystem::remove_all(dir_);
@@ -67,9 +55,11 @@ protected:
 TEST_F(FinishSessionTest, ClearsTheBottomRowsAndWritesTheExitScript) {
   const std::string target = dir_ + "/it's";
   std::filesystem::create_directory(target);
-  MainLoop loop(L"/", Westring(target.c_str()), 1);
+  panel_base[0].path = L"/";
+  panel_base[1].path = Westring(target.c_str());
+  currpanel = 1;
   config.Colours[CommandLineColour] = 0x17;
-  finish_session(loop, dir_ + "/exit.sh");
+  finish_session(dir_ + "/exit.sh");
 
   EXPECT_EQ(display_.RowText(23), std::wstring(80, L' '));
   EXPECT_EQ(display_.RowText(24), std::wstring(80, L' '));
@@ -93,8 +83,8 @@ TEST_F(FinishSessionTest, ClearsTheBottomRowsAndWritesTheExitScript) {
 TEST_F(FinishSessionTest, AutoSaveWritesTheSettings) {
   config.AutoSave = true;
   config.Hidden = true;
-  MainLoop loop(L"/", L"/", 0);
-  finish_session(loop, "");
+  panel_base[0].path = panel_base[1].path = L"/";
+  finish_session("");
   std::ifstream ini(dir_ + "/test.ini");
   std::stringstream text;
   text << ini.rdbuf();
@@ -122,6 +112,9 @@ TEST(RunProgram, StartsFromTheIniFileAndLeavesThroughTheExitPath) {
   HeadlessDisplay display;
   Program program(args, display);
   int status = -1;
+  // Both panels are set up before the loop starts: the right one current.
+  EXPECT_EQ(currpanel, 1);
+  EXPECT_STREQ(panel_base[0].path.c_str(), L"/");
   std::thread loop([&] { status = program.Run(); });
   // Checks only while the loop runs; it is ended in any case.
   const bool idle = display.WaitIdle();
@@ -138,8 +131,11 @@ TEST(RunProgram, StartsFromTheIniFileAndLeavesThroughTheExitPath) {
   EXPECT_EQ(console, nullptr);
   EXPECT_EQ(display.Title(), "");
   EXPECT_EQ(read_file(dir + "/exit.sh"), "cd -- '" + dir + "/right'\n");
+  // The panel windows are gone, and the screen under them is back.
+  for (int y = 0; y < 23; ++y) EXPECT_EQ(display.RowText(y), std::wstring(80, L' ')) << y;
   EXPECT_EQ(display.CheckImage(), "");
   config.ini_file = Westring();
+  EXPECT_EQ(chdir("/"), 0);  // the program followed its current panel there
   std::filesystem::remove_all(dir);
 }
 
