@@ -50,10 +50,13 @@ Westring size_text(std::uint64_t size, int width, bool thousand_separators) {
 }
 
 Westring directory_marker(const wchar_t* word, int width) {
+    const int length = Westring(word).strlen();
+    if (width < length + 2)
+        return word;  // no room for the triangles: the word alone
     // Inside a roomy column the words are padded to the same width.
     const wchar_t* padding = L"";
     if (width >= 10)
-        padding = Westring(word).strlen() < 6 ? L"  " : L" ";
+        padding = length < 6 ? L"  " : L" ";
     Westring text;
     text += TriangleRight;
     text += padding;

@@ -13,7 +13,8 @@ Westring size_text(std::uint64_t size, int width, bool thousand_separators);
 
 // A directory's word ("SUBDIR", "UP-DIR", "LINK") between the two
 // triangles, with a blank inside each when the column is at least 10 wide
-// (two for "LINK", so every word fills the same width).
+// (two for "LINK", so every word fills the same width); in a column too
+// narrow for the triangles, the word alone.
 Westring directory_marker(const wchar_t* word, int width);
 
 // The date and time columns in local time: the date in the locale's order

@@ -44,6 +44,8 @@ TEST(DirectoryMarker, PadsInsideRoomyColumns) {
     EXPECT_EQ(w(directory_marker(L"UP-DIR", 10)), L"\x10 UP-DIR \x11");
     EXPECT_EQ(w(directory_marker(L"LINK", 10)), L"\x10  LINK  \x11");
     EXPECT_EQ(w(directory_marker(L"LINK", 7)), L"\x10LINK\x11");
+    // The Unix-detail size column is 7 wide on 80 columns.
+    EXPECT_EQ(w(directory_marker(L"SUBDIR", 7)), L"SUBDIR");
 }
 
 class LocalTime : public ::testing::Test {

@@ -336,6 +336,8 @@ TEST_F(PanelPaint, UnixDetailShowsPermissionsAndOwner) {
     const std::wstring r = row(row_of(p, L"script"));
     EXPECT_EQ(r.substr(22, 9), L"rwxr-xr--");
     EXPECT_EQ(r.substr(14, 7), L"     10");
+    // The size column is too narrow for the triangles around a word.
+    EXPECT_EQ(row(1).substr(13, 9), L"\x2502 UP-DIR\x2502");
 }
 
 TEST_F(PanelPaint, WideShowsTheSizeFirst) {
