@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "console/keys.h"
@@ -342,6 +343,13 @@ TEST_F(PanelWiringTest, MouseClicksMoveTheCursorAndChooseThePanel) {
   display_->Wheel(5, 5, 1);
   Settle();
   EXPECT_EQ(CurrentName(0), L"f3");
+  // The left button held under the entries walks the cursor to the end
+  // (no page to scroll, so no pauses).
+  display_->Press(5, config.entry_rows + 2);
+  Settle();
+  display_->Release(5, config.entry_rows + 2);
+  Settle();
+  EXPECT_EQ(CurrentName(0), L"f8");
 }
 
 TEST_F(PanelWiringTest, EscWithEscPanelSwitchHidesAndShowsThePanels) {
@@ -462,6 +470,131 @@ TEST_F(PanelWiringTest, TheExitScriptFollowsTheCurrentPanel) {
   std::ifstream script(exit_script_);
   const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "cd -- '" + right_ + "/deeper'\n");
+}
+
+TEST_F(PanelWiringTest, AHiddenOrTreePanelLeavesThePromptToTheOther) {
+  const struct {
+    const char* options;
+    int current;
+  } cases[] = {
+      {"LeftShowing=off\r\n", 1},  // the hidden current panel gives way
+      {"LeftStyle=tree\r\n", 0},   // the tree stays current; the prompt is the other's
+  };
+  for (const auto& c : cases) {
+    WriteIni(c.options);
+    Start();
+    EXPECT_EQ(currpanel, c.current) << c.options;
+    EXPECT_EQ(CommandRow(), Padded(Prompt(right_))) << c.options;
+    EXPECT_EQ(display_->Title(), "QV/L: " + right_) << c.options;
+    Quit();
+    ResetPanels();
+  }
+}
+
+TEST_F(PanelWiringTest, CursorKeysMoveThroughTheLoop) {
+  for (int i = 0; i < 30; ++i) MakeFile(left_ + "/f" + std::to_string(100 + i), 1);
+  Start();
+  // 31 entries, 19 entry rows.
+  const struct {
+    unsigned key;
+    int index;
+  } steps[] = {
+      {xk::Down, 1},  {xk::End, 30},   {xk::Up, 29},    {xk::Home, 0},
+      // PgDn: top 19 would leave too few entries below, so the page ends
+      // at the last entry and the cursor stays at the top row.
+      {xk::Next, 12}, {xk::Next, 30},
+      // PgUp: the page starts at 0 and the row is held below 19.
+      {xk::Prior, 18}, {xk::Prior, 0},
+  };
+  for (const auto& step : steps) {
+    Key(step.key);
+    EXPECT_EQ(panel_base[0].current_index(), step.index) << std::hex << step.key;
+    // The bar is on the row of the current entry, and on no other.
+    const int row = 1 + panel_base[0].cursor;
+    EXPECT_TRUE(BarOn(0, row)) << std::hex << step.key;
+    EXPECT_FALSE(BarOn(0, row == 1 ? 2 : row - 1)) << std::hex << step.key;
+  }
+}
+
+TEST_F(PanelWiringTest, GroupSelectionAndTagWalkingThroughTheLoop) {
+  for (const char* name : {"a.c", "b.h", "c.c", "d.h", "e.c"}) MakeFile(left_ + "/" + name, 10);
+  Start();
+  Key(xk::KP_Add);  // Grey +: the mask dialog
+  EXPECT_TRUE(ScreenShows(L"Select the files"));
+  display_->Key(xk::BackSpace);
+  Type(L"*.c");
+  Key(xk::Return);
+  EXPECT_FALSE(ScreenShows(L"Select the files"));
+  EXPECT_EQ(panel_base[0].tagged_count, 3);
+  EXPECT_NE(Status(0).find(L"30 bytes in 3 selected files"), std::wstring::npos) << Status(0);
+  // Alt-Down and Alt-Up walk over the tagged entries.
+  Key(xk::Down, Alt);
+  EXPECT_EQ(CurrentName(0), L"a.c");
+  Key(xk::Down, Alt);
+  EXPECT_EQ(CurrentName(0), L"c.c");
+  Key(xk::Up, Alt);
+  EXPECT_EQ(CurrentName(0), L"a.c");
+  // Ctrl-Grey + tags all; Alt-Grey + brings back the previous selection.
+  Key(xk::KP_Add, Ctrl);
+  EXPECT_EQ(panel_base[0].tagged_count, 5);
+  Key(xk::KP_Subtract);  // Grey -: untag by mask
+  Type(L"*.h");
+  Key(xk::Return);
+  EXPECT_EQ(panel_base[0].tagged_count, 3);
+}
+
+TEST_F(PanelWiringTest, DirectoryKeysTakeThePromptAlong) {
+  MakeDir(left_ + "/sub");
+  const char* home = std::getenv("HOME");
+  const std::string saved_home = home ? home : "";
+  setenv("HOME", root_.c_str(), 1);
+  Start();
+  const struct {
+    unsigned key, state;
+    std::string directory;
+  } steps[] = {
+      {'\\', Ctrl, "/"},
+      {'_', Ctrl | Shift, left_},  // Ctrl-_: back where the panel was
+      {'u', Ctrl, right_},         // Ctrl-U: the panels swap
+      {xk::Home, Alt, root_},
+  };
+  for (const auto& step : steps) {
+    Key(step.key, step.state);
+    EXPECT_EQ(CommandRow(), Padded(Prompt(step.directory))) << step.directory;
+    EXPECT_EQ(display_->Title(), "QV/L: " + step.directory);
+  }
+  EXPECT_EQ(panel_base[1].path.ToUTF8().c_str(), left_);
+  setenv("HOME", saved_home.c_str(), 1);
+}
+
+TEST_F(PanelWiringTest, ReReadingAndHiddenFiles) {
+  MakeFile(left_ + "/a", 1);
+  MakeFile(right_ + "/.dot", 1);
+  Start();
+  MakeFile(left_ + "/b", 1);
+  EXPECT_EQ(ShownNames(0, 3), L".. a ");
+  Key('r', Ctrl);
+  EXPECT_EQ(ShownNames(0, 3), L".. a b");
+  EXPECT_EQ(ShownNames(1, 2), L".. ");
+  Key('h', Ctrl);  // both panels show hidden files now
+  EXPECT_EQ(ShownNames(1, 2), L".. .dot");
+  Key('h', Ctrl);
+  EXPECT_EQ(ShownNames(1, 2), L".. ");
+}
+
+TEST_F(PanelWiringTest, StoredPathsWindowEntersTheChosenSlot) {
+  MakeDir(left_ + "/sub");
+  Start();
+  Key(xk::Down);
+  Key(xk::Return);
+  CtrlDigit(2, Shift);  // slot 2: left/sub
+  Key(xk::Tab);
+  Key(F(5), Alt);
+  EXPECT_TRUE(ScreenShows(L"Stored Paths"));
+  Type(L"2");
+  EXPECT_FALSE(ScreenShows(L"Stored Paths"));
+  EXPECT_EQ(CommandRow(), Padded(Prompt(left_ + "/sub")));
+  EXPECT_EQ(panel_base[1].path.ToUTF8().c_str(), left_ + "/sub");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "core/config.h"
 #include "panels/navigation.h"
 #include "panels/panel.h"
+#include "panels/selection.h"
 #include "tui/win.h"
 
 class ProgramTest : public ::testing::Test {
@@ -111,6 +112,7 @@ protected:
     }
     currpanel = 0;
     DirectoryHistory.DestroyAll();
+    last_tag_mask = L"*";
   }
 
   // ---- Input.
