@@ -32,8 +32,8 @@ public:
   void Request(int repaint);
   void Quit() { quit_ = true; }
   bool Quitting() const { return quit_; }
-  // The cursor bar of the current panel was taken off: the next turn
-  // draws it again.
+  // For a command that took the current panel's cursor bar off (or built
+  // the panel anew): the next turn draws it again.
   void CursorMoved() { cursor_moved_ = true; }
 
   // The directory the prompt and the window title show: the current
