@@ -13,6 +13,8 @@
 # with status 1. Every process the harness started is killed on exit.
 
 set -u
+# Tests cut screen rows by character, whatever locale CI runs in.
+export LC_ALL=C.UTF-8
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-30}   # seconds any single wait may take
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

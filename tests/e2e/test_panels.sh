@@ -4,7 +4,6 @@
 # and time columns; the left panel's title is highlighted as current;
 # Ctrl-F6 sorts the current panel by size, largest first.
 . "$(dirname "$0")/lib.sh"
-export LC_ALL=C.UTF-8  # the rows are cut by character
 e2e_init "$1"
 
 left=$E2E_WORK/left

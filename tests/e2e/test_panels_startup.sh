@@ -3,7 +3,6 @@
 # current: its path in the prompt and the window title.  Tab makes the right
 # one current, and Ctrl-F6 sorts it by size.
 . "$(dirname "$0")/lib.sh"
-export LC_ALL=C.UTF-8  # rows are cut by characters
 e2e_init "$1"
 left=$E2E_WORK/left
 right=$E2E_WORK/right

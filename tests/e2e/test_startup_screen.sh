@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# qv starts on an 80x25 screen: the prompt with the working directory on
-# row 23, the plain key bar on row 24, the cursor after the prompt.
+# qv starts on an 80x25 screen: both panels on the working directory, the
+# prompt with that directory on row 23, the plain key bar on row 24, the
+# cursor after the prompt.
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 e2e_start_qv
@@ -13,7 +14,8 @@ e2e_expect "key bar" "$(e2e_row 24)" \
 e2e_expect "cursor" "$(e2e_cursor)" "cursor ${#prompt} 23 15"
 e2e_expect "command line row" "$(e2e_row 23)" "$(printf '%-80s' "$prompt")"
 e2e_expect "key bar colours" "$(e2e_attr_row 24 | cut -c1-18)" "073030303030300707"
-for row in $(seq 0 22); do
-  e2e_expect "panel row $row" "$(e2e_row "$row")" "$(printf '%80s' '')"
-done
+# Both panels open on the working directory: its name heads each half.
+row0=$(e2e_row 0)
+[[ "${row0:0:40}" == *" $E2E_WORK "* ]] || e2e_fail "left panel title: $row0"
+[[ "${row0:40:40}" == *" $E2E_WORK "* ]] || e2e_fail "right panel title: $row0"
 e2e_pass
