@@ -51,7 +51,6 @@ public:
     bool MouseCheck(const Event& event, int w, int h, int x, int y) const;
     bool MouseCheck(const Event& event, int w, int h) const { return MouseCheck(event, w, h, x_, y_); }
 
-    Dialog& Owner() const { return dialog_; }
     int Index() const { return index_; }
     int X() const { return x_; }
     int Y() const { return y_; }

@@ -64,8 +64,8 @@ TEST_F(ListTest, SeekByTyping)
     }
     QueueText(L"B");
     dlg->Process(0);
-    // " ab" is gone; " aB" matches About ignoring case; shown at the frame's
-    // bottom-right corner.
+    // "a" and then "B": "aB" matches About ignoring case; the seek text shows
+    // at the frame's bottom-right corner.
     EXPECT_EQ(current, 1);
     EXPECT_EQ(Text(74, 14, 6), L"\x2550 aB \x255D");
     EXPECT_EQ(Attr(75, 14), 0x30);
