@@ -68,12 +68,12 @@ void Directory::grow_scratch(std::size_t name_length) {
     scratch_capacity_ = room;
 }
 
-int Directory::FindFirst(const Westring& spec, int mask, entry** result) {
+int Directory::FindFirst(const Westring& path_pattern, int mask, entry** result) {
     FindEnd();
     mask_ = mask;
-    const int slash = spec.rchr(L'/');
-    const Westring dir_part = slash < 0 ? Westring() : spec.left(slash);
-    pattern_ = spec.mid(slash + 1);
+    const int slash = path_pattern.rchr(L'/');
+    const Westring dir_part = slash < 0 ? Westring() : path_pattern.left(slash);
+    pattern_ = path_pattern.mid(slash + 1);
     match_all_ = std::wcscmp(pattern_.c_str(), L"*") == 0;
 
     if (!dir_part.empty() && dir_part[0] == L'/')
@@ -127,9 +127,9 @@ bool Directory::accept(entry** result) {
     return true;
 }
 
-int Directory::Find(const Westring& spec, int mask) {
+int Directory::Find(const Westring& path_pattern, int mask) {
     entry* found = nullptr;
-    const int code = FindFirst(spec, mask & ~SearchAllocate, &found);
+    const int code = FindFirst(path_pattern, mask & ~SearchAllocate, &found);
     FindEnd();
     return code;
 }

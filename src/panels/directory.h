@@ -33,16 +33,16 @@ public:
     Directory(const Directory&) = delete;
     Directory& operator=(const Directory&) = delete;
 
-    // Opens the directory named by the directory part of spec (relative to
+    // Opens the directory named by the directory part of path_pattern (relative to
     // the base; "/" or "." when that is empty) and returns its first name
-    // that matches the name part of spec (wild_simple).  0 and the entry,
+    // that matches the name part of path_pattern (wild_simple).  0 and the entry,
     // ErrorNoMoreFiles, or the system's error number.  Without SearchAllocate
     // the entry is lent: it stays valid until the next call.
-    int FindFirst(const Westring& spec, int mask, entry** result);
+    int FindFirst(const Westring& path_pattern, int mask, entry** result);
     int FindNext(entry** result);
     void FindEnd();
     // FindFirst then FindEnd: 0 when a name matches (an existence test).
-    int Find(const Westring& spec, int mask);
+    int Find(const Westring& path_pattern, int mask);
 
     int error() const { return error_; }
     // The directory that FindFirst opened.
