@@ -276,7 +276,7 @@ int Mask::eval(const entry& e) const {
     // The stack is as deep as this mask needs; a small one lives on the
     // machine stack.
     constexpr int InlineDepth = 32;
-    bool inline_stack[InlineDepth];
+    bool inline_stack[InlineDepth] = {};
     std::unique_ptr<bool[]> heap_stack;
     bool* stack = inline_stack;
     if (max_depth_ > InlineDepth) {
