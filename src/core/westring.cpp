@@ -537,46 +537,36 @@ std::weak_ordering operator<=>(const Estring& a, const Estring& b) {
 
 namespace {
 
-template <typename S, typename C>
-S concat(const C* a, int na, const C* b, int nb) {
+// Westring and Estring join alike; only the element type differs.
+template <typename S>
+S joined(const S& a, const S& b) {
+    const int na = a.strlen();
+    const int nb = b.strlen();
     S result;
-    C* out = result.prepare(na + nb);
-    std::memcpy(out, a, na * sizeof(C));
-    std::memcpy(out + na, b, nb * sizeof(C));
+    auto* out = result.prepare(na + nb);
+    std::memcpy(out, a.c_str(), na * sizeof(*out));
+    std::memcpy(out + na, b.c_str(), nb * sizeof(*out));
     out[na + nb] = 0;
+    return result;
+}
+
+template <typename S, typename C>
+S appended(const S& a, C element) {
+    S result(a);
+    result += element;
     return result;
 }
 
 }  // namespace
 
-Westring operator+(const Westring& a, const Westring& b) {
-    return concat<Westring>(a.c_str(), a.strlen(), b.c_str(), b.strlen());
-}
-Westring operator+(const Westring& a, const wchar_t* b) {
-    return a + Westring(b);
-}
-Westring operator+(const wchar_t* a, const Westring& b) {
-    return Westring(a) + b;
-}
-Westring operator+(const Westring& a, wchar_t b) {
-    Westring result(a);
-    result += b;
-    return result;
-}
-Estring operator+(const Estring& a, const Estring& b) {
-    return concat<Estring>(a.c_str(), a.strlen(), b.c_str(), b.strlen());
-}
-Estring operator+(const Estring& a, const char* b) {
-    return a + Estring(b);
-}
-Estring operator+(const char* a, const Estring& b) {
-    return Estring(a) + b;
-}
-Estring operator+(const Estring& a, char b) {
-    Estring result(a);
-    result += b;
-    return result;
-}
+Westring operator+(const Westring& a, const Westring& b) { return joined(a, b); }
+Westring operator+(const Westring& a, const wchar_t* b) { return joined(a, Westring(b)); }
+Westring operator+(const wchar_t* a, const Westring& b) { return joined(Westring(a), b); }
+Westring operator+(const Westring& a, wchar_t b) { return appended(a, b); }
+Estring operator+(const Estring& a, const Estring& b) { return joined(a, b); }
+Estring operator+(const Estring& a, const char* b) { return joined(a, Estring(b)); }
+Estring operator+(const char* a, const Estring& b) { return joined(Estring(a), b); }
+Estring operator+(const Estring& a, char b) { return appended(a, b); }
 
 namespace {
 
