@@ -20,32 +20,6 @@ constexpr char Unrepresentable = '?';
 
 int default_text_codepage_setting = 0;
 
-// Owns one iconv descriptor.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter() {
-        if (ok())
-            iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-    // Returns 0 or the errno of the step that stopped.
-    int convert(char** in, std::size_t* in_left, char** out, std::size_t* out_left) {
-        return iconv(cd_, in, in_left, out, out_left) == static_cast<std::size_t>(-1) ? errno : 0;
-    }
-    // Ends a stateful encoding (shift sequences) and resets the state.
-    int finish(char** out, std::size_t* out_left) {
-        return iconv(cd_, nullptr, nullptr, out, out_left) == static_cast<std::size_t>(-1) ? errno
-                                                                                          : 0;
-    }
-
-private:
-    iconv_t cd_;
-};
-
 // A growable output area for iconv, in bytes, on top of a string buffer of
 // elements C.
 template <typename S, typename C>
@@ -80,6 +54,44 @@ private:
     std::size_t used_ = 0;
 };
 
+// Owns one iconv descriptor.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (ok())
+            iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    // Converts into the free room of out; returns 0 or the errno of the
+    // step that stopped.
+    template <typename S, typename C>
+    int convert(char** in, std::size_t* in_left, Output<S, C>& out) {
+        return step(in, in_left, out);
+    }
+    // Ends a stateful encoding (shift sequences) and resets the state.
+    template <typename S, typename C>
+    int finish(Output<S, C>& out) {
+        return step(nullptr, nullptr, out);
+    }
+
+private:
+    template <typename S, typename C>
+    int step(char** in, std::size_t* in_left, Output<S, C>& out) {
+        char* cursor = out.cursor();
+        std::size_t room = out.room();
+        const bool stopped = iconv(cd_, in, in_left, &cursor, &room) == static_cast<std::size_t>(-1);
+        const int err = stopped ? errno : 0;
+        out.advance_to(cursor);
+        return err;
+    }
+
+    iconv_t cd_;
+};
+
 }  // namespace
 
 std::string CodePageConverterName(int codepage) {
@@ -106,10 +118,7 @@ bool Westring::FromCodePage(const char* s, int codepage) {
     Output<Westring, wchar_t> out(decoded, static_cast<int>(in_left));
     bool all_accepted = true;
     while (in_left > 0) {
-        char* cursor = out.cursor();
-        std::size_t room = out.room();
-        int err = converter.convert(&in, &in_left, &cursor, &room);
-        out.advance_to(cursor);
+        int err = converter.convert(&in, &in_left, out);
         if (err == E2BIG) {
             out.reserve(static_cast<int>(in_left) + 4);
         } else if (err != 0) {
@@ -121,10 +130,7 @@ bool Westring::FromCodePage(const char* s, int codepage) {
             all_accepted = false;
         }
     }
-    char* cursor = out.cursor();
-    std::size_t room = out.room();
-    converter.finish(&cursor, &room);
-    out.advance_to(cursor);
+    converter.finish(out);
     out.terminate();
     *this = static_cast<Westring&&>(decoded);
     return all_accepted;
@@ -144,10 +150,7 @@ Estring Westring::ToCodePage(int codepage, bool* substituted) const {
     Estring encoded;
     Output<Estring, char> out(encoded, strlen() + 16);
     while (in_left > 0) {
-        char* cursor = out.cursor();
-        std::size_t room = out.room();
-        int err = converter.convert(&in, &in_left, &cursor, &room);
-        out.advance_to(cursor);
+        int err = converter.convert(&in, &in_left, out);
         if (err == E2BIG) {
             out.reserve(static_cast<int>(in_left / sizeof(wchar_t)) + 16);
         } else if (err != 0) {
@@ -162,15 +165,10 @@ Estring Westring::ToCodePage(int codepage, bool* substituted) const {
             in_left -= sizeof(wchar_t);
         }
     }
-    char* cursor = out.cursor();
-    std::size_t room = out.room();
-    if (converter.finish(&cursor, &room) == E2BIG) {
+    if (converter.finish(out) == E2BIG) {
         out.reserve(16);
-        cursor = out.cursor();
-        room = out.room();
-        converter.finish(&cursor, &room);
+        converter.finish(out);
     }
-    out.advance_to(cursor);
     out.terminate();
     return encoded;
 }
