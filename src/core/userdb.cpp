@@ -65,6 +65,19 @@ group* FindGroup(gid_t gid, group& gr, std::vector<char>& buffer) {
     });
 }
 
+// The id in the record a lookup by name finds, else the name read as a
+// number (-1 when it is none).
+template <typename Record, typename ByName, typename Id>
+std::int64_t IdByName(const Westring& name, ByName by_name, Id Record::*id) {
+    Estring utf8 = name.ToUTF8();
+    Record record;
+    std::vector<char> buffer;
+    Record* found = LookUp(record, buffer, [&utf8, by_name](Record* r, char* b, std::size_t n, Record** out) {
+        return by_name(utf8.c_str(), r, b, n, out);
+    });
+    return found ? std::int64_t(found->*id) : Number(utf8);
+}
+
 }  // namespace
 
 Westring UserName(uid_t uid) {
@@ -102,25 +115,9 @@ Westring UserFullName(uid_t uid) {
     return comma < 0 ? gecos : gecos.left(comma);
 }
 
-std::int64_t Str2UID(const Westring& name) {
-    Estring utf8 = name.ToUTF8();
-    passwd pw;
-    std::vector<char> buffer;
-    passwd* found = LookUp(pw, buffer, [&utf8](passwd* r, char* b, std::size_t n, passwd** out) {
-        return getpwnam_r(utf8.c_str(), r, b, n, out);
-    });
-    return found ? std::int64_t(found->pw_uid) : Number(utf8);
-}
+std::int64_t Str2UID(const Westring& name) { return IdByName<passwd>(name, getpwnam_r, &passwd::pw_uid); }
 
-std::int64_t Str2GID(const Westring& name) {
-    Estring utf8 = name.ToUTF8();
-    group gr;
-    std::vector<char> buffer;
-    group* found = LookUp(gr, buffer, [&utf8](group* r, char* b, std::size_t n, group** out) {
-        return getgrnam_r(utf8.c_str(), r, b, n, out);
-    });
-    return found ? std::int64_t(found->gr_gid) : Number(utf8);
-}
+std::int64_t Str2GID(const Westring& name) { return IdByName<group>(name, getgrnam_r, &group::gr_gid); }
 
 namespace {
 
