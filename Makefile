@@ -31,7 +31,7 @@ test: deps $(TEST_BUILD)/build.ninja
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	bench/run $(BUILD)
 
 install: deps $(BUILD)/build.ninja
