@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
+
 namespace {
 
 class ArgsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qv-args.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(scratch_.ok());
+    dir_ = scratch_.path();
     ASSERT_EQ(mkdir((dir_ + "/sub").c_str(), 0700), 0);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   ProgramArgs parse(std::vector<std::string> args) { return parse_args(args, dir_); }
 
+  ScratchDir scratch_{"qv-args"};
   std::string dir_;
 };
 

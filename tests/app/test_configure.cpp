@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -15,22 +13,9 @@
 #include "core/ini_format.h"
 #include "core/qvfilename.h"
 #include "panels/panel.h"
+#include "support/scratch_dir.h"
 
 namespace {
-
-std::string utf8(const Westring& s) { return s.ToUTF8().c_str(); }
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
 
 // The panels start from the record, as start-up sets them up.
 void panels_from_config() {
@@ -63,9 +48,8 @@ protected:
         saved_config_ = config;
         const char* home = std::getenv("HOME");
         saved_home_ = home ? home : "";
-        char pattern[] = "/tmp/qv-configure.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home_ = pattern;
+        ASSERT_TRUE(home_dir_.ok());
+        home_ = home_dir_.path();
         setenv("HOME", home_.c_str(), 1);
         config.ini_file = Westring();
         console = &con_;
@@ -78,8 +62,7 @@ protected:
         console = nullptr;
         config = saved_config_;
         setenv("HOME", saved_home_.c_str(), 1);
-        const std::string cmd = "rm -rf '" + home_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ASSERT_TRUE(home_dir_.Remove());
     }
     // The program's own name names its ini file: this test's is
     // <home>/.qvl/app_test_configure.ini.
@@ -93,6 +76,7 @@ protected:
     CConsole con_{display_};
     Config saved_config_;
     std::string saved_home_;
+    ScratchDir home_dir_{"qv-configure"};
     std::string home_;
     std::vector<std::string> messages_;
 };

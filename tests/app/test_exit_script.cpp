@@ -6,18 +6,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-namespace {
+#include "support/scratch_dir.h"
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+namespace {
 
 // Sources the script in /bin/sh and prints the directory it ended in.
 std::string directory_after_sourcing(const std::string& script) {
@@ -37,11 +30,10 @@ std::string directory_after_sourcing(const std::string& script) {
 class ExitScriptTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qv-exit.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = std::filesystem::canonical(pattern).string();
+    ASSERT_TRUE(scratch_.ok());
+    dir_ = std::filesystem::canonical(scratch_.path()).string();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  ScratchDir scratch_{"qv-exit"};
   std::string dir_;
 };
 
@@ -65,7 +57,7 @@ TEST_F(ExitScriptTest, ShellEndsInTheDirectoryEvenWithQuotesAndDashes) {
 
 TEST_F(ExitScriptTest, ReplacesAnExistingFileAndLeavesNoTemporary) {
   const std::string script = dir_ + "/exit.sh";
-  std::ofstream(script) << "old content that is longer than the new one\n";
+  write_file(script, "old content that is longer than the new one\n");
   ASSERT_EQ(write_exit_script(script, "/"), 0);
   EXPECT_EQ(read_file(script), "cd -- '/'\n");
   int entries = 0;

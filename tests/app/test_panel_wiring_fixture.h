@@ -22,6 +22,7 @@
 #include "panels/navigation.h"
 #include "panels/panel.h"
 #include "panels/selection.h"
+#include "support/scratch_dir.h"
 #include "tui/win.h"
 
 class ProgramTest : public ::testing::Test {
@@ -32,9 +33,8 @@ protected:
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     cwd_ = cwd;
-    char pattern[] = "/tmp/qv-wiring.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    ASSERT_TRUE(scratch_.ok());
+    root_ = scratch_.path();
     left_ = root_ + "/left";
     right_ = root_ + "/right";
     MakeDir(left_);
@@ -48,23 +48,19 @@ protected:
     EXPECT_EQ(chdir(cwd_.c_str()), 0);
     ResetPanels();
     config.ini_file = Westring();
-    std::filesystem::remove_all(root_);
   }
 
   // ---- The scratch tree.
   static void MakeDir(const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path; }
   static void MakeFile(const std::string& path, std::size_t size = 0) {
-    std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+    write_file(path, std::string(size, 'x'));
   }
   // The ini file; Confirmations=8 switches the quit question off so that
   // F10 ends the loop at once (a later Confirmations line wins).
   void WriteIni(const std::string& general_options = "") {
-    std::ofstream(ini_, std::ios::binary) << "[General Options]\r\nConfirmations=8\r\n" << general_options;
+    write_file(ini_, "[General Options]\r\nConfirmations=8\r\n" + general_options);
   }
-  std::string ReadIni() const {
-    std::ifstream in(ini_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string ReadIni() const { return read_file(ini_); }
 
   // ---- The program.
   // Starts it with the two scratch directories (or the ones given) and
@@ -174,6 +170,7 @@ protected:
     return s;
   }
 
+  ScratchDir scratch_{"qv-wiring"};
   std::string cwd_, root_, left_, right_, ini_;
   std::string exit_script_;  // -x when not empty
   std::unique_ptr<HeadlessDisplay> display_;

@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include "console/console.h"
@@ -15,6 +13,7 @@
 #include "console/keysyms.h"
 #include "core/config.h"
 #include "panels/panel.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -28,9 +27,8 @@ TEST(WindowIcons, PngAndSvgOfTheTheme) {
 class FinishSessionTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qv-finish.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(scratch_.ok());
+    dir_ = scratch_.path();
     set_default_config(config);
     config.ini_file = Westring((dir_ + "/test.ini").c_str());
     con_ = std::make_unique<CConsole>(display_);
@@ -44,9 +42,9 @@ protected:
     currpanel = 0;
     console = nullptr;
     config.ini_file = Westring();
-    std::filesystem::remove_all(dir_);
   }
 
+  ScratchDir scratch_{"qv-finish"};
   std::string dir_;
   HeadlessDisplay display_;
   std::unique_ptr<CConsole> con_;
@@ -72,10 +70,7 @@ TEST_F(FinishSessionTest, ClearsTheBottomRowsAndWritesTheExitScript) {
   EXPECT_EQ(console->GetCursorType(), 15);
   EXPECT_EQ(display_.Title(), "");
 
-  std::ifstream script(dir_ + "/exit.sh");
-  std::stringstream text;
-  text << script.rdbuf();
-  EXPECT_EQ(text.str(), "cd -- '" + dir_ + "/it'\\''s'\n");
+  EXPECT_EQ(read_file(dir_ + "/exit.sh"), "cd -- '" + dir_ + "/it'\\''s'\n");
   // AutoSave is off: nothing was saved.
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/test.ini"));
 }
@@ -85,26 +80,17 @@ TEST_F(FinishSessionTest, AutoSaveWritesTheSettings) {
   config.Hidden = true;
   panel_base[0].path = panel_base[1].path = L"/";
   finish_session("");
-  std::ifstream ini(dir_ + "/test.ini");
-  std::stringstream text;
-  text << ini.rdbuf();
-  EXPECT_NE(text.str().find("Hidden=on"), std::string::npos) << text.str();
+  const std::string ini = read_file(dir_ + "/test.ini");
+  EXPECT_NE(ini.find("Hidden=on"), std::string::npos) << ini;
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/exit.sh"));
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(RunProgram, StartsFromTheIniFileAndLeavesThroughTheExitPath) {
-  char pattern[] = "/tmp/qv-run.XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
+  ScratchDir scratch("qv-run");
+  ASSERT_TRUE(scratch.ok());
+  const std::string dir = scratch.path();
   std::filesystem::create_directory(dir + "/right");
-  std::ofstream(dir + "/my.ini") << "StartupSide=R\r\nRight=" << dir << "/right\r\nLeft=/\r\nConfirmations=8\r\n";
+  write_file(dir + "/my.ini", "StartupSide=R\r\nRight=" + dir + "/right\r\nLeft=/\r\nConfirmations=8\r\n");
 
   ProgramArgs args;
   args.ini_file = dir + "/my.ini";
@@ -136,7 +122,6 @@ TEST(RunProgram, StartsFromTheIniFileAndLeavesThroughTheExitPath) {
   EXPECT_EQ(display.CheckImage(), "");
   config.ini_file = Westring();
   EXPECT_EQ(chdir("/"), 0);  // the program followed its current panel there
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

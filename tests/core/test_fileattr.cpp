@@ -13,7 +13,7 @@
 #include "core/nls.h"
 #include "core/oserror.h"
 #include "core/readonlyoverride.h"
-#include "core/scratchdir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

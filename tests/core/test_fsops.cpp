@@ -12,7 +12,7 @@
 #include "core/nls.h"
 #include "core/oserror.h"
 #include "core/pathresolve.h"
-#include "core/scratchdir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -63,14 +63,14 @@ TEST(DosMove, NeverReplacesAnExistingTarget) {
     std::string a = dir.Write("a", "source");
     std::string b = dir.Write("b", "target");
     EXPECT_EQ(DosMove(W(a), W(b)), EEXIST);
-    EXPECT_EQ(ScratchDir::Read(a), "source");
-    EXPECT_EQ(ScratchDir::Read(b), "target");
+    EXPECT_EQ(read_file(a), "source");
+    EXPECT_EQ(read_file(b), "target");
 
     // A dangling link at the target counts as existing too.
     std::string dangling = dir / "dangling";
     ASSERT_EQ(symlink((dir / "nowhere").c_str(), dangling.c_str()), 0);
     EXPECT_EQ(DosMove(W(a), W(dangling)), EEXIST);
-    EXPECT_EQ(ScratchDir::Read(a), "source");
+    EXPECT_EQ(read_file(a), "source");
 
     // A hard link is the same file, but under a different name, not a
     // case-only rename: still refused.
@@ -86,12 +86,12 @@ TEST(DosMove, RenamesFilesAndDirectories) {
     std::string c = dir / "c";
     EXPECT_EQ(DosMove(W(a), W(c)), 0);
     EXPECT_FALSE(Exists(a));
-    EXPECT_EQ(ScratchDir::Read(c), "data");
+    EXPECT_EQ(read_file(c), "data");
 
     ASSERT_EQ(mkdir((dir / "d1").c_str(), 0755), 0);
     dir.Write("d1/f", "in");
     EXPECT_EQ(DosMove(W(dir / "d1"), W(dir / "d2")), 0);
-    EXPECT_EQ(ScratchDir::Read(dir / "d2/f"), "in");
+    EXPECT_EQ(read_file(dir / "d2/f"), "in");
     EXPECT_EQ(DosMove(W(dir / "missing"), W(dir / "x")), ENOENT);
 }
 
@@ -104,10 +104,10 @@ TEST(DosMove, SameFileUnderCaseVariantIsRenamed) {
     std::string upper = dir / "NAME";
     ASSERT_EQ(link(lower.c_str(), upper.c_str()), 0);
     EXPECT_EQ(DosMove(W(lower), W(upper)), 0);
-    EXPECT_EQ(ScratchDir::Read(upper), "data");
+    EXPECT_EQ(read_file(upper), "data");
     // The same name as source and target is a successful no-op.
     EXPECT_EQ(DosMove(W(upper), W(upper)), 0);
-    EXPECT_EQ(ScratchDir::Read(upper), "data");
+    EXPECT_EQ(read_file(upper), "data");
 }
 
 struct EditNameCase {

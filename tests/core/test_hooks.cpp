@@ -8,7 +8,7 @@
 
 #include "core/clipboard_hook.h"
 #include "core/config.h"
-#include "core/scratchdir.h"
+#include "support/scratch_dir.h"
 #include "core/searchpath.h"
 #include "core/shell_hook.h"
 #include "core/strutil.h"

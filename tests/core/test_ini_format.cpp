@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/ini_format.h"
 #include "core/ini_reader.h"
+#include "support/files.h"
 
 namespace {
-
-std::string utf8(const Westring& s) { return s.ToUTF8().c_str(); }
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A record that uses every part of the file.
 Config sample_config() {

@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "core/ini_reader.h"
+#include "support/files.h"
 
 namespace {
-
-std::string utf8(const Westring& s) { return s.ToUTF8().c_str(); }
 
 struct Reading {
     Config cfg{};

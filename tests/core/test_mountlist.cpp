@@ -12,7 +12,7 @@
 
 #include "core/mountlist.h"
 #include "core/nls.h"
-#include "core/scratchdir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

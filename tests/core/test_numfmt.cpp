@@ -5,10 +5,9 @@
 #include <string>
 
 #include "core/numfmt.h"
+#include "support/files.h"
 
 namespace {
-
-std::string utf8(const Westring& s) { return s.ToUTF8().c_str(); }
 
 // Each test states the separator it formats with.
 class WithSeparator {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/fsops.h"
-#include "core/scratchdir.h"
+#include "support/scratch_dir.h"
 #include "core/userdb.h"
 
 namespace {
@@ -76,7 +76,7 @@ TEST(Privileges, DosDeleteRefusesAReadOnlyFile) {
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(Exists(readOnly));
-    EXPECT_EQ(ScratchDir::Read(readOnly), "keep me");
+    EXPECT_EQ(read_file(readOnly), "keep me");
     EXPECT_FALSE(Exists(writable));
 }
 

@@ -6,10 +6,9 @@
 
 #include "core/config.h"
 #include "core/qvfilename.h"
+#include "support/files.h"
 
 namespace {
-
-std::string utf8(const Westring& s) { return s.ToUTF8().c_str(); }
 
 QVPaths sample_paths(const wchar_t* ini_file) {
     QVPaths p;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scratchdir.h"
+#include "support/scratch_dir.h"
 #include "core/stdfile.h"
 
 namespace {
@@ -97,7 +97,7 @@ TEST(StdFile, ReadWriteSwitchingKeepsTheLogicalPosition) {
     EXPECT_EQ(f.seek(-3), 0);
     EXPECT_EQ(f.getptr(), 2);
     EXPECT_EQ(f.close(), 0);
-    EXPECT_EQ(ScratchDir::Read(path), "hello_world!");
+    EXPECT_EQ(read_file(path), "hello_world!");
 }
 
 TEST(StdFile, LargeTransfersCrossBuffersIntact) {
@@ -136,7 +136,7 @@ TEST(StdFile, TextModeAndPutln) {
     EXPECT_EQ(f.puts("a\nb\n"), 0);
     EXPECT_EQ(f.putln("c"), 0);  // LF only, whatever the mode
     EXPECT_EQ(f.close(), 0);
-    EXPECT_EQ(ScratchDir::Read(path), "a\r\nb\r\nc\n");
+    EXPECT_EQ(read_file(path), "a\r\nb\r\nc\n");
 }
 
 TEST(StdFile, OpenFlags) {
@@ -147,12 +147,12 @@ TEST(StdFile, OpenFlags) {
         EXPECT_EQ(f.getptr(), 3);
         f.puts("d");
     }
-    EXPECT_EQ(ScratchDir::Read(path), "abcd");
+    EXPECT_EQ(read_file(path), "abcd");
     {
         StdFile f(path.c_str(), StdFile::Write);  // truncates
         f.puts("x");
     }
-    EXPECT_EQ(ScratchDir::Read(path), "x");
+    EXPECT_EQ(read_file(path), "x");
 
     StdFile missing((dir / "missing").c_str(), StdFile::Write);
     EXPECT_FALSE(missing.isopen());
@@ -184,7 +184,7 @@ TEST(StdFile, ExclusiveCreateNeverOpensWhatExists) {
     std::string existing = dir.Write("existing", "keep");
     StdFile f(existing.c_str(), StdFile::Write | StdFile::Exclusive);
     EXPECT_EQ(f.error(), EEXIST);
-    EXPECT_EQ(ScratchDir::Read(existing), "keep");
+    EXPECT_EQ(read_file(existing), "keep");
 
     // A planted symbolic link, even a dangling one, is not followed.
     std::string target = dir / "target";
@@ -258,7 +258,7 @@ TEST(StdFile, FileSizeLimitIsReported) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(ScratchDir::Read(path).size(), 1000u);  // what fitted was written
+    EXPECT_EQ(read_file(path).size(), 1000u);  // what fitted was written
 }
 
 TEST(StdFile, ChangeSizeAndSize) {
@@ -276,7 +276,7 @@ TEST(StdFile, ChangeSizeAndSize) {
     EXPECT_EQ(f.changesize(6), 0);
     EXPECT_EQ(f.size(), 6);
     f.close();
-    EXPECT_EQ(ScratchDir::Read(path), std::string("0123\0\0", 6));
+    EXPECT_EQ(read_file(path), std::string("0123\0\0", 6));
 }
 
 TEST(StdFile, TimeStampsKeepNanoseconds) {

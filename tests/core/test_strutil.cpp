@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/scratch_dir.h"
+
 namespace {
 
 std::string E(const Estring& s) { return s.c_str(); }
@@ -153,11 +155,12 @@ std::string through_shell(const std::string& directory, const Estring& quoted) {
 }
 
 TEST(StrUtil, QuotedNamesSurviveTheShell) {
-    char directory[] = "/tmp/qv-quote-XXXXXX";
-    ASSERT_NE(mkdtemp(directory), nullptr);
+    ScratchDir scratch("qv-quote");
+    ASSERT_TRUE(scratch.ok());
+    const std::string& directory = scratch.path();
     // Files that "*", "?" and "[ab]" would expand to.
     for (const char* file : {"a", "b", "ab"}) {
-        std::string path = std::string(directory) + "/" + file;
+        std::string path = scratch / file;
         FILE* f = std::fopen(path.c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fclose(f);
@@ -182,10 +185,6 @@ TEST(StrUtil, QuotedNamesSurviveTheShell) {
     }
     Westring wide(L"\u00e9t\u00e9 (copy) & 'more'");
     EXPECT_EQ(through_shell(directory, QuoteName(wide).ToUTF8()), E(wide.ToUTF8()));
-
-    for (const char* file : {"a", "b", "ab"})
-        unlink((std::string(directory) + "/" + file).c_str());
-    rmdir(directory);
 }
 
 }  // namespace

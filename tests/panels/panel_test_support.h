@@ -20,29 +20,20 @@
 #include "core/nls.h"
 #include "panels/columns.h"
 #include "panels/panel.h"
+#include "support/scratch_dir.h"
 #include "tui/win.h"
 
-class ScratchDir {
+// A scratch directory with files, directories and links of chosen sizes
+// and times.
+class ScratchTree : public ScratchDir {
 public:
-    ScratchDir() {
-        char name[] = "/tmp/qv-panels-XXXXXX";
-        path_ = mkdtemp(name);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
+    ScratchTree() : ScratchDir("qv-panels") {}
 
-    const std::string& path() const { return path_; }
-    std::string at(const std::string& name) const { return path_ + "/" + name; }
-    Westring wpath() const { return Westring(path_.c_str()); }
+    Westring wpath() const { return Westring(path().c_str()); }
 
     // A file of `size` bytes (sparse) modified at `mtime` (seconds, UTC).
     void file(const std::string& name, long long size = 0, std::time_t mtime = 1709769600) const {
-        const std::string p = at(name);
+        const std::string p = *this / name;
         const int fd = open(p.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
         if (fd >= 0) {
             [[maybe_unused]] const int sized = size > 0 ? ftruncate(fd, size) : 0;
@@ -51,19 +42,16 @@ public:
         touch(name, mtime);
     }
     void dir(const std::string& name, std::time_t mtime = 1709769600) const {
-        mkdir(at(name).c_str(), 0755);
+        mkdir((*this / name).c_str(), 0755);
         touch(name, mtime);
     }
     void link(const std::string& name, const std::string& target) const {
-        [[maybe_unused]] const int made = symlink(target.c_str(), at(name).c_str());
+        [[maybe_unused]] const int made = symlink(target.c_str(), (*this / name).c_str());
     }
     void touch(const std::string& name, std::time_t mtime) const {
         const timespec times[2] = {{mtime, 0}, {mtime, 0}};
-        utimensat(AT_FDCWD, at(name).c_str(), times, AT_SYMLINK_NOFOLLOW);
+        utimensat(AT_FDCWD, (*this / name).c_str(), times, AT_SYMLINK_NOFOLLOW);
     }
-
-private:
-    std::string path_;
 };
 
 // Both panels back to a blank state, without windows.

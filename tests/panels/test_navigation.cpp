@@ -25,7 +25,7 @@ protected:
         Open(1, root.path());
     }
 
-    ScratchDir root;
+    ScratchDir root{"qv-navigation"};
 };
 
 TEST_F(Navigation, UpPutsTheCursorOnTheDirectoryLeftAndBackRestoresTheTopLine) {
@@ -126,7 +126,7 @@ TEST_F(Navigation, SwapKeepsEachPanelsState) {
     EXPECT_EQ(Right().tagged_count, 1);
     EXPECT_EQ(CurrentName(Right()), L"d05");
     EXPECT_EQ(Left().count, 3);
-    EXPECT_NE(Row(0).substr(40).find(L"qvcore"), std::wstring::npos);
+    EXPECT_NE(Row(0).substr(40).find(L"qv-navigation"), std::wstring::npos);
 
     Key(kbCtrlU);
     EXPECT_EQ(fncompare(Left().path.c_str(), left_path.c_str()), 0);

@@ -8,7 +8,7 @@
 
 #include "core/config.h"
 #include "core/nls.h"
-#include "core/scratchdir.h"
+#include "support/scratch_dir.h"
 #include "panels/columns.h"
 #include "panels/navigation.h"
 #include "panels/paint.h"

@@ -59,7 +59,7 @@ protected:
     }
     int row_of(const PANEL& p, const wchar_t* name) { return 1 + index_of(p, name) - p.top; }
 
-    ScratchDir dir;
+    ScratchTree dir;
     HeadlessScreen screen;
 };
 
@@ -331,7 +331,7 @@ TEST_F(PanelPaint, CaseFilterChangesOnlyTheShownName) {
 
 TEST_F(PanelPaint, UnixDetailShowsPermissionsAndOwner) {
     dir.file("script", 10, OnePm);
-    chmod(dir.at("script").c_str(), 0754);
+    chmod((dir / "script").c_str(), 0754);
     PANEL& p = show(StyleUnix);
     const std::wstring r = row(row_of(p, L"script"));
     EXPECT_EQ(r.substr(22, 9), L"rwxr-xr--");

@@ -25,8 +25,8 @@ protected:
     }
     void TearDown() override { close_panels(); }
 
-    ScratchDir left;
-    ScratchDir right;
+    ScratchTree left;
+    ScratchTree right;
     HeadlessScreen screen;
 };
 

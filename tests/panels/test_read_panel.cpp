@@ -32,7 +32,7 @@ protected:
         return p;
     }
 
-    ScratchDir dir;
+    ScratchTree dir;
 };
 
 TEST_F(ReadPanel, ListsParentFirstThenDirectoriesThenFiles) {
@@ -118,7 +118,7 @@ TEST_F(ReadPanel, NamesThatAreNotUtf8AreListedAndUsable) {
     EXPECT_EQ(e->size, 7u);
     // The name goes back to the system as the very same bytes.
     const Estring back = p.full_path(e->name()).ToUTF8();
-    EXPECT_EQ(std::string(back.c_str()), dir.at(raw));
+    EXPECT_EQ(std::string(back.c_str()), dir / raw);
     EXPECT_EQ(access(back.c_str(), F_OK), 0);
 }
 
@@ -144,7 +144,7 @@ TEST_F(ReadPanel, ReReadKeepsTagsAndCursor) {
     p.entries[index_of(p, L"b")]->was_tagged = true;
     p.cursor = index_of(p, L"c");
 
-    std::filesystem::remove(dir.at("a"));
+    std::filesystem::remove(dir / "a");
     dir.file("0new");  // sorts before the cursor's name
     read_panel(&p);
     EXPECT_EQ(names_of(p), L".. 0new b c d");
@@ -157,7 +157,7 @@ TEST_F(ReadPanel, ReReadKeepsTagsAndCursor) {
 
     // The cursor's name gone: the cursor is kept within the listing.
     p.cursor = index_of(p, L"d");
-    std::filesystem::remove(dir.at("d"));
+    std::filesystem::remove(dir / "d");
     read_panel(&p);
     ASSERT_NE(p.current(), nullptr);
     EXPECT_LT(p.current_index(), p.count);
@@ -170,7 +170,7 @@ TEST_F(ReadPanel, AnotherDirectoryStartsAtTheTopWithoutTags) {
     PANEL& p = read(dir.wpath());
     p.entries[index_of(p, L"a")]->tagged = true;
     p.cursor = 2;
-    p.path = Westring(dir.at("sub").c_str());
+    p.path = Westring((dir / "sub").c_str());
     read_panel(&p);
     EXPECT_EQ(names_of(p), L".. x");
     EXPECT_EQ(p.top + p.cursor, 0);
@@ -178,7 +178,7 @@ TEST_F(ReadPanel, AnotherDirectoryStartsAtTheTopWithoutTags) {
 }
 
 TEST_F(ReadPanel, VanishedDirectoryListsOnlyTheParent) {
-    PANEL& p = read(Westring(dir.at("gone").c_str()));
+    PANEL& p = read(Westring((dir / "gone").c_str()));
     EXPECT_EQ(names_of(p), L"..");
     EXPECT_EQ(p.read_error, 0);
 }
@@ -218,7 +218,7 @@ private:
 TEST_F(ReadPanel, AnArchiveLevelThatDoesNotExistHasNoEntriesAtAll) {
     dir.file("x.zip");
     PANEL& p = panel_base[0];
-    const Westring root(dir.at("x.zip").c_str());
+    const Westring root((dir / "x.zip").c_str());
     p.archive = std::make_unique<FailingArchive>(root, -1);
     p.path = root + L"/inner";
     read_panel(&p);
@@ -230,7 +230,7 @@ TEST_F(ReadPanel, AnArchiveLevelThatDoesNotExistHasNoEntriesAtAll) {
 TEST_F(ReadPanel, AMediumNotReadyIsKeptAsTheReadError) {
     dir.file("x.zip");
     PANEL& p = panel_base[0];
-    const Westring root(dir.at("x.zip").c_str());
+    const Westring root((dir / "x.zip").c_str());
     p.archive = std::make_unique<FailingArchive>(root, ErrorNotReady);
     p.path = root;
     read_panel(&p);
@@ -241,7 +241,7 @@ TEST_F(ReadPanel, AMediumNotReadyIsKeptAsTheReadError) {
 TEST_F(ReadPanel, ArchivesLeftBehindAreClosed) {
     dir.file("x.zip");
     PANEL& p = panel_base[0];
-    p.archive = std::make_unique<FailingArchive>(Westring(dir.at("x.zip").c_str()), -1);
+    p.archive = std::make_unique<FailingArchive>(Westring((dir / "x.zip").c_str()), -1);
     p.path = dir.wpath();
     read_panel(&p);
     EXPECT_EQ(p.archive, nullptr);
@@ -262,7 +262,7 @@ TEST_F(ReadPanel, NotADirectoryShowsTheMessageAndLandsInTheParent) {
     HeadlessScreen screen;
     dir.file("plain");
     PANEL& p = panel_base[0];
-    p.path = Westring(dir.at("plain").c_str());
+    p.path = Westring((dir / "plain").c_str());
     std::thread reader([&p] { read_panel(&p); });
     ASSERT_TRUE(screen.display().WaitIdle());
     bool message_shown = false;
@@ -279,7 +279,7 @@ TEST_F(ReadPanel, NotADirectoryShowsTheMessageAndLandsInTheParent) {
 TEST(GotoFname, ScrollsAsLittleAsNeeded) {
     standard_screen_config();
     reset_panels();
-    ScratchDir dir;
+    ScratchTree dir;
     for (int i = 0; i < 50; ++i)
         dir.file("f" + std::to_string(100 + i));
     PANEL& p = panel_base[0];
@@ -315,7 +315,7 @@ TEST(WildSimple, MatchesQuestionMarksAndStars) {
 }
 
 TEST(DirectorySearch, PatternsAndDirectoryBits) {
-    ScratchDir dir;
+    ScratchTree dir;
     dir.file("one.txt");
     dir.file("two.log");
     dir.dir("sub");
@@ -338,7 +338,7 @@ TEST(DirectorySearch, PatternsAndDirectoryBits) {
     Directory relative(dir.wpath());
     ASSERT_EQ(relative.FindFirst(L"sub/*", SearchHidden, &e), ErrorNoMoreFiles);
     EXPECT_EQ(std::wstring(relative.directory().c_str()), std::wstring(dir.wpath().c_str()) + L"/sub");
-    EXPECT_EQ(Directory().Find(Westring(dir.at("missing/*").c_str()), 0), ENOENT);
+    EXPECT_EQ(Directory().Find(Westring((dir / "missing/*").c_str()), 0), ENOENT);
 }
 
 }  // namespace

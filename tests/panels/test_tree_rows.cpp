@@ -73,7 +73,7 @@ TEST_F(TreeRows, BranchLinesFollowTheMaskAndDepth) {
 }
 
 TEST_F(TreeRows, NameShiftScrollsTheCursorsLongName) {
-    ScratchDir dir;
+    ScratchTree dir;
     dir.file("a_name_much_longer_than_its_column.txt");
     PANEL& p = panel_base[0];
     p.path = dir.wpath();

@@ -5,11 +5,10 @@
 #include "console/console.h"
 #include "console/headless_display.h"
 #include "core/config.h"
+#include "support/files.h"
 #include "tui/clock.h"
 
 namespace {
-
-std::string utf8(const Westring& s) { return s.ToUTF8().c_str(); }
 
 struct ClockCase {
     int hour, minute, second;
