@@ -533,19 +533,23 @@ void CConsole::SetCursorType(int percent)
 void CConsole::FlashTick()
 {
     int phase = flash_phase_.load();
-    // A hidden cursor was repainted by SetCursorType; nothing blinks.
-    if ((phase == 0 || phase == 5) && cursor_type_.load() > 0) {
-        DisplayLock lock(display_);
-        {
-            CellLock cells(cell_mutex_);
-            // Read again: a key may have restarted the blink meanwhile.
-            phase = flash_phase_.load();
-            PaintCursorCellLocked();
-        }
-        display_.BatchPainted();
+    const int next = (phase + 1) % 10;
+    // Steps that show or hide the cursor change the phase and repaint it in
+    // one go under both locks, so the screen never shows a cursor the model
+    // has already hidden (or the reverse).
+    if ((next != 0 && next != 5) || cursor_type_.load() <= 0) {
+        flash_phase_.compare_exchange_strong(phase, next);
+        return;
     }
-    // A restart (phase set to 0) in between wins over this step.
-    flash_phase_.compare_exchange_strong(phase, (phase + 1) % 10);
+    DisplayLock lock(display_);
+    {
+        CellLock cells(cell_mutex_);
+        // A key that restarted the blink meanwhile wins over this step.
+        if (!flash_phase_.compare_exchange_strong(phase, next))
+            return;
+        PaintCursorCellLocked();
+    }
+    display_.BatchPainted();
 }
 
 // Display lock held: every key shows the cursor at once.
