@@ -18,6 +18,11 @@ e2e_wait_screen "one.txt"
 e2e_key Down Insert Down Insert
 e2e_wait_screen "120 bytes in 2 selected files"
 e2e_key ctrl+Prior
-e2e_wait_screen "proj"
-e2e_expect "the panel's directory" "$(e2e_row 23 | cut -c1-$((${#E2E_WORK} + 1)))" "$E2E_WORK>"
+# The prompt names the directory once the panel is back in it.
+e2e_wait_row_starts 23 "$E2E_WORK>"
+row=$(e2e_row 2)
+attrs=$(e2e_attr_row 2)
+e2e_expect "the entry left" "${row:0:5}" "║proj"
+# A directory under the cursor bar: black on green.
+e2e_expect "the cursor bar on it" "${attrs:2:2}" "20"
 e2e_pass
