@@ -4,7 +4,6 @@
 # goes back with the cursor on the directory left, and the wheel moves the
 # cursor.
 . "$(dirname "$0")/lib.sh"
-export LC_ALL=C.UTF-8  # rows are cut by characters
 e2e_init "$1"
 mkdir -p "$E2E_WORK/docs" "$E2E_WORK/src"
 head -c 1000 /dev/zero >"$E2E_WORK/src/a.c"
