@@ -25,6 +25,6 @@ void PutGlobalClip(const WestringStore& lines);
 void GetGlobalClip(WestringStore& lines);
 
 // Empties lines and fills it with text split at each LF (a CR before the
-// LF dropped); the part after the last LF is the last line, even when it
+// LF dropped); the text after the last LF is the last line, even when it
 // is empty.
 void TextToClip(const Westring& text, WestringStore& lines);

@@ -71,7 +71,7 @@ public:
     bool subst(const S& a, const S& b);
     bool gsubst(const S& a, const S& b);
 
-    // The part after / before the last "/" ("\\" is a name character).
+    // The text after / before the last "/" ("\\" is a name character).
     // path() of "/usr" is empty; "C:/" keeps its slash.
     S filename() const;
     S path() const;
