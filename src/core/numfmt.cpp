@@ -11,6 +11,7 @@
 #include "core/config.h"
 #include "core/nls.h"
 #include "core/strutil.h"
+#include "core/utf8.h"
 
 wchar_t thousand_separator = L',';
 int date_fmt = 0;
@@ -65,6 +66,15 @@ std::string expand_date_shorthands(const char* format) {
 
 bool is_ascii_letter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
+// The character starting at s: a whole UTF-8 sequence (formats with
+// separators such as U+5E74 exist), else the byte itself.
+wchar_t separator_at(const unsigned char* s, std::size_t n) {
+    wchar_t c = 0;
+    bool valid = false;
+    Utf8DecodeOne(s, n, &c, &valid);
+    return valid ? c : static_cast<wchar_t>(*s);
+}
+
 Estring make_date_str(wchar_t separator) {
     const wchar_t sep[2] = {separator, 0};
     const Estring s = Westring(sep).ToUTF8();
@@ -76,16 +86,18 @@ Estring make_date_str(wchar_t separator) {
 CountryInfo date_order_of(const char* date_format) {
     const std::string format = expand_date_shorthands(date_format);
     std::string letters;
-    char separator = 0;
-    for (unsigned char c : format) {
+    wchar_t separator = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(format.data());
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const unsigned char c = bytes[i];
         if (is_ascii_letter(c))
             letters += static_cast<char>(c | 0x20);
         else if (!separator && c != '%' && !(c >= '0' && c <= '9'))
-            separator = static_cast<char>(c);
+            separator = separator_at(bytes + i, format.size() - i);
     }
     CountryInfo info{};
     info.date_fmt = letters == "mdy" ? 0 : letters == "dmy" ? 1 : 2;
-    info.date_separator = separator ? static_cast<wchar_t>(static_cast<unsigned char>(separator)) : L'/';
+    info.date_separator = separator ? separator : L'/';
     return info;
 }
 

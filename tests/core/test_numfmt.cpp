@@ -132,6 +132,10 @@ TEST(DateOrderTest, ReadsOrderAndSeparatorFromTheFormat) {
     EXPECT_EQ(iso.date_fmt, 2);
     EXPECT_EQ(iso.date_separator, L'-');
     EXPECT_EQ(date_order_of("%D").date_fmt, 0);
+    // A separator of several bytes is one character, never its first byte.
+    const CountryInfo japanese = date_order_of("%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5");
+    EXPECT_EQ(japanese.date_fmt, 2);
+    EXPECT_EQ(japanese.date_separator, L'\x5E74');
 }
 
 TEST(CountryInfoTest, MultiByteSeparatorIsTakenWhole) {
