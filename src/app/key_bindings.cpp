@@ -7,8 +7,10 @@
 #include "console/events.h"
 #include "console/keys.h"
 #include "console/keysyms.h"
+#include "core/clipboard_hook.h"
 #include "core/config.h"
 #include "panels/panel.h"
+#include "tui/clipboard.h"
 #include "tui/quit.h"
 
 namespace {
@@ -90,6 +92,18 @@ int escape(MainLoop& loop, int, const _MEVENT& event) {
   return RepaintCommandLine;
 }
 
+int copy_line(MainLoop& loop, int, const _MEVENT&) {
+  putclipline(loop.Line().text());
+  return RepaintNone;
+}
+
+// Only the first line: a line feed would end the command there.
+int paste_clipboard_line(MainLoop& loop, int, const _MEVENT&) {
+  GetGlobalClip(clip);
+  if (clip.Count() == 0 || !loop.Line().insert(*clip[0])) return RepaintNone;
+  return RepaintCommandLine;
+}
+
 int paste_right_directory(MainLoop& loop, int, const _MEVENT&) {
   CLPaste(loop.Line(), panel_base[1].path, config.CmdChar);
   return RepaintCommandLine;
@@ -118,6 +132,8 @@ const KeyBinding bindings[] = {
     {kbAltRight, cursor_right},
     {kbEsc, escape},
     {kbCtrlRightBracket, paste_right_directory},
+    {kbCtrlIns, copy_line},
+    {kbShiftIns, paste_clipboard_line},
     {kbCtrlF, paste_entry_path},
     {kbCtrlShiftF, copy_entry_path},
     {kbCtrlShiftJ, copy_entry_name},

@@ -80,6 +80,31 @@ TEST_F(MainLoopTest, TheLineTakesAtMost511Characters) {
   EXPECT_EQ(CommandRow(), LeftPrompt() + std::wstring(cells - 2, L'x') + L"q ");
 }
 
+TEST_F(MainLoopTest, CtrlInsCopiesTheLineAndShiftInsPastesTheClipboardsFirstLine) {
+  Start();
+  Type(L"ls -l");
+  Key(xk::Insert, ControlMask);
+  EXPECT_EQ(display_->Clipboard(), "ls -l");
+  EXPECT_EQ(CommandRow(), Padded(LeftPrompt() + L"ls -l"));
+
+  display_->OfferClipboard(std::string("echo a\necho b"));
+  Key(xk::Home, ControlMask);
+  Key(xk::Insert, ShiftMask);
+  EXPECT_EQ(CommandRow(), Padded(LeftPrompt() + L"echo als -l"));
+  EXPECT_EQ(CursorColumn(), P() + 6);
+
+  // 500 + 12 characters would pass the limit; 500 + 11 do not.
+  const size_t cells = static_cast<size_t>(80 - P());
+  Key(xk::Escape);
+  Type(std::wstring(500, L'x'));
+  display_->OfferClipboard(std::string("0123456789ab"));
+  Key(xk::Insert, ShiftMask);
+  EXPECT_EQ(CommandRow(), LeftPrompt() + std::wstring(cells - 1, L'x') + L" ");
+  display_->OfferClipboard(std::string("0123456789a"));
+  Key(xk::Insert, ShiftMask);
+  EXPECT_EQ(CommandRow(), LeftPrompt() + std::wstring(cells - 12, L'x') + L"0123456789a ");
+}
+
 struct ModifierCase {
   std::vector<unsigned> keys;  // pressed in this order
   int row;
