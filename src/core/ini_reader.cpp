@@ -1,5 +1,6 @@
 #include "core/ini_reader.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -169,4 +170,11 @@ void normalise_config(Config& cfg) {
     // A row count this large is a damaged file, not a wish: start small.
     if (cfg.Lines > MaxConfiguredRows) cfg.Lines = MinScreenRows;
     if (cfg.Columns > 0 && cfg.Columns < MinScreenColumns) cfg.Columns = MinScreenColumns;
+}
+
+Estring despace(const Estring& text) {
+    std::string kept;
+    for (const char* p = text.c_str(); *p; ++p)
+        if (!std::isspace(static_cast<unsigned char>(*p))) kept += *p;
+    return Estring(kept.c_str());
 }

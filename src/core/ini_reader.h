@@ -59,6 +59,10 @@ private:
     int line_number_ = 0;
 };
 
+// text without any white-space character: lists such as a drive list may
+// be written with blanks that mean nothing ("c: d:" -> "c:d:").
+Estring despace(const Estring& text);
+
 // Corrections applied after the first read: values that would make the
 // program unusable are brought back into range.
 void normalise_config(Config& cfg);

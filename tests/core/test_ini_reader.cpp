@@ -183,3 +183,13 @@ TEST(FindSectionTest, HeadersMatchExactly) {
 }
 
 }  // namespace
+
+TEST(DespaceTest, RemovesEveryWhiteSpaceCharacter) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"c: d:", "c:d:"}, {" \t a b\tc \r\n", "abc"}, {"   ", ""}, {"", ""}, {"abc", "abc"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(despace(c.in).c_str(), c.out) << '"' << c.in << '"';
+}
