@@ -105,6 +105,18 @@ TEST_F(MainLoopTest, CtrlInsCopiesTheLineAndShiftInsPastesTheClipboardsFirstLine
   EXPECT_EQ(CommandRow(), LeftPrompt() + std::wstring(cells - 12, L'x') + L"0123456789a ");
 }
 
+TEST_F(MainLoopTest, HomeAndEndMoveWithinTheLineWhileThePanelsAreHidden) {
+  Start();
+  Type(L"make all");
+  Key('o', ControlMask);
+  Key(xk::Home);
+  EXPECT_EQ(CursorColumn(), P());
+  Type(L"x");
+  Key(xk::End);
+  EXPECT_EQ(CursorColumn(), P() + 9);
+  EXPECT_EQ(CommandRow(), Padded(LeftPrompt() + L"xmake all"));
+}
+
 struct ModifierCase {
   std::vector<unsigned> keys;  // pressed in this order
   int row;
