@@ -63,6 +63,9 @@ void show_panel_window(PANEL& p) {
 void swap_panels() {
     swap_contents(panel_base[0], panel_base[1]);
     swap_position_stacks();
+    // The settings belong to the sides: a save after the swap must not give
+    // each side the other's sort order.
+    store_panel_settings(config);
     // Both windows go before either is rebuilt, so neither brings back a
     // piece of the other.
     for (PANEL& p : panel_base) remove_panel(&p);

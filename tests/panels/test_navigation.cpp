@@ -141,6 +141,17 @@ TEST_F(Navigation, SwapKeepsEachPanelsState) {
     EXPECT_EQ(CurrentName(Right()), L"d05");
 }
 
+// The sort settings belong to the sides: a save after a swap keeps on each
+// side the order now shown there.
+TEST_F(Navigation, SwappedSortOrdersAreTheSettingsOfTheirNewSides) {
+    set_sort(&Left(), SortName);
+    set_sort(&Right(), SortReverse + SortSize);
+    Key(kbCtrlU);
+    EXPECT_EQ(Left().sort_order, SortReverse + SortSize);
+    EXPECT_EQ(config.LeftSort, SortReverse + SortSize);
+    EXPECT_EQ(config.RightSort, SortName);
+}
+
 TEST_F(Navigation, RefreshReadsVisibleListsAndLeavesHiddenOnesPending) {
     Key(kbCtrlP);  // the right panel hides
     MakeDir(root / "d40");
