@@ -128,8 +128,9 @@ void back_to_last(PANEL& p) {
 
 void toggle_hidden_files() {
     config.Hidden = !config.Hidden;
+    // A hidden panel is read when it shows again, not with the old choice.
     for (PANEL& p : panel_base)
-        if (p.visible && p.is_file_list()) read_panel(&p);
+        if (p.is_file_list()) read_panel(&p);
     for (PANEL& p : panel_base) repaint_panel(p);
 }
 

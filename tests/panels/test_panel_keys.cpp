@@ -119,6 +119,14 @@ TEST_F(PanelKeys, CtrlHShowsHiddenFilesAndCtrlRReadsAgain) {
     Key(kbCtrlH);
     EXPECT_EQ(IndexOf(Left(), L".hidden"), -1);
 
+    // A panel hidden meanwhile shows the new choice when it comes back.
+    Open(1, dir.path());
+    Key(kbCtrlP);
+    Key(kbCtrlH);
+    Key(kbCtrlP);
+    EXPECT_GE(IndexOf(Right(), L".hidden"), 0);
+    Key(kbCtrlH);
+
     dir.Write("new.txt", "n");
     Key(kbDown);
     Key(kbDown);
