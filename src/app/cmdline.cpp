@@ -43,7 +43,7 @@ void CommandLine::delete_char() {
 
 void CommandLine::delete_word_left() { erase(word_left_position(), cursor_); }
 
-void CommandLine::delete_word_right(bool brief) { erase(cursor_, word_right_position(brief)); }
+void CommandLine::delete_word_right() { erase(cursor_, word_right_position(false)); }
 
 void CommandLine::left() {
   if (cursor_ > 0) --cursor_;

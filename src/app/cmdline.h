@@ -30,7 +30,9 @@ public:
   void backspace();          // delete the character before the cursor
   void delete_char();        // delete the character at the cursor
   void delete_word_left();   // back over non-word, then word characters
-  void delete_word_right(bool brief);  // up to where word_right goes
+  // Up to the start of the next word, whatever BriefWordRight says:
+  // a deleted word takes its trailing blanks along.
+  void delete_word_right();
 
   void left();
   void right();

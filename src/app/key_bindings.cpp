@@ -58,7 +58,7 @@ int delete_word_left(MainLoop& loop, int, const _MEVENT&) {
 }
 
 int delete_word_right(MainLoop& loop, int, const _MEVENT&) {
-  loop.Line().delete_word_right(config.BriefWordRight);
+  loop.Line().delete_word_right();
   return RepaintCommandLine;
 }
 

@@ -26,7 +26,7 @@ void apply(CommandLine& line, Edit edit) {
     case Edit::WordRight: line.word_right(false); break;
     case Edit::BriefWordRight: line.word_right(true); break;
     case Edit::DeleteWordLeft: line.delete_word_left(); break;
-    case Edit::DeleteWordRight: line.delete_word_right(false); break;
+    case Edit::DeleteWordRight: line.delete_word_right(); break;
     case Edit::Home: line.home(); break;
     case Edit::End: line.end(); break;
     case Edit::Left: line.left(); break;

@@ -117,6 +117,21 @@ TEST_F(MainLoopTest, HomeAndEndMoveWithinTheLineWhileThePanelsAreHidden) {
   EXPECT_EQ(CommandRow(), Padded(LeftPrompt() + L"xmake all"));
 }
 
+// BriefWordRight (on by default) makes Ctrl-Right stop at a word's end;
+// Ctrl-Del still takes the word with the blanks after it.
+TEST_F(MainLoopTest, CtrlDelDeletesToTheNextWordEvenWithBriefWordRight) {
+  Start();
+  Type(L"cp src  dst");
+  Key(xk::Home, ControlMask);
+  Key(xk::Right, ControlMask);
+  Key(xk::Right, ControlMask);
+  EXPECT_EQ(CursorColumn(), P() + 6);
+  Key(xk::Left, ControlMask);
+  Key(xk::Delete, ControlMask);
+  EXPECT_EQ(CommandRow(), Padded(LeftPrompt() + L"cp dst"));
+  EXPECT_EQ(CursorColumn(), P() + 3);
+}
+
 struct ModifierCase {
   std::vector<unsigned> keys;  // pressed in this order
   int row;
