@@ -142,7 +142,9 @@ void change_dir(int side, const Westring& name, bool keep_tags, int top, int cur
     }
     p.quick_search = Westring();
     p.shown_directory = p.path;
-    if (side == currpanel) follow_current_directory();
+    // Beside an information or tree panel the process works in this one's
+    // directory even though it is not current.
+    follow_current_directory();
 }
 
 bool change_virtual_wd(PANEL& p, const Westring& path) {

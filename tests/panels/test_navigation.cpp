@@ -3,7 +3,10 @@
 // and directory history.
 #include "test_navigation_fixture.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -150,6 +153,19 @@ TEST_F(Navigation, SwappedSortOrdersAreTheSettingsOfTheirNewSides) {
     EXPECT_EQ(Left().sort_order, SortReverse + SortSize);
     EXPECT_EQ(config.LeftSort, SortReverse + SortSize);
     EXPECT_EQ(config.RightSort, SortName);
+}
+
+// Beside an information panel the process works in the other panel's
+// directory, which it follows even though that panel is not current.
+TEST_F(Navigation, TheWorkingDirectoryFollowsTheFilePanelBesideAnInformationPanel) {
+    Left().panel_type = InfoPanel;
+    change_dir(1, L"d07");
+    char* now = getcwd(nullptr, 0);
+    Left().panel_type = FilesPanel;
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(std::string(now), root / "d07");
+    std::free(now);
+    EXPECT_EQ(chdir("/"), 0);  // not left in a directory about to go
 }
 
 TEST_F(Navigation, RefreshReadsVisibleListsAndLeavesHiddenOnesPending) {
