@@ -101,8 +101,6 @@ constexpr int StoredDirectoryCount = 10;
 // Limits on settings that would otherwise make the window unusable.
 constexpr int MinScreenColumns = 80;
 constexpr int MinScreenRows = 25;
-// More configured rows than this are taken for a damaged value.
-constexpr int MaxConfiguredRows = 250;
 constexpr int MinFontSize = 6;
 constexpr int MaxFontSize = 72;
 

@@ -167,8 +167,6 @@ void normalise_config(Config& cfg) {
     if (cfg.Lines < 0) cfg.Lines = 0;
     if (cfg.Columns < 0) cfg.Columns = 0;
     if (cfg.Lines > 0 && cfg.Lines < MinScreenRows) cfg.Lines = MinScreenRows;
-    // A row count this large is a damaged file, not a wish: start small.
-    if (cfg.Lines > MaxConfiguredRows) cfg.Lines = MinScreenRows;
     if (cfg.Columns > 0 && cfg.Columns < MinScreenColumns) cfg.Columns = MinScreenColumns;
 }
 

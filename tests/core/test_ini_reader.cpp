@@ -164,8 +164,6 @@ TEST(NormaliseConfigTest, BringsValuesIntoRange) {
         {"Lines=10\nColumns=40", [](const Config& c) { return c.Lines == 25 && c.Columns == 80; }},
         {"Lines=0\nColumns=-3", [](const Config& c) { return c.Lines == 0 && c.Columns == 0; }},
         {"Lines=30\nColumns=100", [](const Config& c) { return c.Lines == 30 && c.Columns == 100; }},
-        {"Lines=250", [](const Config& c) { return c.Lines == 250; }},
-        {"Lines=251", [](const Config& c) { return c.Lines == 25; }},
     };
     for (const Case& c : cases) {
         Reading r(c.text);
