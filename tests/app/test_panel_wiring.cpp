@@ -231,6 +231,9 @@ TEST_F(PanelWiringTest, CtrlDigitsStoreAndEnterDirectories) {
   CtrlDigit(4);
   CtrlDigit(3, NumLockMask);
   EXPECT_EQ(panel_base[1].path.ToUTF8().c_str(), left_);
+  // Without Num Lock an empty slot 3 is Ctrl-PgDn: into the directory.
+  CtrlDigit(3);
+  EXPECT_EQ(panel_base[1].path.ToUTF8().c_str(), left_ + "/sub");
 }
 
 TEST_F(PanelWiringTest, InsTagsAndTheStatusLineCountsTheSelection) {
