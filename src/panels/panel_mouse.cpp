@@ -14,6 +14,10 @@ namespace {
 
 // The tag state a right press gave, for the entries a right drag passes.
 int drag_tag_mode = TagOn;
+// Where the right button last was (side and entry), so that a drag whose
+// events skip rows still gives its state to every entry in between.
+int drag_side = -1;
+int drag_index = -1;
 
 int side_at(int x) { return x < config.cols / 2 ? 0 : 1; }
 
@@ -37,6 +41,17 @@ void put_cursor(PANEL& p, int index) {
 
 void give_drag_state(PANEL& p, int index) {
     if (p.entries[index]->tagged != (drag_tag_mode == TagOn)) tag(&p, index, drag_tag_mode);
+    drag_side = p.side();
+    drag_index = index;
+}
+
+// A right drag reached index: it passed every entry since the last one.
+void drag_to(PANEL& p, int index) {
+    const bool continued = drag_side == p.side() && drag_index >= 0 && drag_index < p.count;
+    const int from = continued ? drag_index : index;
+    const int step = index >= from ? 1 : -1;
+    for (int i = from; i != index; i += step) give_drag_state(p, i);
+    give_drag_state(p, index);
 }
 
 // A button held on the title line (up) or the rows under the entries
@@ -117,10 +132,12 @@ PanelKeyResult panel_mouse(_MEVENT& event) {
     case _MEVENT::RightPress:
         tag(&p, index, TagToggle);
         drag_tag_mode = p.entries[index]->tagged ? TagOn : TagOff;
+        drag_side = side;
+        drag_index = index;
         show_cursor(panel_base, currpanel, true);
         break;
     case _MEVENT::RightDrag:
-        give_drag_state(p, index);
+        drag_to(p, index);
         show_cursor(panel_base, currpanel, true);
         break;
     case _MEVENT::LeftDoubleClick: enter_entry(p, result); break;

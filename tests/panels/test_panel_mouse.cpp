@@ -75,6 +75,25 @@ TEST_F(PanelMouse, ClicksWheelAndRightButtonTagging) {
     EXPECT_EQ(entry_at(0, 5, 5), -1);
 }
 
+// The pointer's events may skip rows: the drag still passed the entries
+// in between, and gives each of them the press's state.
+TEST_F(PanelMouse, RightDragTagsTheEntriesItsEventsSkip) {
+    _MEVENT right = At(_MEVENT::RightPress, 5, 3);
+    panel_mouse(right);  // d01 tagged
+    right = At(_MEVENT::RightDrag, 5, 7);
+    panel_mouse(right);
+    EXPECT_EQ(Left().tagged_count, 5);  // d01 .. d05
+    right = At(_MEVENT::RightDrag, 5, 5);
+    panel_mouse(right);  // back up: nothing new
+    EXPECT_EQ(Left().tagged_count, 5);
+
+    right = At(_MEVENT::RightPress, 5, 7);
+    panel_mouse(right);  // d05 untagged, the drag now untags
+    right = At(_MEVENT::RightDrag, 5, 2);
+    panel_mouse(right);  // through d00; ".." takes no tag either way
+    EXPECT_EQ(Left().tagged_count, 0);
+}
+
 TEST_F(PanelMouse, BriefColumnsAreFoundFromTheColumn) {
     Open(0, root.path(), StyleBrief);
     EXPECT_EQ(entry_at(0, 2, 1), 0);
