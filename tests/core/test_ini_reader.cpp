@@ -164,6 +164,9 @@ TEST(NormaliseConfigTest, BringsValuesIntoRange) {
         {"Lines=10\nColumns=40", [](const Config& c) { return c.Lines == 25 && c.Columns == 80; }},
         {"Lines=0\nColumns=-3", [](const Config& c) { return c.Lines == 0 && c.Columns == 0; }},
         {"Lines=30\nColumns=100", [](const Config& c) { return c.Lines == 30 && c.Columns == 100; }},
+        // A tall screen is a wish, not damage: the console caps it at what
+        // its window can hold.
+        {"Lines=300", [](const Config& c) { return c.Lines == 300; }},
     };
     for (const Case& c : cases) {
         Reading r(c.text);
