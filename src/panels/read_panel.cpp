@@ -245,6 +245,9 @@ void read_panel(PANEL* panel) {
     if (panel_hooks.load_tree)
         panel_hooks.load_tree(p);
 
+    // The error of an earlier read stays on the status line only until a
+    // read succeeds.
+    p.read_error = 0;
     Listing listing(p);
     entry* e = nullptr;
     const int code = listing.first(&e);

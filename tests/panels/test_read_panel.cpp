@@ -236,6 +236,12 @@ TEST_F(ReadPanel, AMediumNotReadyIsKeptAsTheReadError) {
     read_panel(&p);
     EXPECT_EQ(p.count, 0);
     EXPECT_EQ(p.read_error, ErrorNotReady);
+
+    // Once the medium is there, reading the same level again clears it.
+    p.archive = std::make_unique<FailingArchive>(root, ErrorNoMoreFiles);
+    read_panel(&p);
+    EXPECT_EQ(p.read_error, 0);
+    EXPECT_EQ(names_of(p), L"..");
 }
 
 TEST_F(ReadPanel, ArchivesLeftBehindAreClosed) {
