@@ -92,7 +92,7 @@ void make_curr(int side) {
     currpanel = side;
     topline(&panel_base[0], currpanel == 0);
     topline(&panel_base[1], currpanel == 1);
-    set_title(collapse_path(current_panel().path, TitlePathLength));
+    if (!panel_title_disabled) set_title(collapse_path(current_panel().path, TitlePathLength));
     follow_current_directory();
 }
 

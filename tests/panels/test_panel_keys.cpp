@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+
+#include "tui/title.h"
 
 namespace {
 
@@ -109,6 +112,19 @@ TEST_F(PanelKeys, CtrlOAndEscHideAndShowThePanels) {
     EXPECT_FALSE(panel_key(kbEsc, event, true).consumed);
     EXPECT_TRUE(Left().visible);
     EXPECT_TRUE(Left().quick_search.empty());
+}
+
+// While a command holds the window title, switching panels leaves it.
+TEST_F(PanelKeys, SwitchingPanelsLeavesATitleACommandHolds) {
+    set_title(Westring(L"a command"));
+    const std::string held = display.Title();
+    panel_title_disabled = true;
+    Key(kbTab);
+    panel_title_disabled = false;
+    EXPECT_EQ(currpanel, 1);
+    EXPECT_EQ(display.Title(), held);
+    Key(kbTab);
+    EXPECT_NE(display.Title(), held);
 }
 
 TEST_F(PanelKeys, CtrlHShowsHiddenFilesAndCtrlRReadsAgain) {
