@@ -7,8 +7,14 @@ PanelFilter::PanelFilter(const Westring& mask) {
     accepts_all_ = trimmed.empty() || trimmed == Westring(L"*");
     if (accepts_all_)
         return;
-    if (panel_hooks.compile_mask)
+    if (panel_hooks.compile_mask) {
         compiled_ = panel_hooks.compile_mask(trimmed);
+        // A mask with a syntax error hides nothing, as one in an
+        // association matches every name: a broken filter must not make a
+        // directory look empty.
+        accepts_all_ = compiled_ == nullptr;
+        return;
+    }
     pattern_ = trimmed;
 }
 

@@ -11,6 +11,7 @@
 #include "console/keysyms.h"
 #include "core/oserror.h"
 #include "panel_test_support.h"
+#include "panels/association.h"
 #include "panels/directory.h"
 #include "panels/read_panel.h"
 
@@ -83,6 +84,18 @@ TEST_F(ReadPanel, FilterHidesFilesButNeverDirectories) {
     panel_base[0].filter = L"nothing-matches";
     read_panel(&p);
     EXPECT_EQ(names_of(p), L".. objs.o");
+
+    // In the mask language; one that does not parse hides nothing.
+    install_mask_hooks();
+    panel_base[0].filter = L"*.c|*.o";
+    read_panel(&p);
+    EXPECT_EQ(names_of(p), L".. objs.o drop.o keep.c");
+    panel_base[0].filter = L"(*.c";
+    read_panel(&p);
+    EXPECT_EQ(names_of(p), L".. objs.o drop.o keep.c");
+    panel_base[0].filter = L"!*.o";
+    read_panel(&p);
+    EXPECT_EQ(names_of(p), L".. objs.o keep.c");
 }
 
 TEST_F(ReadPanel, LinksDescribeTheirTargets) {
