@@ -189,7 +189,10 @@ void MainLoop::Dispatch(int key, _MEVENT& event) {
   }
   if (key == kbShiftChange) return;  // the next turn repaints the key bar
   key = column_key(key);
-  if (panel_sort_key(key)) return;
+  if (panel_sort_key(key)) {
+    cursor_moved_ = true;  // the repainted listing has no cursor bar
+    return;
+  }
   if (is_printable(key)) {
     if (line_.insert(static_cast<wchar_t>(key))) Request(RepaintCommandLine);
     return;

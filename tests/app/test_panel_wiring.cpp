@@ -132,6 +132,7 @@ TEST_F(PanelWiringTest, CtrlF3ToF8SortTheCurrentPanel) {
   for (const auto& s : steps) {
     Key(s.key, Ctrl);
     EXPECT_EQ(ShownNames(0, 4), s.order) << "Ctrl-F" << s.key - F1 + 1;
+    EXPECT_TRUE(BarOn(0, 1)) << "the cursor bar stays after Ctrl-F" << s.key - F1 + 1;
     EXPECT_EQ(panel_base[0].sort_order, s.sort);
     EXPECT_EQ(config.LeftSort, s.sort);
   }
