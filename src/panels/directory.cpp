@@ -35,7 +35,7 @@ bool wild_simple(const wchar_t* pattern, const wchar_t* name) {
     return *pattern == 0;
 }
 
-void fill_entry_fields(EntryFields& fields, const DirEntryInfo& info) {
+void DirToEntry(EntryFields& fields, const DirEntryInfo& info) {
     const std::uint16_t attributes = static_cast<std::uint16_t>(info.attributes);
     const bool directory = attributes & AttrDirectory;
     fields.size = directory ? 0 : static_cast<std::uint64_t>(info.st.st_size);
@@ -116,7 +116,7 @@ bool Directory::accept(entry** result) {
         return false;
 
     EntryFields fields;
-    fill_entry_fields(fields, info_);
+    DirToEntry(fields, info_);
     const std::size_t length = std::wcslen(name);
     if (mask_ & SearchAllocate) {
         *result = entry::create(fields, name, length);

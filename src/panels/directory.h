@@ -71,4 +71,4 @@ bool wild_simple(const wchar_t* pattern, const wchar_t* name);
 
 // The fields of an entry for a listed name: its status is the target's
 // for a symbolic link, or the link's own when the target is missing.
-void fill_entry_fields(EntryFields& fields, const DirEntryInfo& info);
+void DirToEntry(EntryFields& fields, const DirEntryInfo& info);

@@ -147,7 +147,7 @@ void change_dir(int side, const Westring& name, bool keep_tags, int top, int cur
     follow_current_directory();
 }
 
-bool change_virtual_wd(PANEL& p, const Westring& path) {
+bool ChangeVirtualWD(PANEL& p, const Westring& path) {
     Westring target = path;
     // Only a relative path is text the user typed; an absolute one keeps
     // every character of its names, backslashes too.

@@ -67,7 +67,7 @@ void go_up(PANEL& panel);
 // the panel unchanged, when it is no directory.  The caller reads the
 // panel (change_dir with an empty name).  Paths into archives are the
 // archive layer's to add.
-bool change_virtual_wd(PANEL& panel, const Westring& path);
+bool ChangeVirtualWD(PANEL& panel, const Westring& path);
 
 // Re-reads the panel at its path and repaints it when visible.
 void reread_panel(PANEL& panel);

@@ -107,7 +107,7 @@ void column_right(PANEL& p) {
 }
 
 void go_to(PANEL& p, const Westring& dir) {
-    if (!change_virtual_wd(p, dir)) return;
+    if (!ChangeVirtualWD(p, dir)) return;
     change_dir(p.side(), Westring(), false, 0, 0);
     repaint_panel(p);
 }
@@ -119,7 +119,7 @@ void back_to_last(PANEL& p) {
     const int top = p.last_top, cursor = p.last_cursor;
     if (DirectoryHistory.Count() > 0 && fncompare(DirectoryHistory.GetLast()->c_str(), dir.c_str()) == 0)
         DirectoryHistory.DestroyCurrent();
-    if (!change_virtual_wd(p, dir)) return;
+    if (!ChangeVirtualWD(p, dir)) return;
     change_dir(p.side(), Westring(), false, top, cursor);
     if (p.top >= p.count) p.top = 0;
     if (p.top + p.cursor >= p.count) p.cursor = std::max(p.count - 1 - p.top, 0);

@@ -53,7 +53,7 @@ int enter_stored_path(PANEL& panel, int slot, const wchar_t* message) {
     Westring path = config.dirstore[slot];
     if (path.empty()) return 0;
     if (expand_stored_path) expand_stored_path(path);
-    if (!change_virtual_wd(panel, path)) {
+    if (!ChangeVirtualWD(panel, path)) {
         error(message, path);
         return -1;
     }

@@ -54,7 +54,7 @@ TEST_F(Navigation, UpPutsTheCursorOnTheDirectoryLeftAndBackRestoresTheTopLine) {
 TEST_F(Navigation, UpFindsTheDirectoryLeftWhenTheRememberedPositionIsAnother) {
     for (int i = 0; i < 6; ++i) Key(kbDown);
     Key(kbEnter);  // into d05: the parent remembers d05
-    ASSERT_TRUE(change_virtual_wd(Left(), Westring((root / "d33").c_str())));
+    ASSERT_TRUE(ChangeVirtualWD(Left(), Westring((root / "d33").c_str())));
     change_dir(0, Westring(), false, 0, 0);
     Key(kbCtrlPgUp);
     EXPECT_EQ(CurrentName(Left()), L"d33");
