@@ -17,6 +17,7 @@
 #include "core/qvfilename.h"
 #include "panels/association.h"
 #include "panels/panel.h"
+#include "panels/panel_setup.h"
 #include "tui/msgbox.h"
 
 namespace {
@@ -81,19 +82,6 @@ int ensure_user_dir(const Westring& ini_path) {
     return 0;
 }
 
-// What the user did to the panels is what the next start shows.  (The
-// sort is kept current by the sort commands themselves.)
-void take_panel_state(Config& cfg, const PANEL& left, const PANEL& right) {
-    cfg.LeftShowing = left.visible;
-    cfg.RightShowing = right.visible;
-    cfg.LeftStyle = left.style;
-    cfg.RightStyle = right.style;
-    cfg.LeftType = left.panel_type;
-    cfg.RightType = right.panel_type;
-    cfg.LeftFilter = left.filter;
-    cfg.RightFilter = right.filter;
-}
-
 }  // namespace
 
 void set_config_message_sink(ConfigMessageSink sink) { message_sink = std::move(sink); }
@@ -140,7 +128,8 @@ bool save_config() {
     // would throw those sections away.
     if (!configure(true)) return false;
     if (config.Lines != 0 && config.Lines != config.rows) config.Lines = config.rows;
-    take_panel_state(config, panel_base[0], panel_base[1]);
+    // What the user did to the panels is what the next start shows.
+    store_panel_settings(config);
 
     std::vector<Westring> refused;
     const Estring text = format_ini(config, &refused);

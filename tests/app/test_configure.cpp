@@ -23,10 +23,12 @@ void panels_from_config() {
     panel_base[0].style = config.LeftStyle;
     panel_base[0].panel_type = config.LeftType;
     panel_base[0].filter = config.LeftFilter;
+    panel_base[0].sort_order = config.LeftSort;
     panel_base[1].visible = config.RightShowing;
     panel_base[1].style = config.RightStyle;
     panel_base[1].panel_type = config.RightType;
     panel_base[1].filter = config.RightFilter;
+    panel_base[1].sort_order = config.RightSort;
 }
 
 bool configure_and_set_up_panels() {
