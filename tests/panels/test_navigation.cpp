@@ -19,11 +19,7 @@ protected:
     // 40 directories d00 .. d39 (".." makes 41 entries).
     void SetUp() override {
         PanelScreenTest::SetUp();
-        for (int i = 0; i < 40; ++i) {
-            char name[8];
-            std::snprintf(name, sizeof name, "d%02d", i);
-            MakeDir(root / name);
-        }
+        MakeNumberedDirs(root.path(), 40);
         Open(0, root.path());
         Open(1, root.path());
     }

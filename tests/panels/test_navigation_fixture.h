@@ -2,6 +2,8 @@
 // each listing a scratch directory, the left one current.
 #pragma once
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 #include <string>
@@ -46,6 +48,14 @@ protected:
     }
 
     static void MakeDir(const std::string& path) { mkdir(path.c_str(), 0755); }
+    // Directories d00, d01, ... in parent.
+    static void MakeNumberedDirs(const std::string& parent, int count) {
+        for (int i = 0; i < count; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "d%02d", i);
+            MakeDir(parent + "/" + name);
+        }
+    }
 
     // Shows side listing dir in style.
     void Open(int side, const std::string& dir, int style = StyleFull) {

@@ -12,11 +12,7 @@ class PanelMouse : public PanelScreenTest {
 protected:
     void SetUp() override {
         PanelScreenTest::SetUp();
-        for (int i = 0; i < 40; ++i) {
-            char name[8];
-            std::snprintf(name, sizeof name, "d%02d", i);
-            MakeDir(root / name);
-        }
+        MakeNumberedDirs(root.path(), 40);
         root.Write("file.txt", "x");
         config.ScrollDelay = 50;
         Open(0, root.path());

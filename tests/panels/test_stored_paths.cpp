@@ -15,11 +15,7 @@ class StoredPaths : public PanelScreenTest {
 protected:
     void SetUp() override {
         PanelScreenTest::SetUp();
-        for (int i = 0; i < 10; ++i) {
-            char name[8];
-            std::snprintf(name, sizeof name, "d%02d", i);
-            MakeDir(root / name);
-        }
+        MakeNumberedDirs(root.path(), 10);
         MakeDir(root / "Grüße");
         Open(0, root.path());
         Open(1, root.path());
