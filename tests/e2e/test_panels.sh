@@ -2,7 +2,8 @@
 # qv started on two prepared directories shows both panels: each listing in
 # the Full style with "..", directories before files and the size, date
 # and time columns; the left panel's title is highlighted as current;
-# Ctrl-F6 sorts the current panel by size, largest first.
+# Ctrl-F6 sorts the current panel by size, largest first; the prompt and the
+# window title follow the current panel, also after Tab.
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -36,9 +37,17 @@ e2e_expect "current title colour" "$(title_attr "$left")" "30"
 e2e_expect "other title colour" "$(title_attr "$right")" "1b"
 e2e_expect "separator joins" "$(cells 20 0 1)$(cells 20 14 1)$(cells 20 23 1)$(cells 20 32 1)$(cells 20 39 1)" "╟┴┴┴╢"
 
+title_is() { [ "$(xdotool getwindowname "$E2E_WINDOW")" = "$1" ]; }
+e2e_wait_row_starts 23 "$left>"
+e2e_wait_until "the title to name the left directory" title_is "QV/L: $left"
+
 e2e_key ctrl+F6
 e2e_wait_row 3 "zeta.bin"
 e2e_expect "after sorting by size" "$(cells 4 1 9)" "alpha.txt"
+
+e2e_key Tab
+e2e_wait_row_starts 23 "$right>"
+e2e_wait_until "the title to follow to the right panel" title_is "QV/L: $right"
 
 e2e_close_window
 e2e_wait_screen "Are you sure you want to exit QV/L ?"
