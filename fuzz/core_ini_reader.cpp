@@ -25,9 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const bool cr_lf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
         const bool after_cr = text[i] == '\n' && i > 0 && text[i - 1] == '\r';
-        if ((text[i] == '\r' && !cr_lf) || (text[i] == '\n' && !after_cr)) __builtin_trap();
+        if ((text[i] == '\r' && !cr_lf) || (text[i] == '\n' && !after_cr))
+            __builtin_trap();
     }
     const Estring second = read_and_format(text.data(), text.size());
-    if (text != second.c_str()) __builtin_trap();
+    if (text != second.c_str())
+        __builtin_trap();
     return 0;
 }

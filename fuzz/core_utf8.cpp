@@ -14,11 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Westring decoded;
     decoded.FromUTF8(bytes.c_str());
     Estring encoded = decoded.ToUTF8();
-    if (std::string(encoded.c_str()) != bytes) __builtin_trap();
+    if (std::string(encoded.c_str()) != bytes)
+        __builtin_trap();
 
     int slashes_in = 0, slashes_out = 0;
-    for (char c : bytes) slashes_in += (c == '/');
-    for (int i = 0; i < decoded.strlen(); ++i) slashes_out += (decoded[i] == L'/');
-    if (slashes_in != slashes_out) __builtin_trap();
+    for (char c : bytes)
+        slashes_in += (c == '/');
+    for (int i = 0; i < decoded.strlen(); ++i)
+        slashes_out += (decoded[i] == L'/');
+    if (slashes_in != slashes_out)
+        __builtin_trap();
     return 0;
 }

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const EntryFields& fields : {plain, odd}) {
         const EntryPtr e(entry::create(fields, text.c_str()));
         const int result = mask.eval(*e);
-        if (mask.valid() ? (result != 0 && result != 1) : result != -1) __builtin_trap();
+        if (mask.valid() ? (result != 0 && result != 1) : result != -1)
+            __builtin_trap();
     }
     return 0;
 }

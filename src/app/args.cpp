@@ -16,74 +16,79 @@ const char usage_text[] =
 namespace {
 
 bool is_directory(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool is_option(const std::string& arg) {
-  return !arg.empty() && (arg[0] == '-' || arg[0] == '\\');
-}
+bool is_option(const std::string& arg) { return !arg.empty() && (arg[0] == '-' || arg[0] == '\\'); }
 
 std::string full_path(const std::string& name, const std::string& cwd) {
-  std::filesystem::path p(name);
-  if (p.is_relative()) p = std::filesystem::path(cwd) / p;
-  return p.lexically_normal().string();
+    std::filesystem::path p(name);
+    if (p.is_relative())
+        p = std::filesystem::path(cwd) / p;
+    return p.lexically_normal().string();
 }
 
 void finish(ProgramArgs& result, const char* message) {
-  result.exit_now = true;
-  result.exit_status = 1;
-  result.message = message;
+    result.exit_now = true;
+    result.exit_status = 1;
+    result.message = message;
 }
 
 }  // namespace
 
 ProgramArgs parse_args(const std::vector<std::string>& args, const std::string& cwd) {
-  ProgramArgs result;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!is_option(arg)) {
-      const std::string path = full_path(arg, cwd);
-      if (!is_directory(path)) result.ini_file = path;
-      continue;
-    }
-    const char letter = arg.size() > 1 ? static_cast<char>(std::tolower(static_cast<unsigned char>(arg[1]))) : 0;
-    const bool has_value = i + 1 < args.size();
-    switch (letter) {
-      case 'v':
-      case 'e':
-        if (!has_value) {
-          finish(result, "No file specified\n");
-          return result;
+    ProgramArgs result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!is_option(arg)) {
+            const std::string path = full_path(arg, cwd);
+            if (!is_directory(path))
+                result.ini_file = path;
+            continue;
         }
-        (letter == 'v' ? result.view_file : result.edit_file) = args[++i];
-        (letter == 'v' ? result.has_view : result.has_edit) = true;
-        break;
-      // Paths are made absolute now: the panels change the working
-      // directory long before the exit script is written. An option
-      // without its value is dropped, so the panel starts where it would
-      // without it.
-      case 'l':
-        if (has_value) result.left_dir = full_path(args[++i], cwd);
-        break;
-      case 'r':
-        if (has_value) result.right_dir = full_path(args[++i], cwd);
-        break;
-      case 'x':
-        if (has_value) result.exit_script = full_path(args[++i], cwd);
-        break;
-      default:
-        finish(result, usage_text);
-        return result;
+        const char letter =
+            arg.size() > 1 ? static_cast<char>(std::tolower(static_cast<unsigned char>(arg[1]))) : 0;
+        const bool has_value = i + 1 < args.size();
+        switch (letter) {
+        case 'v':
+        case 'e':
+            if (!has_value) {
+                finish(result, "No file specified\n");
+                return result;
+            }
+            (letter == 'v' ? result.view_file : result.edit_file) = args[++i];
+            (letter == 'v' ? result.has_view : result.has_edit) = true;
+            break;
+        // Paths are made absolute now: the panels change the working
+        // directory long before the exit script is written. An option
+        // without its value is dropped, so the panel starts where it would
+        // without it.
+        case 'l':
+            if (has_value)
+                result.left_dir = full_path(args[++i], cwd);
+            break;
+        case 'r':
+            if (has_value)
+                result.right_dir = full_path(args[++i], cwd);
+            break;
+        case 'x':
+            if (has_value)
+                result.exit_script = full_path(args[++i], cwd);
+            break;
+        default:
+            finish(result, usage_text);
+            return result;
+        }
     }
-  }
-  return result;
+    return result;
 }
 
 ProgramArgs parse_args(int argc, const char* const* argv) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  std::error_code ec;
-  std::string cwd = std::filesystem::current_path(ec).string();
-  return parse_args(args, cwd);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    std::error_code ec;
+    std::string cwd = std::filesystem::current_path(ec).string();
+    return parse_args(args, cwd);
 }

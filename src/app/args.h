@@ -6,20 +6,20 @@
 #include <vector>
 
 struct ProgramArgs {
-  std::string ini_file;      // full path; empty when none was given
-  std::string view_file;     // -v
-  std::string edit_file;     // -e
-  std::string left_dir;      // -l
-  std::string right_dir;     // -r
-  std::string exit_script;   // -x
-  bool has_view = false;
-  bool has_edit = false;
+    std::string ini_file;     // full path; empty when none was given
+    std::string view_file;    // -v
+    std::string edit_file;    // -e
+    std::string left_dir;     // -l
+    std::string right_dir;    // -r
+    std::string exit_script;  // -x
+    bool has_view = false;
+    bool has_edit = false;
 
-  // When the arguments end the program before it starts: the text for
-  // standard output and the exit status. exit_now is false otherwise.
-  bool exit_now = false;
-  int exit_status = 0;
-  std::string message;
+    // When the arguments end the program before it starts: the text for
+    // standard output and the exit status. exit_now is false otherwise.
+    bool exit_now = false;
+    int exit_status = 0;
+    std::string message;
 };
 
 extern const char usage_text[];

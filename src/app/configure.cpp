@@ -1,11 +1,11 @@
 #include "app/configure.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "app/ini_file.h"
 #include "app/screen_size.h"
@@ -34,14 +34,17 @@ void report_os_error(int err, const Westring& path) { config_message(Westring(st
 // The whole file, or the system error.
 int read_whole_file(const Westring& path, std::string& text) {
     const int fd = openini(path, O_RDONLY);
-    if (fd < 0) return errno;
+    if (fd < 0)
+        return errno;
     char buf[4096];
     int err = 0;
     for (;;) {
         const ssize_t n = read(fd, buf, sizeof buf);
-        if (n == 0) break;
+        if (n == 0)
+            break;
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             err = errno;
             break;
         }
@@ -56,7 +59,8 @@ bool read_ini(bool reload) {
     const Westring path = decide_ini_file(O_RDONLY);
     std::string text;
     if (int err = read_whole_file(path, text)) {
-        if (err == ENOENT) return true;
+        if (err == ENOENT)
+            return true;
         report_os_error(err, path);
         return false;
     }
@@ -77,8 +81,10 @@ bool read_ini_and_associations(bool reload) {
 // ~/.qvl holds the user's settings and history: only the user may look in.
 int ensure_user_dir(const Westring& ini_path) {
     const Westring user_dir = qv_user_dir();
-    if (fncompare(ini_path.path().AppendBackslash().c_str(), user_dir.c_str()) != 0) return 0;
-    if (mkdir(user_dir.ToUTF8().c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    if (fncompare(ini_path.path().AppendBackslash().c_str(), user_dir.c_str()) != 0)
+        return 0;
+    if (mkdir(user_dir.ToUTF8().c_str(), 0700) != 0 && errno != EEXIST)
+        return errno;
     return 0;
 }
 
@@ -96,20 +102,23 @@ void config_message(const Westring& message, const Westring& name) {
 
 void apply_country_settings() {
     country_info();
-    if (console) console->SetCodePage(Estring::codepage);
+    if (console)
+        console->SetCodePage(Estring::codepage);
 }
 
 Westring decide_ini_file(int flags) {
     if (!config.ini_file.empty()) {
         const bool writing = (flags & O_ACCMODE) != O_RDONLY;
-        if (writing || file_exists(config.ini_file)) return config.ini_file;
+        if (writing || file_exists(config.ini_file))
+            return config.ini_file;
     }
     return QVFilename(QVIniFile, 2);
 }
 
 bool configure(bool reload) {
     if (reload) {
-        for (auto& set : config.associations) set.clear();
+        for (auto& set : config.associations)
+            set.clear();
         config.environment.clear();
         return read_ini_and_associations(true);
     }
@@ -126,8 +135,10 @@ bool save_config() {
     // What was edited in the file meanwhile (associations, environment,
     // archivers) must survive; if the file cannot be read, writing it
     // would throw those sections away.
-    if (!configure(true)) return false;
-    if (config.Lines != 0 && config.Lines != config.rows) config.Lines = config.rows;
+    if (!configure(true))
+        return false;
+    if (config.Lines != 0 && config.Lines != config.rows)
+        config.Lines = config.rows;
     // What the user did to the panels is what the next start shows.
     store_panel_settings(config);
 
@@ -150,7 +161,8 @@ bool save_config() {
 }
 
 bool store_directory(int slot, const Westring& dir) {
-    if (slot < 0 || slot >= StoredDirectoryCount) return false;
+    if (slot < 0 || slot >= StoredDirectoryCount)
+        return false;
     if (!fits_on_ini_line(dir)) {
         config_message(Westring(L"Cannot store a directory whose name contains a line break"), dir);
         return false;
@@ -158,4 +170,3 @@ bool store_directory(int slot, const Westring& dir) {
     config.dirstore[slot] = dir;
     return true;
 }
-

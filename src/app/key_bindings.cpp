@@ -19,94 +19,96 @@ namespace {
 
 // F10, and closing the window, which the console turns into F10.
 int quit(MainLoop& loop, int, const _MEVENT&) {
-  if (confirm_exit()) loop.Quit();
-  return RepaintNone;
+    if (confirm_exit())
+        loop.Quit();
+    return RepaintNone;
 }
 
 int save_setup(MainLoop&, int, const _MEVENT&) {
-  save_config();
-  return RepaintNone;
+    save_config();
+    return RepaintNone;
 }
 
 // The size changes rebuild the screen through the layout hooks the loop
 // installed, which ask for the full repaint.
 int next_row_count(MainLoop&, int, const _MEVENT&) {
-  ega_lines();
-  return RepaintNone;
+    ega_lines();
+    return RepaintNone;
 }
 
 int next_column_count(MainLoop&, int, const _MEVENT&) {
-  toggle_columns();
-  return RepaintNone;
+    toggle_columns();
+    return RepaintNone;
 }
 
 // ---- Command-line editing.
 
 int backspace(MainLoop& loop, int, const _MEVENT&) {
-  loop.Line().backspace();
-  return RepaintCommandLine;
+    loop.Line().backspace();
+    return RepaintCommandLine;
 }
 
 int delete_char(MainLoop& loop, int, const _MEVENT&) {
-  loop.Line().delete_char();
-  return RepaintCommandLine;
+    loop.Line().delete_char();
+    return RepaintCommandLine;
 }
 
 int delete_word_left(MainLoop& loop, int, const _MEVENT&) {
-  loop.Line().delete_word_left();
-  return RepaintCommandLine;
+    loop.Line().delete_word_left();
+    return RepaintCommandLine;
 }
 
 int delete_word_right(MainLoop& loop, int, const _MEVENT&) {
-  loop.Line().delete_word_right();
-  return RepaintCommandLine;
+    loop.Line().delete_word_right();
+    return RepaintCommandLine;
 }
 
 int word_left(MainLoop& loop, int, const _MEVENT&) {
-  loop.Line().word_left();
-  return RepaintCommandLine;
+    loop.Line().word_left();
+    return RepaintCommandLine;
 }
 
 int word_right(MainLoop& loop, int, const _MEVENT&) {
-  loop.Line().word_right(config.BriefWordRight);
-  return RepaintCommandLine;
+    loop.Line().word_right(config.BriefWordRight);
+    return RepaintCommandLine;
 }
 
 int line_start(MainLoop& loop, int, const _MEVENT&) {
-  loop.Line().home();
-  return RepaintCommandLine;
+    loop.Line().home();
+    return RepaintCommandLine;
 }
 
 int line_end(MainLoop& loop, int, const _MEVENT&) {
-  loop.Line().end();
-  return RepaintCommandLine;
+    loop.Line().end();
+    return RepaintCommandLine;
 }
 
 // Esc empties the line; with Ctrl held it pastes the left directory.  (With
 // `EscPanelSwitch` on, plain Esc on an empty line is the panels' key.)
 int escape(MainLoop& loop, int, const _MEVENT& event) {
-  if (event.shift & ControlMask)
-    CLPaste(loop.Line(), panel_base[0].path, config.CmdChar);
-  else
-    loop.Line().clear();
-  return RepaintCommandLine;
+    if (event.shift & ControlMask)
+        CLPaste(loop.Line(), panel_base[0].path, config.CmdChar);
+    else
+        loop.Line().clear();
+    return RepaintCommandLine;
 }
 
 int copy_line(MainLoop& loop, int, const _MEVENT&) {
-  putclipline(loop.Line().text());
-  return RepaintNone;
+    putclipline(loop.Line().text());
+    return RepaintNone;
 }
 
 // Only the first line: a line feed would end the command there.
 int paste_clipboard_line(MainLoop& loop, int, const _MEVENT&) {
-  GetGlobalClip(clip);
-  if (clip.Count() == 0 || !loop.Line().insert(*clip[0])) return RepaintNone;
-  return RepaintCommandLine;
+    GetGlobalClip(clip);
+    if (clip.Count() == 0 || !loop.Line().insert(*clip[0]))
+        return RepaintNone;
+    return RepaintCommandLine;
 }
 
 int paste_right_directory(MainLoop& loop, int, const _MEVENT&) {
-  CLPaste(loop.Line(), panel_base[1].path, config.CmdChar);
-  return RepaintCommandLine;
+    CLPaste(loop.Line(), panel_base[1].path, config.CmdChar);
+    return RepaintCommandLine;
 }
 
 const KeyBinding bindings[] = {
@@ -149,7 +151,8 @@ const KeyBinding bindings[] = {
 }  // namespace
 
 KeyCommand find_key_command(int key) {
-  for (const KeyBinding& b : bindings)
-    if (b.key == key) return b.command;
-  return nullptr;
+    for (const KeyBinding& b : bindings)
+        if (b.key == key)
+            return b.command;
+    return nullptr;
 }

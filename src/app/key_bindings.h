@@ -14,8 +14,8 @@ class MainLoop;
 using KeyCommand = int (*)(MainLoop& loop, int key, const _MEVENT& event);
 
 struct KeyBinding {
-  int key;
-  KeyCommand command;
+    int key;
+    KeyCommand command;
 };
 
 // The command bound to key, or null.

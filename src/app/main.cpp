@@ -8,15 +8,15 @@
 #include "console/gtk/gtk_display.h"
 
 int main(int argc, char** argv) {
-  const ProgramArgs args = parse_args(argc, argv);
-  if (args.exit_now) {
-    std::fputs(args.message.c_str(), stdout);
-    return args.exit_status;
-  }
-  std::unique_ptr<Display> display = CreateGtkDisplay(argc, argv);
-  if (!display) {
-    std::fputs("qv: cannot open the display\n", stderr);
-    return 1;
-  }
-  return run_program(args, *display);
+    const ProgramArgs args = parse_args(argc, argv);
+    if (args.exit_now) {
+        std::fputs(args.message.c_str(), stdout);
+        return args.exit_status;
+    }
+    std::unique_ptr<Display> display = CreateGtkDisplay(argc, argv);
+    if (!display) {
+        std::fputs("qv: cannot open the display\n", stderr);
+        return 1;
+    }
+    return run_program(args, *display);
 }

@@ -15,69 +15,74 @@ namespace {
 
 // The entry under the current panel's cursor, when the panel is shown.
 const entry* shown_current_entry() {
-  const PANEL& p = current_panel();
-  return p.visible ? p.current() : nullptr;
+    const PANEL& p = current_panel();
+    return p.visible ? p.current() : nullptr;
 }
 
 Westring entry_path(PANEL& p, const entry& e) {
-  if (p.is_tree() && panel_hooks.tree_row_path) return panel_hooks.tree_row_path(p, e);
-  return p.full_path(e.name());
+    if (p.is_tree() && panel_hooks.tree_row_path)
+        return panel_hooks.tree_row_path(p, e);
+    return p.full_path(e.name());
 }
 
 // Scrolls the current entry's name by delta characters; the shift belongs
 // to the entry and starts from 0 on another one.
 void shift_name(int delta) {
-  PANEL& p = current_panel();
-  const entry* e = shown_current_entry();
-  if (!e || !p.is_file_list()) return;
-  if (p.name_shift_entry != p.current_index()) {
-    p.name_shift = 0;
-    p.name_shift_entry = p.current_index();
-  }
-  const int longest = std::max(static_cast<int>(std::wcslen(e->name())) - 1, 0);
-  p.name_shift = std::clamp(p.name_shift + delta, 0, longest);
-  show_cursor(panel_base, currpanel, true);
+    PANEL& p = current_panel();
+    const entry* e = shown_current_entry();
+    if (!e || !p.is_file_list())
+        return;
+    if (p.name_shift_entry != p.current_index()) {
+        p.name_shift = 0;
+        p.name_shift_entry = p.current_index();
+    }
+    const int longest = std::max(static_cast<int>(std::wcslen(e->name())) - 1, 0);
+    p.name_shift = std::clamp(p.name_shift + delta, 0, longest);
+    show_cursor(panel_base, currpanel, true);
 }
 
 }  // namespace
 
 int panel_style(MainLoop& loop, int key, const _MEVENT&) {
-  set_style(&current_panel(), StyleBrief + (key - kbAltShiftF1));
-  loop.CursorMoved();
-  return RepaintNone;
+    set_style(&current_panel(), StyleBrief + (key - kbAltShiftF1));
+    loop.CursorMoved();
+    return RepaintNone;
 }
 
 int cursor_left(MainLoop& loop, int, const _MEVENT&) {
-  if (loop.Line().empty()) {
-    shift_name(-1);
-    return RepaintNone;
-  }
-  loop.Line().left();
-  return RepaintCommandLine;
+    if (loop.Line().empty()) {
+        shift_name(-1);
+        return RepaintNone;
+    }
+    loop.Line().left();
+    return RepaintCommandLine;
 }
 
 int cursor_right(MainLoop& loop, int, const _MEVENT&) {
-  if (loop.Line().empty()) {
-    shift_name(1);
-    return RepaintNone;
-  }
-  loop.Line().right();
-  return RepaintCommandLine;
+    if (loop.Line().empty()) {
+        shift_name(1);
+        return RepaintNone;
+    }
+    loop.Line().right();
+    return RepaintCommandLine;
 }
 
 int paste_entry_path(MainLoop& loop, int, const _MEVENT&) {
-  const entry* e = shown_current_entry();
-  if (!e) return RepaintNone;
-  CLPaste(loop.Line(), entry_path(current_panel(), *e), config.CmdChar);
-  return RepaintCommandLine;
+    const entry* e = shown_current_entry();
+    if (!e)
+        return RepaintNone;
+    CLPaste(loop.Line(), entry_path(current_panel(), *e), config.CmdChar);
+    return RepaintCommandLine;
 }
 
 int copy_entry_path(MainLoop&, int, const _MEVENT&) {
-  if (const entry* e = shown_current_entry()) putclipline(entry_path(current_panel(), *e));
-  return RepaintNone;
+    if (const entry* e = shown_current_entry())
+        putclipline(entry_path(current_panel(), *e));
+    return RepaintNone;
 }
 
 int copy_entry_name(MainLoop&, int, const _MEVENT&) {
-  if (const entry* e = shown_current_entry()) putclipline(Westring(e->name()));
-  return RepaintNone;
+    if (const entry* e = shown_current_entry())
+        putclipline(Westring(e->name()));
+    return RepaintNone;
 }

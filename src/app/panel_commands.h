@@ -1,6 +1,6 @@
 // Main-loop commands that act on the panels but are not panel keys of
-// their own: the style keys, scrolling the current name sideways, and putting the current entry's path into the
-// command line or the clipboard.  Bound in key_bindings.cpp.
+// their own: the style keys, scrolling the current name sideways, and putting the current entry's path into
+// the command line or the clipboard.  Bound in key_bindings.cpp.
 #pragma once
 
 struct _MEVENT;

@@ -16,7 +16,8 @@ std::string console_font_family = CConsole::DefaultFontFamily;
 int console_font_size = CConsole::DefaultFontSize;
 
 void run(const std::function<void()>& hook) {
-    if (hook) hook();
+    if (hook)
+        hook();
 }
 
 }  // namespace
@@ -26,7 +27,8 @@ void set_panel_layout_hooks(PanelLayoutHooks hooks) { layout_hooks = std::move(h
 int entry_rows_for(int rows, bool full_screen) { return full_screen ? rows - 6 : rows - (rows / 2 + 2); }
 
 void get_screen_size() {
-    if (console) console->GetSize(config.cols, config.rows);
+    if (console)
+        console->GetSize(config.cols, config.rows);
     config.entry_rows = entry_rows_for(config.rows, config.FullScreen);
 }
 
@@ -40,7 +42,8 @@ void set_lines() {
 }
 
 void apply_configured_screen() {
-    if (!console) return;
+    if (!console)
+        return;
     int cols = 0, rows = 0;
     console->GetSize(cols, rows);
     config.cols = config.Columns ? config.Columns : cols;
@@ -61,8 +64,10 @@ void change_lines() {
 }
 
 int ega_rows(int rows, int lines) {
-    if (rows == 25) return lines > 25 && lines <= 50 ? lines : 50;
-    if (rows == 50) return lines > 50 ? lines : 25;
+    if (rows == 25)
+        return lines > 25 && lines <= 50 ? lines : 50;
+    if (rows == 50)
+        return lines > 50 ? lines : 25;
     return rows < 50 ? 50 : 25;
 }
 
@@ -72,8 +77,10 @@ void ega_lines() {
 }
 
 int toggled_columns(int cols, int columns) {
-    if (cols == 80) return 132;
-    if (cols == 132) return columns > 80 && columns != 132 ? columns : 80;
+    if (cols == 80)
+        return 132;
+    if (cols == 132)
+        return columns > 80 && columns != 132 ? columns : 80;
     return 80;
 }
 

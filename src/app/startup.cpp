@@ -26,110 +26,113 @@ namespace {
 constexpr int CursorShown = 15;
 
 Westring from_os(const std::string& path) {
-  Westring s;
-  s.FromUTF8(path.c_str());
-  return s;
+    Westring s;
+    s.FromUTF8(path.c_str());
+    return s;
 }
 
 // A change of the screen's size or layout takes the panel windows down
 // before the console changes and builds the visible ones again after.
 void connect_layout(MainLoop& loop) {
-  set_panel_layout_hooks({
-      [] {
-        for (PANEL& p : panel_base) remove_panel(&p);
-      },
-      [&loop] {
-        paint_panels();
-        loop.CursorMoved();
-        loop.Request(RepaintAll);
-      },
-  });
+    set_panel_layout_hooks({
+        [] {
+            for (PANEL& p : panel_base)
+                remove_panel(&p);
+        },
+        [&loop] {
+            paint_panels();
+            loop.CursorMoved();
+            loop.Request(RepaintAll);
+        },
+    });
 }
 
 // The program's clipboard reaches the system's through the console.
 void connect_clipboard() {
-  SetClipboardHook({
-      [](const Westring& text) { console->PutClipText(text); },
-      [](Westring& text) { return console->GetClipText(text); },
-  });
+    SetClipboardHook({
+        [](const Westring& text) { console->PutClipText(text); },
+        [](Westring& text) { return console->GetClipText(text); },
+    });
 }
 
 }  // namespace
 
 std::vector<std::string> window_icons() {
-  // The source tree keeps the icons in data/icons in the theme's layout;
-  // an installed program finds them in the hicolor theme.
-  const std::string data = qv_data_dir().ToUTF8().c_str();
-  const std::string source_data = std::string(QV_SOURCE_DATA_DIR) + "/";
-  std::string theme;
-  if (data == source_data) {
-    theme = data + "icons/";
-  } else {
-    std::string share = QV_INSTALL_DATA_DIR;
-    share.erase(share.rfind('/'));
-    theme = share + "/icons/hicolor/";
-  }
-  return {theme + "16x16/apps/quivel.png", theme + "scalable/apps/quivel.svg"};
+    // The source tree keeps the icons in data/icons in the theme's layout;
+    // an installed program finds them in the hicolor theme.
+    const std::string data = qv_data_dir().ToUTF8().c_str();
+    const std::string source_data = std::string(QV_SOURCE_DATA_DIR) + "/";
+    std::string theme;
+    if (data == source_data) {
+        theme = data + "icons/";
+    } else {
+        std::string share = QV_INSTALL_DATA_DIR;
+        share.erase(share.rfind('/'));
+        theme = share + "/icons/hicolor/";
+    }
+    return {theme + "16x16/apps/quivel.png", theme + "scalable/apps/quivel.svg"};
 }
 
 void finish_session(const std::string& exit_script) {
-  if (config.AutoSave) save_config();
-  // Inside an archive the shell goes where the outermost archive file is,
-  // which only the open archive knows.
-  const Westring exit_directory = GetWD(current_panel());
-  close_panels();
-  int cols = 0, rows = 0;
-  console->GetSize(cols, rows);
-  console->Clear(0, rows - 2, cols, 2, config.Colours[CommandLineColour]);
-  console->SetCursorType(CursorShown);
-  set_title(oldtitle);
-  console->SetCursorPos(0, rows - 1);
-  if (!exit_script.empty()) {
-    if (int err = write_exit_script(exit_script, exit_directory.ToUTF8().c_str()))
-      std::fprintf(stderr, "qv: %s: %s\n", exit_script.c_str(), std::strerror(err));
-  }
+    if (config.AutoSave)
+        save_config();
+    // Inside an archive the shell goes where the outermost archive file is,
+    // which only the open archive knows.
+    const Westring exit_directory = GetWD(current_panel());
+    close_panels();
+    int cols = 0, rows = 0;
+    console->GetSize(cols, rows);
+    console->Clear(0, rows - 2, cols, 2, config.Colours[CommandLineColour]);
+    console->SetCursorType(CursorShown);
+    set_title(oldtitle);
+    console->SetCursorPos(0, rows - 1);
+    if (!exit_script.empty()) {
+        if (int err = write_exit_script(exit_script, exit_directory.ToUTF8().c_str()))
+            std::fprintf(stderr, "qv: %s: %s\n", exit_script.c_str(), std::strerror(err));
+    }
 }
 
 Program::Program(const ProgramArgs& args, Display& display)
     : args_(args), console_(std::make_unique<CConsole>(display)) {
-  console = console_.get();
-  console->SetIcons(window_icons());
-  connect_clipboard();
-  break_status = 0;
-  key_bar = 0;
-  alt_on = 0;
-  lastShiftState = 0;
-  get_screen_size();
+    console = console_.get();
+    console->SetIcons(window_icons());
+    connect_clipboard();
+    break_status = 0;
+    key_bar = 0;
+    alt_on = 0;
+    lastShiftState = 0;
+    get_screen_size();
 
-  country_info();
-  config.ini_file = from_os(args_.ini_file);
-  configure(false);  // also sizes the console and sets its code page
+    country_info();
+    config.ini_file = from_os(args_.ini_file);
+    configure(false);  // also sizes the console and sets its code page
 
-  init_panels(from_os(args_.left_dir), from_os(args_.right_dir));
-  loop_ = std::make_unique<MainLoop>();
-  connect_layout(*loop_);
-  set_title();
+    init_panels(from_os(args_.left_dir), from_os(args_.right_dir));
+    loop_ = std::make_unique<MainLoop>();
+    connect_layout(*loop_);
+    set_title();
 }
 
 Program::~Program() {
-  set_panel_layout_hooks({});
-  SetClipboardHook({});
-  close_panels();
-  if (console == console_.get()) console = nullptr;
+    set_panel_layout_hooks({});
+    SetClipboardHook({});
+    close_panels();
+    if (console == console_.get())
+        console = nullptr;
 }
 
 int Program::Run() {
-  loop_->Run();
-  finish_session(args_.exit_script);
-  hide_clock();
-  set_panel_layout_hooks({});
-  SetClipboardHook({});
-  console = nullptr;
-  console_.reset();
-  return 0;
+    loop_->Run();
+    finish_session(args_.exit_script);
+    hide_clock();
+    set_panel_layout_hooks({});
+    SetClipboardHook({});
+    console = nullptr;
+    console_.reset();
+    return 0;
 }
 
 int run_program(const ProgramArgs& args, Display& display) {
-  Program program(args, display);
-  return program.Run();
+    Program program(args, display);
+    return program.Run();
 }

@@ -17,23 +17,23 @@ class MainLoop;
 // it in its own thread and run the loop in another.
 class Program {
 public:
-  // Start-up: the console on `display`, its icons, the configuration, both
-  // panels on their start directories (the -l / -r argument, else the
-  // saved `Left` / `Right`, else the working directory) with the current
-  // side from `StartupSide`, the program's title.
-  Program(const ProgramArgs& args, Display& display);
-  ~Program();
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
+    // Start-up: the console on `display`, its icons, the configuration, both
+    // panels on their start directories (the -l / -r argument, else the
+    // saved `Left` / `Right`, else the working directory) with the current
+    // side from `StartupSide`, the program's title.
+    Program(const ProgramArgs& args, Display& display);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
-  // The main loop until the user quits, then the exit sequence; the
-  // console is gone afterwards.  Returns main's exit status.
-  int Run();
+    // The main loop until the user quits, then the exit sequence; the
+    // console is gone afterwards.  Returns main's exit status.
+    int Run();
 
 private:
-  ProgramArgs args_;
-  std::unique_ptr<CConsole> console_;
-  std::unique_ptr<MainLoop> loop_;
+    ProgramArgs args_;
+    std::unique_ptr<CConsole> console_;
+    std::unique_ptr<MainLoop> loop_;
 };
 
 // Runs the whole program on `display`; returns main's exit status.

@@ -1,7 +1,6 @@
 #include "console/colour_runs.h"
 
-std::vector<ColourRun> SplitColourRuns(const ScreenCell* cells, int count)
-{
+std::vector<ColourRun> SplitColourRuns(const ScreenCell* cells, int count) {
     std::vector<ColourRun> runs;
     for (int i = 0; i < count; ++i) {
         const ScreenCell& c = cells[i];

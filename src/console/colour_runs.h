@@ -8,9 +8,9 @@
 #include "console/screencell.h"
 
 struct ColourRun {
-    int start;   // index of the first cell
+    int start;  // index of the first cell
     int length;
-    int attr;    // the attribute of the run's first cell
+    int attr;  // the attribute of the run's first cell
 };
 
 std::vector<ColourRun> SplitColourRuns(const ScreenCell* cells, int count);

@@ -16,8 +16,7 @@ namespace {
 constexpr int MaxWindowPixels = 32767;
 
 // Text of the console code page, converted for the screen.
-Westring FromConsoleCodePage(const char* text, int codepage)
-{
+Westring FromConsoleCodePage(const char* text, int codepage) {
     Westring w;
     if (text)
         w.FromCodePage(text, codepage);
@@ -28,8 +27,7 @@ Westring FromConsoleCodePage(const char* text, int codepage)
 
 // ---- Construction
 
-CConsole::CConsole(Display& display) : display_(display), clock_(display.GetClock())
-{
+CConsole::CConsole(Display& display) : display_(display), clock_(display.GetClock()) {
     if (const char* dump = std::getenv("QV_SCREEN_DUMP"))
         dump_path_ = dump;
     InitPalette();
@@ -43,13 +41,9 @@ CConsole::CConsole(Display& display) : display_(display), clock_(display.GetCloc
     display_.Start(*this);
 }
 
-CConsole::~CConsole()
-{
-    display_.Stop();
-}
+CConsole::~CConsole() { display_.Stop(); }
 
-void CConsole::InitPalette()
-{
+void CConsole::InitPalette() {
     for (int i = 0; i < 16; ++i) {
         std::uint16_t on = i < 8 ? 0x7FFF : 0xFFFF;
         palette_[i] = {static_cast<std::uint16_t>(i & 4 ? on : 0), static_cast<std::uint16_t>(i & 2 ? on : 0),
@@ -60,8 +54,7 @@ void CConsole::InitPalette()
 }
 
 // Display lock and cell mutex held.
-void CConsole::AllocateScreen()
-{
+void CConsole::AllocateScreen() {
     cell_ = display_.MeasureFont(font_family_, font_size_);
     cell_.width = std::max(cell_.width, 1);
     cell_.height = std::max(cell_.height, 1);
@@ -73,8 +66,7 @@ void CConsole::AllocateScreen()
     screen_version_++;
 }
 
-void CConsole::SetSize(int cols, int rows, const char* font_family, int font_size)
-{
+void CConsole::SetSize(int cols, int rows, const char* font_family, int font_size) {
     DisplayLock lock(display_);
     {
         CellLock cells(cell_mutex_);
@@ -99,35 +91,30 @@ void CConsole::SetSize(int cols, int rows, const char* font_family, int font_siz
     display_.BatchPainted();
 }
 
-void CConsole::GetSize(int& cols, int& rows) const
-{
+void CConsole::GetSize(int& cols, int& rows) const {
     CellLock cells(cell_mutex_);
     cols = cols_;
     rows = rows_;
 }
 
-int CConsole::Cols() const
-{
+int CConsole::Cols() const {
     CellLock cells(cell_mutex_);
     return cols_;
 }
 
-int CConsole::Rows() const
-{
+int CConsole::Rows() const {
     CellLock cells(cell_mutex_);
     return rows_;
 }
 
-CellMetrics CConsole::GetCellMetrics() const
-{
+CellMetrics CConsole::GetCellMetrics() const {
     CellLock cells(cell_mutex_);
     return cell_;
 }
 
 // ---- Cell operations
 
-bool CConsole::ClipRect(int& x, int& y, int& w, int& h) const
-{
+bool CConsole::ClipRect(int& x, int& y, int& w, int& h) const {
     if (w <= 0 || h <= 0)
         return false;
     int x2 = std::min(x + w, cols_);
@@ -139,8 +126,7 @@ bool CConsole::ClipRect(int& x, int& y, int& w, int& h) const
     return w > 0 && h > 0;
 }
 
-void CConsole::Invalidate(int x, int y, int w, int h)
-{
+void CConsole::Invalidate(int x, int y, int w, int h) {
     screen_version_++;
     if (pending_.empty()) {
         pending_ = {x, y, x + w, y + h};
@@ -152,8 +138,7 @@ void CConsole::Invalidate(int x, int y, int w, int h)
     pending_.y2 = std::max(pending_.y2, y + h);
 }
 
-void CConsole::Flush()
-{
+void CConsole::Flush() {
     {
         CellLock cells(cell_mutex_);
         if (paint_depth_ > 0 || pending_.empty())
@@ -169,8 +154,7 @@ void CConsole::Flush()
     display_.BatchPainted();
 }
 
-void CConsole::PaintPendingLocked()
-{
+void CConsole::PaintPendingLocked() {
     if (pending_.empty())
         return;
     Pending p = pending_;
@@ -178,8 +162,7 @@ void CConsole::PaintPendingLocked()
     PaintRectLocked(p.x1, p.y1, p.x2 - p.x1, p.y2 - p.y1);
 }
 
-void CConsole::WriteCells(int x, int y, const ScreenCell* src, int n, bool map_controls, bool always)
-{
+void CConsole::WriteCells(int x, int y, const ScreenCell* src, int n, bool map_controls, bool always) {
     {
         CellLock cells(cell_mutex_);
         if (y < 0 || y >= rows_ || n <= 0)
@@ -212,14 +195,12 @@ void CConsole::WriteCells(int x, int y, const ScreenCell* src, int n, bool map_c
     Flush();
 }
 
-void CConsole::PutStringAt(int x, int y, const char* text, int attr)
-{
+void CConsole::PutStringAt(int x, int y, const char* text, int attr) {
     Westring w = FromConsoleCodePage(text, codepage_.load());
     PutStringAt(x, y, w.c_str(), attr);
 }
 
-void CConsole::PutStringAt(int x, int y, const wchar_t* text, int attr)
-{
+void CConsole::PutStringAt(int x, int y, const wchar_t* text, int attr) {
     if (!text)
         return;
     std::vector<ScreenCell> cells;
@@ -228,22 +209,19 @@ void CConsole::PutStringAt(int x, int y, const wchar_t* text, int attr)
     WriteCells(x, y, cells.data(), static_cast<int>(cells.size()), true, false);
 }
 
-void CConsole::PutStringAt(int x, int y, const ScreenCell* cells)
-{
+void CConsole::PutStringAt(int x, int y, const ScreenCell* cells) {
     if (cells)
         WriteCells(x, y, cells, strlen(cells), true, false);
 }
 
-void CConsole::FillCell(int x, int y, int count, ScreenCell cell)
-{
+void CConsole::FillCell(int x, int y, int count, ScreenCell cell) {
     if (count <= 0)
         return;
     std::vector<ScreenCell> cells(static_cast<std::size_t>(count), cell);
     WriteCells(x, y, cells.data(), count, true, false);
 }
 
-void CConsole::FillAttr(int x, int y, int count, int attr)
-{
+void CConsole::FillAttr(int x, int y, int count, int attr) {
     {
         CellLock cells(cell_mutex_);
         int h = 1;
@@ -266,8 +244,7 @@ void CConsole::FillAttr(int x, int y, int count, int attr)
     Flush();
 }
 
-ScreenCell* CConsole::GetRect(int x, int y, int w, int h)
-{
+ScreenCell* CConsole::GetRect(int x, int y, int w, int h) {
     if (w <= 0 || h <= 0)
         return nullptr;
     auto* out = new ScreenCell[static_cast<std::size_t>(w) * h];
@@ -281,8 +258,7 @@ ScreenCell* CConsole::GetRect(int x, int y, int w, int h)
     return out;
 }
 
-void CConsole::GetRect(CellString& s, int x, int y, int w, int h)
-{
+void CConsole::GetRect(CellString& s, int x, int y, int w, int h) {
     s.allocate(0);
     ScreenCell* cells = GetRect(x, y, w, h);
     if (cells)
@@ -290,8 +266,7 @@ void CConsole::GetRect(CellString& s, int x, int y, int w, int h)
     delete[] cells;
 }
 
-void CConsole::PutRect(int x, int y, int w, int h, const ScreenCell* src)
-{
+void CConsole::PutRect(int x, int y, int w, int h, const ScreenCell* src) {
     if (!src)
         return;
     {
@@ -308,8 +283,7 @@ void CConsole::PutRect(int x, int y, int w, int h, const ScreenCell* src)
     Flush();
 }
 
-void CConsole::Clear(int x, int y, int w, int h, int attr)
-{
+void CConsole::Clear(int x, int y, int w, int h, int attr) {
     {
         CellLock cells(cell_mutex_);
         if (!ClipRect(x, y, w, h))
@@ -325,8 +299,7 @@ void CConsole::ScrollUp(int x, int y, int w, int h, int n, int attr) { Scroll(x,
 
 void CConsole::ScrollDown(int x, int y, int w, int h, int n, int attr) { Scroll(x, y, w, h, n, attr, false); }
 
-void CConsole::Scroll(int x, int y, int w, int h, int n, int attr, bool up)
-{
+void CConsole::Scroll(int x, int y, int w, int h, int n, int attr, bool up) {
     if (n <= 0)
         return;
     DisplayLock lock(display_);
@@ -340,8 +313,7 @@ void CConsole::Scroll(int x, int y, int w, int h, int n, int attr, bool up)
 }
 
 // Returns whether it painted.
-bool CConsole::ScrollLocked(int x, int y, int w, int h, int n, int attr, bool up)
-{
+bool CConsole::ScrollLocked(int x, int y, int w, int h, int n, int attr, bool up) {
     if (!ClipRect(x, y, w, h))
         return false;
     auto blank = ScreenCell(L' ', attr);
@@ -391,14 +363,12 @@ bool CConsole::ScrollLocked(int x, int y, int w, int h, int n, int attr, bool up
     return true;
 }
 
-void CConsole::BeginPaint()
-{
+void CConsole::BeginPaint() {
     CellLock cells(cell_mutex_);
     ++paint_depth_;
 }
 
-void CConsole::EndPaint()
-{
+void CConsole::EndPaint() {
     {
         CellLock cells(cell_mutex_);
         if (paint_depth_ == 0)
@@ -409,8 +379,7 @@ void CConsole::EndPaint()
     Flush();
 }
 
-ScreenCell CConsole::CellAt(int x, int y) const
-{
+ScreenCell CConsole::CellAt(int x, int y) const {
     CellLock cells(cell_mutex_);
     if (x < 0 || x >= cols_ || y < 0 || y >= rows_)
         return BlankCell;
@@ -419,22 +388,19 @@ ScreenCell CConsole::CellAt(int x, int y) const
 
 // ---- Painting (display lock and cell mutex held)
 
-CursorMark CConsole::CursorMarkFor(int attr) const
-{
+CursorMark CConsole::CursorMarkFor(int attr) const {
     int type = std::clamp(cursor_type_.load(), 0, 100);
     int bg = Background(attr);
     return CursorMark{cursor_x_.load(), type * cell_.height / 100, bg == 0 || bg == 1};
 }
 
-bool CConsole::CursorShownLocked() const
-{
+bool CConsole::CursorShownLocked() const {
     int cx = cursor_x_, cy = cursor_y_;
     return cursor_type_.load() > 0 && flash_phase_.load() < 5 && cx >= 0 && cx < cols_ && cy >= 0 &&
            cy < rows_;
 }
 
-CConsole::Image CConsole::ExpectedImage() const
-{
+CConsole::Image CConsole::ExpectedImage() const {
     CellLock lock(cell_mutex_);
     Image image;
     image.cols = cols_;
@@ -454,13 +420,13 @@ CConsole::Image CConsole::ExpectedImage() const
     if (image.cursor_shown) {
         image.cursor_x = cursor_x_;
         image.cursor_y = cursor_y_;
-        image.cursor = CursorMarkFor(image.cells[static_cast<std::size_t>(image.cursor_y) * cols_ + image.cursor_x].attr);
+        image.cursor = CursorMarkFor(
+            image.cells[static_cast<std::size_t>(image.cursor_y) * cols_ + image.cursor_x].attr);
     }
     return image;
 }
 
-void CConsole::PaintRectLocked(int x, int y, int w, int h, bool suppress_cursor)
-{
+void CConsole::PaintRectLocked(int x, int y, int w, int h, bool suppress_cursor) {
     if (!ClipRect(x, y, w, h))
         return;
     std::vector<ScreenCell> line(static_cast<std::size_t>(w));
@@ -485,15 +451,13 @@ void CConsole::PaintRectLocked(int x, int y, int w, int h, bool suppress_cursor)
     }
 }
 
-void CConsole::PaintCursorCellLocked(bool suppress_cursor)
-{
+void CConsole::PaintCursorCellLocked(bool suppress_cursor) {
     PaintRectLocked(cursor_x_, cursor_y_, 1, 1, suppress_cursor);
 }
 
 // ---- Cursor
 
-void CConsole::SetCursorPos(int x, int y)
-{
+void CConsole::SetCursorPos(int x, int y) {
     if (cursor_x_ == x && cursor_y_ == y)
         return;
     DisplayLock lock(display_);
@@ -509,14 +473,12 @@ void CConsole::SetCursorPos(int x, int y)
     display_.BatchPainted();
 }
 
-void CConsole::GetCursorPos(int& x, int& y) const
-{
+void CConsole::GetCursorPos(int& x, int& y) const {
     x = cursor_x_;
     y = cursor_y_;
 }
 
-void CConsole::SetCursorType(int percent)
-{
+void CConsole::SetCursorType(int percent) {
     if (cursor_type_ == percent)
         return;
     DisplayLock lock(display_);
@@ -530,8 +492,7 @@ void CConsole::SetCursorType(int percent)
     display_.BatchPainted();
 }
 
-void CConsole::FlashTick()
-{
+void CConsole::FlashTick() {
     int phase = flash_phase_.load();
     const int next = (phase + 1) % 10;
     // Steps that show or hide the cursor change the phase and repaint it in
@@ -553,8 +514,7 @@ void CConsole::FlashTick()
 }
 
 // Display lock held: every key shows the cursor at once.
-void CConsole::RestartBlinkLocked()
-{
+void CConsole::RestartBlinkLocked() {
     if (flash_phase_.exchange(0) >= 5) {
         {
             CellLock cells(cell_mutex_);
@@ -566,40 +526,34 @@ void CConsole::RestartBlinkLocked()
 
 // ---- Window
 
-void CConsole::SetTitle(const wchar_t* title)
-{
+void CConsole::SetTitle(const wchar_t* title) {
     DisplayLock lock(display_);
     display_.SetTitle(ToValidUtf8(title));
 }
 
-void CConsole::SetTitle(const char* title)
-{
+void CConsole::SetTitle(const char* title) {
     Westring w = FromConsoleCodePage(title, codepage_.load());
     SetTitle(w.c_str());
 }
 
 void CConsole::SetIcon(const char* file) { SetIcons({file ? file : ""}); }
 
-void CConsole::SetIcons(const std::vector<std::string>& files)
-{
+void CConsole::SetIcons(const std::vector<std::string>& files) {
     DisplayLock lock(display_);
     display_.SetIcons(files);
 }
 
-void CConsole::Beep()
-{
+void CConsole::Beep() {
     DisplayLock lock(display_);
     display_.Beep();
 }
 
-void CConsole::SetCodePage(int cp)
-{
+void CConsole::SetCodePage(int cp) {
     if (cp != 0)
         codepage_ = cp;
 }
 
-void CConsole::BreakHandler()
-{
+void CConsole::BreakHandler() {
     int running = 1;
     break_status.compare_exchange_strong(running, 2);
 }

@@ -47,8 +47,14 @@ public:
 
     // One queued input event.
     struct TEvent {
-        enum EType : std::int32_t { Key = 0, ButtonPress = 1, ButtonRelease = 2, Motion = 3,
-                                    DoubleClick = 4, Wheel = 5 };
+        enum EType : std::int32_t {
+            Key = 0,
+            ButtonPress = 1,
+            ButtonRelease = 2,
+            Motion = 3,
+            DoubleClick = 4,
+            Wheel = 5
+        };
         EType type = Key;
         // Key: the key code.  Buttons: 1 left, 2 right, 3 other.  Motion: 1
         // left held, 2 right held, 0 none.  Wheel: +1 up, -1 down.
@@ -81,10 +87,10 @@ public:
     // Text from (x, y) rightwards, stopping at the row end or the text end.
     // Characters 1-31 and 127-159 are stored as their glyphs
     // (MapControlChar).  Only cells that change are stored and repainted.
-    void PutStringAt(int x, int y, const char* text, int attr);     // console code page
+    void PutStringAt(int x, int y, const char* text, int attr);  // console code page
     void PutStringAt(int x, int y, const wchar_t* text, int attr);
     void PutStringAt(int x, int y, const Westring& text, int attr) { PutStringAt(x, y, text.c_str(), attr); }
-    void PutStringAt(int x, int y, const ScreenCell* cells);        // 0-terminated, own attributes
+    void PutStringAt(int x, int y, const ScreenCell* cells);  // 0-terminated, own attributes
     void PutStringAt(int x, int y, const CellString& cells) { PutStringAt(x, y, cells.data()); }
     void FillCell(int x, int y, int count, ScreenCell cell);
     void FillAttr(int x, int y, int count, int attr);

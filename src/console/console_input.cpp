@@ -14,8 +14,7 @@
 // the state from before the key; each physical key (by hardware key code)
 // is tracked, so releasing one of two held Shift keys keeps Shift, and Alt
 // pressed as Meta (Shift held) is released as Alt.
-unsigned CConsole::TrackModifiers(unsigned keyval, unsigned state, unsigned keycode, bool release)
-{
+unsigned CConsole::TrackModifiers(unsigned keyval, unsigned state, unsigned keycode, bool release) {
     // Keys released while the window had no focus: the state says which
     // modifiers are really down.
     for (auto it = held_modifiers_.begin(); it != held_modifiers_.end();)
@@ -33,8 +32,7 @@ unsigned CConsole::TrackModifiers(unsigned keyval, unsigned state, unsigned keyc
     return still_held ? (state | bit) : (state & ~bit);
 }
 
-bool CConsole::OnKey(unsigned keyval, unsigned state, unsigned keycode, bool release)
-{
+bool CConsole::OnKey(unsigned keyval, unsigned state, unsigned keycode, bool release) {
     state = TrackModifiers(keyval, state, keycode, release);
     if (keyval == xk::Break) {
         if (!release)
@@ -45,7 +43,8 @@ bool CConsole::OnKey(unsigned keyval, unsigned state, unsigned keycode, bool rel
         return true;
 
     int code = TranslateKey(keyval, state);
-    bool ctrl_digit_row = (state & ControlMask) && keycode >= FirstDigitRowKeycode && keycode <= LastDigitRowKeycode;
+    bool ctrl_digit_row =
+        (state & ControlMask) && keycode >= FirstDigitRowKeycode && keycode <= LastDigitRowKeycode;
     if (ctrl_digit_row)
         code = static_cast<int>(keyval);  // getkey makes it Ctrl+digit by the key code
     if (code == 0)
@@ -60,8 +59,7 @@ bool CConsole::OnKey(unsigned keyval, unsigned state, unsigned keycode, bool rel
     return true;
 }
 
-void CConsole::OnText(const wchar_t* text)
-{
+void CConsole::OnText(const wchar_t* text) {
     if (!text)
         return;
     for (; *text; ++text) {
@@ -72,8 +70,7 @@ void CConsole::OnText(const wchar_t* text)
     }
 }
 
-void CConsole::QueueOrSend(const TEvent& ev)
-{
+void CConsole::QueueOrSend(const TEvent& ev) {
     if (terminal_)
         terminal_->Key(ev.key);
     else
@@ -81,8 +78,7 @@ void CConsole::QueueOrSend(const TEvent& ev)
     RestartBlinkLocked();
 }
 
-bool CConsole::MouseCell(double px, double py, int& x, int& y) const
-{
+bool CConsole::MouseCell(double px, double py, int& x, int& y) const {
     CellLock cells(cell_mutex_);
     int cx = static_cast<int>(std::floor(px / cell_.width));
     int cy = static_cast<int>(std::floor(py / cell_.height));
@@ -91,8 +87,7 @@ bool CConsole::MouseCell(double px, double py, int& x, int& y) const
     return cx == x && cy == y;
 }
 
-void CConsole::OnButton(TEvent::EType type, int button, unsigned state, double px, double py)
-{
+void CConsole::OnButton(TEvent::EType type, int button, unsigned state, double px, double py) {
     int x, y;
     MouseCell(px, py, x, y);
     if (type == TEvent::ButtonPress && zone_.Includes(x, y)) {
@@ -121,8 +116,7 @@ void CConsole::OnButton(TEvent::EType type, int button, unsigned state, double p
     AddEvent(ev);
 }
 
-void CConsole::OnMotion(int held, unsigned state, double px, double py)
-{
+void CConsole::OnMotion(int held, unsigned state, double px, double py) {
     int x, y;
     MouseCell(px, py, x, y);
     if (selecting_ && held) {
@@ -154,7 +148,8 @@ void CConsole::OnMotion(int held, unsigned state, double px, double py)
         }
         selection_shown_ = true;
         PaintSelectionAreaLocked(Rect{std::min(before.x1, selection_.x1), std::min(before.y1, selection_.y1),
-                                      std::max(before.x2, selection_.x2), std::max(before.y2, selection_.y2)});
+                                      std::max(before.x2, selection_.x2),
+                                      std::max(before.y2, selection_.y2)});
         return;
     }
     if (zone_.Includes(x, y) || terminal_)
@@ -168,8 +163,7 @@ void CConsole::OnMotion(int held, unsigned state, double px, double py)
     AddEvent(ev);
 }
 
-void CConsole::OnScroll(int direction, unsigned state, double px, double py)
-{
+void CConsole::OnScroll(int direction, unsigned state, double px, double py) {
     TEvent ev;
     ev.type = TEvent::Wheel;
     ev.key = direction > 0 ? 1 : -1;
@@ -178,8 +172,7 @@ void CConsole::OnScroll(int direction, unsigned state, double px, double py)
     AddEvent(ev);
 }
 
-void CConsole::OnClose()
-{
+void CConsole::OnClose() {
     TEvent ev;
     ev.type = TEvent::Key;
     ev.key = kbF10;

@@ -4,21 +4,18 @@
 #include "console/events.h"
 #include "console/lock_order.h"
 
-void CConsole::AddEvent(const TEvent& ev)
-{
+void CConsole::AddEvent(const TEvent& ev) {
     QueueLock lock(queue_mutex_);
     queue_.push_back(ev);
     queue_cv_.notify_all();
 }
 
-int CConsole::GetEventQueueLen()
-{
+int CConsole::GetEventQueueLen() {
     QueueLock lock(queue_mutex_);
     return static_cast<int>(queue_.size());
 }
 
-bool CConsole::GetEvent(TEvent& ev, int timeout_ms)
-{
+bool CConsole::GetEvent(TEvent& ev, int timeout_ms) {
     bool empty;
     {
         QueueLock lock(queue_mutex_);
@@ -33,7 +30,8 @@ bool CConsole::GetEvent(TEvent& ev, int timeout_ms)
     if (queue_.empty()) {
         if (timeout_ms == 0)
             return false;
-        auto deadline = timeout_ms < 0 ? Clock::Never() : clock_.Now() + std::chrono::milliseconds(timeout_ms);
+        auto deadline =
+            timeout_ms < 0 ? Clock::Never() : clock_.Now() + std::chrono::milliseconds(timeout_ms);
         reader_blocked_ = true;
         reader_deadline_ = deadline;
         idle_cv_.notify_all();
@@ -49,8 +47,7 @@ bool CConsole::GetEvent(TEvent& ev, int timeout_ms)
     return true;
 }
 
-bool CConsole::WaitUntilReaderBlocked(int timeout_ms)
-{
+bool CConsole::WaitUntilReaderBlocked(int timeout_ms) {
     QueueLock guard(queue_mutex_);
     // A reader whose time-out has passed is about to wake: not idle yet.
     return idle_cv_.wait_for(guard.lock(), std::chrono::milliseconds(timeout_ms), [this] {

@@ -5,13 +5,11 @@
 #include "console/console.h"
 #include "console/lock_order.h"
 
-void CConsole::SetSelectionZone(int x, int y, int w, int h)
-{
+void CConsole::SetSelectionZone(int x, int y, int w, int h) {
     SetSelectionZone(Rect{x, y, x + w - 1, y + h - 1});
 }
 
-void CConsole::SetSelectionZone(const Rect& zone)
-{
+void CConsole::SetSelectionZone(const Rect& zone) {
     DisplayLock lock(display_);
     HideSelectionLocked();
     selecting_ = false;
@@ -22,14 +20,10 @@ void CConsole::SetSelectionZone(const Rect& zone)
         zone_ = Rect{};
 }
 
-void CConsole::GetSelectionZone(Rect& zone) const
-{
-    zone = zone_;
-}
+void CConsole::GetSelectionZone(Rect& zone) const { zone = zone_; }
 
 // Display lock held.
-void CConsole::HideSelectionLocked()
-{
+void CConsole::HideSelectionLocked() {
     if (!selection_shown_)
         return;
     selection_shown_ = false;
@@ -37,8 +31,7 @@ void CConsole::HideSelectionLocked()
 }
 
 // Display lock held.
-void CConsole::PaintSelectionAreaLocked(const Rect& r)
-{
+void CConsole::PaintSelectionAreaLocked(const Rect& r) {
     {
         CellLock cells(cell_mutex_);
         PaintRectLocked(r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1);
@@ -46,8 +39,7 @@ void CConsole::PaintSelectionAreaLocked(const Rect& r)
     display_.BatchPainted();
 }
 
-Westring CConsole::SelectionText() const
-{
+Westring CConsole::SelectionText() const {
     Westring text;
     if (!selection_shown_)
         return text;
@@ -69,33 +61,26 @@ Westring CConsole::SelectionText() const
     return text;
 }
 
-void CConsole::CopySelection()
-{
+void CConsole::CopySelection() {
     Westring text = SelectionText();
     PutClipTextNoLock(text.c_str());
 }
 
-void CConsole::PutClipText(const char* text)
-{
+void CConsole::PutClipText(const char* text) {
     Westring w;
     if (text)
         w.FromCodePage(text, codepage_.load());
     PutClipText(w.c_str());
 }
 
-void CConsole::PutClipText(const wchar_t* text)
-{
+void CConsole::PutClipText(const wchar_t* text) {
     DisplayLock lock(display_);
     PutClipTextNoLock(text);
 }
 
-void CConsole::PutClipTextNoLock(const wchar_t* text)
-{
-    display_.SetClipboard(ToValidUtf8(text));
-}
+void CConsole::PutClipTextNoLock(const wchar_t* text) { display_.SetClipboard(ToValidUtf8(text)); }
 
-bool CConsole::GetClipText(Westring& text)
-{
+bool CConsole::GetClipText(Westring& text) {
     // The deadline is fixed before asking, so the time-out is counted from
     // the request whatever the answering thread does.
     auto deadline = clock_.Now() + std::chrono::milliseconds(ClipboardTimeoutMs);

@@ -20,7 +20,7 @@ class CConsole;
 class Clock;
 
 struct CellMetrics {
-    int width;   // pixels
+    int width;  // pixels
     int height;
 };
 
@@ -58,8 +58,7 @@ public:
     virtual CellMetrics MeasureFont(const std::string& family, int points) = 0;
     // Makes the drawing surface cols x rows cells of `cell` and forgets
     // what was painted (the back buffer starts over, black).
-    virtual void Resize(int cols, int rows, CellMetrics cell, const std::string& family,
-                        int points) = 0;
+    virtual void Resize(int cols, int rows, CellMetrics cell, const std::string& family, int points) = 0;
     virtual void SetPalette(const Rgb16 (&palette)[16]) = 0;
     // Paints count cells of row y from column x.  The cells are final: the
     // characters already mapped by DisplayChar and the attributes already

@@ -18,8 +18,7 @@ constexpr int IdleIntervalMs = 1000;
 std::mutex idle_hook_mutex;
 std::function<void()> idle_hook;
 
-void RunIdleHook()
-{
+void RunIdleHook() {
     std::function<void()> hook;
     {
         std::lock_guard guard(idle_hook_mutex);
@@ -31,14 +30,12 @@ void RunIdleHook()
 
 }  // namespace
 
-void SetIdleHook(std::function<void()> hook)
-{
+void SetIdleHook(std::function<void()> hook) {
     std::lock_guard guard(idle_hook_mutex);
     idle_hook = std::move(hook);
 }
 
-bool ConvertMouseEvent(const CConsole::TEvent& ev, _MEVENT* mouse)
-{
+bool ConvertMouseEvent(const CConsole::TEvent& ev, _MEVENT* mouse) {
     using T = CConsole::TEvent;
     int type;
     bool left = ev.key == 1, right = ev.key == 2;
@@ -80,8 +77,7 @@ bool ConvertMouseEvent(const CConsole::TEvent& ev, _MEVENT* mouse)
     return true;
 }
 
-int getkey(int* scan, _MEVENT* mouse, int timeout_ms)
-{
+int getkey(int* scan, _MEVENT* mouse, int timeout_ms) {
     if (scan)
         *scan = 0;
     // Another reader took an event with a new modifier state: report the
@@ -111,7 +107,8 @@ int getkey(int* scan, _MEVENT* mouse, int timeout_ms)
         mouse->shift = static_cast<std::uint16_t>(ev.state);
     int code = ev.key;
     if ((ev.state & ControlMask) && ev.keycode >= FirstDigitRowKeycode && ev.keycode <= LastDigitRowKeycode) {
-        int digit = ev.keycode == LastDigitRowKeycode ? 0 : static_cast<int>(ev.keycode - FirstDigitRowKeycode + 1);
+        int digit =
+            ev.keycode == LastDigitRowKeycode ? 0 : static_cast<int>(ev.keycode - FirstDigitRowKeycode + 1);
         code = kbCtrlDigit | digit;
         if (ev.state & ShiftMask)
             code |= kbShiftFlag;
@@ -120,8 +117,7 @@ int getkey(int* scan, _MEVENT* mouse, int timeout_ms)
     return code;
 }
 
-bool check_esc()
-{
+bool check_esc() {
     CConsole::TEvent ev;
     if (!console->GetEvent(ev, 0))
         return false;
@@ -130,8 +126,7 @@ bool check_esc()
 
 bool CheckEvent() { return console->GetEventQueueLen() > 0; }
 
-int un_alt(int key)
-{
+int un_alt(int key) {
     for (const AltKeyRow& row : alt_keys)
         if (row.code == key)
             return row.ch;
@@ -142,8 +137,7 @@ int un_alt(int key, _MEVENT&) { return un_alt(key); }
 
 void Event::GetEvent() { GetEvent(-1); }
 
-void Event::GetEvent(int timeout_ms)
-{
+void Event::GetEvent(int timeout_ms) {
     for (;;) {
         _MEVENT mouse;
         int k = getkey(nullptr, &mouse, timeout_ms);
@@ -163,14 +157,29 @@ void Event::GetEvent(int timeout_ms)
             return;
         }
         switch (mouse.type) {
-        case _MEVENT::LeftPress: type = LeftPress; break;
-        case _MEVENT::RightPress: type = RightPress; break;
-        case _MEVENT::LeftDrag: type = LeftDrag; break;
-        case _MEVENT::LeftDoubleClick: type = LeftDoubleClick; break;
-        case _MEVENT::LeftRelease: type = LeftRelease; break;
-        case _MEVENT::RightRelease: type = RightRelease; break;
-        case _MEVENT::WheelMove: type = Wheel; break;
-        default: continue;  // right drags are not for dialogs
+        case _MEVENT::LeftPress:
+            type = LeftPress;
+            break;
+        case _MEVENT::RightPress:
+            type = RightPress;
+            break;
+        case _MEVENT::LeftDrag:
+            type = LeftDrag;
+            break;
+        case _MEVENT::LeftDoubleClick:
+            type = LeftDoubleClick;
+            break;
+        case _MEVENT::LeftRelease:
+            type = LeftRelease;
+            break;
+        case _MEVENT::RightRelease:
+            type = RightRelease;
+            break;
+        case _MEVENT::WheelMove:
+            type = Wheel;
+            break;
+        default:
+            continue;  // right drags are not for dialogs
         }
         key = type == Wheel ? mouse.wheel : 0;
         x = mouse.x;

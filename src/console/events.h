@@ -12,20 +12,33 @@
 // The mouse record getkey fills for a mouse event (key code kbMouse).
 struct _MEVENT {
     enum Type : std::int32_t {
-        LeftPress = 0, RightPress = 1, LeftDrag = 2, RightDrag = 3,
-        LeftDoubleClick = 4, LeftRelease = 5, RightRelease = 6, WheelMove = 7
+        LeftPress = 0,
+        RightPress = 1,
+        LeftDrag = 2,
+        RightDrag = 3,
+        LeftDoubleClick = 4,
+        LeftRelease = 5,
+        RightRelease = 6,
+        WheelMove = 7
     };
     std::int32_t type = 0;
-    std::int32_t x = 0, y = 0;      // cell
-    std::uint16_t shift = 0;         // modifier state of the event (keys too)
-    std::int16_t wheel = 0;          // +1 up, -1 down
+    std::int32_t x = 0, y = 0;  // cell
+    std::uint16_t shift = 0;    // modifier state of the event (keys too)
+    std::int16_t wheel = 0;     // +1 up, -1 down
 };
 
 // The record windows and dialogs read.
 struct Event {
     enum Type : std::int32_t {
-        KeyPress = 1, LeftPress = 2, LeftDoubleClick = 3, LeftRelease = 4, LeftDrag = 5,
-        RightPress = 6, RightRelease = 7, Wheel = 8, Timeout = 12
+        KeyPress = 1,
+        LeftPress = 2,
+        LeftDoubleClick = 3,
+        LeftRelease = 4,
+        LeftDrag = 5,
+        RightPress = 6,
+        RightRelease = 7,
+        Wheel = 8,
+        Timeout = 12
     };
     std::int32_t type = 0;
     std::int32_t key = 0;  // KeyPress: key code; Wheel: +1 up, -1 down

@@ -9,8 +9,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what)
-{
+[[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "HeadlessDisplay: %s\n", what);
     std::abort();
 }
@@ -20,16 +19,14 @@ constexpr unsigned Button3Held = 3;
 
 }  // namespace
 
-HeadlessDisplay::~HeadlessDisplay()
-{
+HeadlessDisplay::~HeadlessDisplay() {
     if (console_)
         Fail("destroyed while a console still uses it");
 }
 
 // ---- Display
 
-void HeadlessDisplay::Lock()
-{
+void HeadlessDisplay::Lock() {
     if (owner_ == std::this_thread::get_id())
         Fail("display lock taken twice by one thread");
     if (ThisThreadHoldsConsoleMutex())
@@ -38,37 +35,32 @@ void HeadlessDisplay::Lock()
     owner_ = std::this_thread::get_id();
 }
 
-void HeadlessDisplay::Unlock()
-{
+void HeadlessDisplay::Unlock() {
     CheckOwner();
     owner_ = std::thread::id();
     lock_.unlock();
 }
 
-void HeadlessDisplay::CheckOwner() const
-{
+void HeadlessDisplay::CheckOwner() const {
     if (owner_ != std::this_thread::get_id())
         Fail("display used without holding its lock");
 }
 
 void HeadlessDisplay::Start(CConsole& console) { console_ = &console; }
 
-void HeadlessDisplay::Stop()
-{
+void HeadlessDisplay::Stop() {
     DisplayLock lock(*this);
     std::lock_guard guard(state_mutex_);
     console_ = nullptr;
     pending_request_ = nullptr;
 }
 
-CellMetrics HeadlessDisplay::MeasureFont(const std::string&, int)
-{
+CellMetrics HeadlessDisplay::MeasureFont(const std::string&, int) {
     CheckOwner();
     return CellMetrics{CellWidth, CellHeight};
 }
 
-void HeadlessDisplay::Resize(int cols, int rows, CellMetrics, const std::string&, int)
-{
+void HeadlessDisplay::Resize(int cols, int rows, CellMetrics, const std::string&, int) {
     CheckOwner();
     std::lock_guard guard(state_mutex_);
     cols_ = cols;
@@ -78,15 +70,13 @@ void HeadlessDisplay::Resize(int cols, int rows, CellMetrics, const std::string&
     image_.assign(static_cast<std::size_t>(cols) * rows, PaintedCellImage{});
 }
 
-void HeadlessDisplay::SetPalette(const Rgb16 (&palette)[16])
-{
+void HeadlessDisplay::SetPalette(const Rgb16 (&palette)[16]) {
     CheckOwner();
     std::lock_guard guard(state_mutex_);
     std::copy(palette, palette + 16, palette_);
 }
 
-void HeadlessDisplay::DrawRow(int x, int y, const ScreenCell* cells, int count, const CursorMark* cursor)
-{
+void HeadlessDisplay::DrawRow(int x, int y, const ScreenCell* cells, int count, const CursorMark* cursor) {
     CheckOwner();
     std::lock_guard guard(state_mutex_);
     if (y < 0 || y >= rows_ || x < 0 || x + count > cols_)
@@ -101,8 +91,7 @@ void HeadlessDisplay::DrawRow(int x, int y, const ScreenCell* cells, int count, 
     }
 }
 
-void HeadlessDisplay::ScrollPixels(int x, int y, int w, int h, int n)
-{
+void HeadlessDisplay::ScrollPixels(int x, int y, int w, int h, int n) {
     CheckOwner();
     std::lock_guard guard(state_mutex_);
     if (n == 0 || n >= h || -n >= h || x < 0 || y < 0 || x + w > cols_ || y + h > rows_)
@@ -118,16 +107,14 @@ void HeadlessDisplay::ScrollPixels(int x, int y, int w, int h, int n)
     }
 }
 
-void HeadlessDisplay::BatchPainted()
-{
+void HeadlessDisplay::BatchPainted() {
     CheckOwner();
     ++batches_;
     CompareWithModel();
 }
 
 // Display lock held.
-void HeadlessDisplay::CompareWithModel()
-{
+void HeadlessDisplay::CompareWithModel() {
     if (!console_)
         return;
     CConsole::Image want = console_->ExpectedImage();
@@ -149,50 +136,46 @@ void HeadlessDisplay::CompareWithModel()
             ScreenCell w = want.cells[static_cast<std::size_t>(y) * cols_ + x];
             if (got.cell != w) {
                 out << "cell (" << x << "," << y << ") painted U+" << std::hex << unsigned(got.cell.ch) << "/"
-                    << int(got.cell.attr) << ", model U+" << unsigned(w.ch) << "/" << int(w.attr) << std::dec << "; ";
+                    << int(got.cell.attr) << ", model U+" << unsigned(w.ch) << "/" << int(w.attr) << std::dec
+                    << "; ";
                 ++reported;
             }
             bool cursor_here = want.cursor_shown && want.cursor_x == x && want.cursor_y == y;
-            if (got.cursor != cursor_here ||
-                (cursor_here && (got.mark.height != want.cursor.height || got.mark.white != want.cursor.white))) {
-                out << "cursor at (" << x << "," << y << ") painted " << got.cursor << ", expected " << cursor_here
-                    << "; ";
+            if (got.cursor != cursor_here || (cursor_here && (got.mark.height != want.cursor.height ||
+                                                              got.mark.white != want.cursor.white))) {
+                out << "cursor at (" << x << "," << y << ") painted " << got.cursor << ", expected "
+                    << cursor_here << "; ";
                 ++reported;
             }
         }
     mismatch_ = out.str();
 }
 
-void HeadlessDisplay::SetTitle(const std::string& utf8)
-{
+void HeadlessDisplay::SetTitle(const std::string& utf8) {
     CheckOwner();
     std::lock_guard guard(state_mutex_);
     title_ = utf8;
 }
 
-void HeadlessDisplay::SetIcons(const std::vector<std::string>& files)
-{
+void HeadlessDisplay::SetIcons(const std::vector<std::string>& files) {
     CheckOwner();
     std::lock_guard guard(state_mutex_);
     icons_ = files;
 }
 
-void HeadlessDisplay::Beep()
-{
+void HeadlessDisplay::Beep() {
     CheckOwner();
     std::lock_guard guard(state_mutex_);
     ++beeps_;
 }
 
-void HeadlessDisplay::SetClipboard(const std::string& utf8)
-{
+void HeadlessDisplay::SetClipboard(const std::string& utf8) {
     CheckOwner();
     std::lock_guard guard(state_mutex_);
     clipboard_ = utf8;
 }
 
-void HeadlessDisplay::RequestClipboard(std::function<void(const char* utf8)> done)
-{
+void HeadlessDisplay::RequestClipboard(std::function<void(const char* utf8)> done) {
     CheckOwner();
     std::optional<std::string> offer;
     {
@@ -208,28 +191,24 @@ void HeadlessDisplay::RequestClipboard(std::function<void(const char* utf8)> don
 
 // ---- The painted image
 
-int HeadlessDisplay::Cols() const
-{
+int HeadlessDisplay::Cols() const {
     std::lock_guard guard(state_mutex_);
     return cols_;
 }
 
-int HeadlessDisplay::Rows() const
-{
+int HeadlessDisplay::Rows() const {
     std::lock_guard guard(state_mutex_);
     return rows_;
 }
 
-ScreenCell HeadlessDisplay::PaintedCell(int x, int y) const
-{
+ScreenCell HeadlessDisplay::PaintedCell(int x, int y) const {
     std::lock_guard guard(state_mutex_);
     if (x < 0 || x >= cols_ || y < 0 || y >= rows_)
         return ScreenCell(0, 0);
     return At(x, y).cell;
 }
 
-std::wstring HeadlessDisplay::Text(int x, int y, int w) const
-{
+std::wstring HeadlessDisplay::Text(int x, int y, int w) const {
     std::lock_guard guard(state_mutex_);
     std::wstring s;
     for (int i = x; i < x + w; ++i)
@@ -242,8 +221,7 @@ std::wstring HeadlessDisplay::RowText(int y) const { return Text(0, y, Cols()); 
 
 int HeadlessDisplay::AttrAt(int x, int y) const { return PaintedCell(x, y).attr; }
 
-std::string HeadlessDisplay::RowAttrs(int y) const
-{
+std::string HeadlessDisplay::RowAttrs(int y) const {
     static const char hex[] = "0123456789abcdef";
     std::lock_guard guard(state_mutex_);
     std::string s;
@@ -255,8 +233,7 @@ std::string HeadlessDisplay::RowAttrs(int y) const
     return s;
 }
 
-bool HeadlessDisplay::PaintedCursor(int& x, int& y, CursorMark& mark) const
-{
+bool HeadlessDisplay::PaintedCursor(int& x, int& y, CursorMark& mark) const {
     std::lock_guard guard(state_mutex_);
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < cols_; ++c)
@@ -269,26 +246,22 @@ bool HeadlessDisplay::PaintedCursor(int& x, int& y, CursorMark& mark) const
     return false;
 }
 
-std::string HeadlessDisplay::CheckImage() const
-{
+std::string HeadlessDisplay::CheckImage() const {
     std::lock_guard guard(state_mutex_);
     return mismatch_;
 }
 
-int HeadlessDisplay::RowsDrawn() const
-{
+int HeadlessDisplay::RowsDrawn() const {
     std::lock_guard guard(state_mutex_);
     return rows_drawn_;
 }
 
-int HeadlessDisplay::BatchesPainted() const
-{
+int HeadlessDisplay::BatchesPainted() const {
     std::lock_guard guard(state_mutex_);
     return batches_;
 }
 
-void HeadlessDisplay::ResetCounters()
-{
+void HeadlessDisplay::ResetCounters() {
     std::lock_guard guard(state_mutex_);
     rows_drawn_ = 0;
     batches_ = 0;
@@ -296,56 +269,47 @@ void HeadlessDisplay::ResetCounters()
 
 // ---- Recorders
 
-std::string HeadlessDisplay::Title() const
-{
+std::string HeadlessDisplay::Title() const {
     std::lock_guard guard(state_mutex_);
     return title_;
 }
 
-Rgb16 HeadlessDisplay::PaletteEntry(int colour) const
-{
+Rgb16 HeadlessDisplay::PaletteEntry(int colour) const {
     std::lock_guard guard(state_mutex_);
     return palette_[colour & 0x0F];
 }
 
-std::vector<std::string> HeadlessDisplay::Icons() const
-{
+std::vector<std::string> HeadlessDisplay::Icons() const {
     std::lock_guard guard(state_mutex_);
     return icons_;
 }
 
-int HeadlessDisplay::Beeps() const
-{
+int HeadlessDisplay::Beeps() const {
     std::lock_guard guard(state_mutex_);
     return beeps_;
 }
 
-std::string HeadlessDisplay::Clipboard() const
-{
+std::string HeadlessDisplay::Clipboard() const {
     std::lock_guard guard(state_mutex_);
     return clipboard_;
 }
 
-void HeadlessDisplay::OfferClipboard(std::optional<std::string> utf8)
-{
+void HeadlessDisplay::OfferClipboard(std::optional<std::string> utf8) {
     std::lock_guard guard(state_mutex_);
     offer_ = std::move(utf8);
 }
 
-void HeadlessDisplay::SetClipboardSilent(bool silent)
-{
+void HeadlessDisplay::SetClipboardSilent(bool silent) {
     std::lock_guard guard(state_mutex_);
     silent_clipboard_ = silent;
 }
 
-bool HeadlessDisplay::ClipboardRequestPending() const
-{
+bool HeadlessDisplay::ClipboardRequestPending() const {
     std::lock_guard guard(state_mutex_);
     return static_cast<bool>(pending_request_);
 }
 
-bool HeadlessDisplay::AnswerPendingClipboardRequest(const char* utf8)
-{
+bool HeadlessDisplay::AnswerPendingClipboardRequest(const char* utf8) {
     DisplayLock lock(*this);
     std::function<void(const char*)> done;
     {
@@ -361,8 +325,7 @@ bool HeadlessDisplay::AnswerPendingClipboardRequest(const char* utf8)
 
 // ---- Input
 
-void HeadlessDisplay::PressKey(unsigned keyval, unsigned state, unsigned keycode)
-{
+void HeadlessDisplay::PressKey(unsigned keyval, unsigned state, unsigned keycode) {
     DisplayLock lock(*this);
     if (!console_)
         return;
@@ -377,21 +340,18 @@ void HeadlessDisplay::PressKey(unsigned keyval, unsigned state, unsigned keycode
     }
 }
 
-void HeadlessDisplay::ReleaseKey(unsigned keyval, unsigned state, unsigned keycode)
-{
+void HeadlessDisplay::ReleaseKey(unsigned keyval, unsigned state, unsigned keycode) {
     DisplayLock lock(*this);
     if (console_)
         console_->OnKey(keyval, state, keycode, true);
 }
 
-void HeadlessDisplay::Key(unsigned keyval, unsigned state, unsigned keycode)
-{
+void HeadlessDisplay::Key(unsigned keyval, unsigned state, unsigned keycode) {
     PressKey(keyval, state, keycode);
     ReleaseKey(keyval, state, keycode);
 }
 
-void HeadlessDisplay::Type(const std::wstring& text)
-{
+void HeadlessDisplay::Type(const std::wstring& text) {
     DisplayLock lock(*this);
     if (console_)
         console_->OnText(text.c_str());
@@ -404,8 +364,7 @@ double Py(int y) { return y * HeadlessDisplay::CellHeight + HeadlessDisplay::Cel
 
 }  // namespace
 
-void HeadlessDisplay::Press(int x, int y, int button, unsigned state)
-{
+void HeadlessDisplay::Press(int x, int y, int button, unsigned state) {
     Clock::time_point now = clock_.Now();
     DisplayLock lock(*this);
     if (!console_)
@@ -425,21 +384,18 @@ void HeadlessDisplay::Press(int x, int y, int button, unsigned state)
     last_press_was_double_ = is_double;
 }
 
-void HeadlessDisplay::Release(int x, int y, int button, unsigned state)
-{
+void HeadlessDisplay::Release(int x, int y, int button, unsigned state) {
     DisplayLock lock(*this);
     if (console_)
         console_->OnButton(CConsole::TEvent::ButtonRelease, button, state, Px(x), Py(y));
 }
 
-void HeadlessDisplay::Click(int x, int y, int button, unsigned state)
-{
+void HeadlessDisplay::Click(int x, int y, int button, unsigned state) {
     Press(x, y, button, state);
     Release(x, y, button, state);
 }
 
-void HeadlessDisplay::Motion(int x, int y, int button, unsigned state)
-{
+void HeadlessDisplay::Motion(int x, int y, int button, unsigned state) {
     DisplayLock lock(*this);
     if (!console_)
         return;
@@ -447,15 +403,13 @@ void HeadlessDisplay::Motion(int x, int y, int button, unsigned state)
     console_->OnMotion(held, state, Px(x), Py(y));
 }
 
-void HeadlessDisplay::Wheel(int x, int y, int direction, unsigned state)
-{
+void HeadlessDisplay::Wheel(int x, int y, int direction, unsigned state) {
     DisplayLock lock(*this);
     if (console_)
         console_->OnScroll(direction, state, Px(x), Py(y));
 }
 
-void HeadlessDisplay::CloseWindow()
-{
+void HeadlessDisplay::CloseWindow() {
     DisplayLock lock(*this);
     if (console_)
         console_->OnClose();
@@ -463,8 +417,7 @@ void HeadlessDisplay::CloseWindow()
 
 // ---- Time
 
-void HeadlessDisplay::AdvanceClock(int ms)
-{
+void HeadlessDisplay::AdvanceClock(int ms) {
     for (int step = 0; step < ms; step += 100) {
         if (console_)
             console_->FlashTick();
@@ -472,7 +425,4 @@ void HeadlessDisplay::AdvanceClock(int ms)
     }
 }
 
-bool HeadlessDisplay::WaitIdle()
-{
-    return console_ && console_->WaitUntilReaderBlocked(20000);
-}
+bool HeadlessDisplay::WaitIdle() { return console_ && console_->WaitUntilReaderBlocked(20000); }

@@ -93,11 +93,11 @@ public:
     void ResetCounters();
 
     // ---- Recorders.
-    std::string Title() const;                 // UTF-8
+    std::string Title() const;  // UTF-8
     Rgb16 PaletteEntry(int colour) const;
     std::vector<std::string> Icons() const;
     int Beeps() const;
-    std::string Clipboard() const;             // what the program placed, UTF-8
+    std::string Clipboard() const;  // what the program placed, UTF-8
     // What the clipboard offers to GetClipText: text, nothing (std::nullopt:
     // answered at once with no text) or, with SetClipboardSilent, no answer
     // at all (GetClipText runs into its time-out).

@@ -17,19 +17,18 @@
 
 constexpr int kbExtended = 0x10000;
 constexpr int kbShiftFlag = 0x20000;
-constexpr int kbCtrlDigit = 0x40000;      // | digit
-constexpr int kbCtrlShiftDigit = 0x60000; // | digit
-constexpr int kbCtrlKeypadDigit = 0x40030; // + digit
-constexpr int kbCtrlShiftKeypadDigit = 0x60030; // + digit
+constexpr int kbCtrlDigit = 0x40000;             // | digit
+constexpr int kbCtrlShiftDigit = 0x60000;        // | digit
+constexpr int kbCtrlKeypadDigit = 0x40030;       // + digit
+constexpr int kbCtrlShiftKeypadDigit = 0x60030;  // + digit
 constexpr int kbGreyFlag = 0x400000;
-constexpr int kbMenuCommand = 0x100000;   // + command number
+constexpr int kbMenuCommand = 0x100000;  // + command number
 constexpr int kbMouse = 0x200000;
 constexpr int kbShiftChange = 0x10100;
 
 // True for Ctrl+digit and Ctrl-Shift+digit of the main row or the keypad;
 // CtrlDigitValue gives the digit.
-constexpr bool IsCtrlDigit(int k)
-{
+constexpr bool IsCtrlDigit(int k) {
     int base = k & ~kbShiftFlag;
     return (base >= kbCtrlDigit && base <= kbCtrlDigit + 9) ||
            (base >= kbCtrlKeypadDigit && base <= kbCtrlKeypadDigit + 9);

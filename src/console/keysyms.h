@@ -61,7 +61,7 @@ constexpr unsigned UnicodeFlag = 0x01000000;
 constexpr unsigned ShiftMask = 1;
 constexpr unsigned LockMask = 2;
 constexpr unsigned ControlMask = 4;
-constexpr unsigned AltMask = 8;      // Mod1
+constexpr unsigned AltMask = 8;       // Mod1
 constexpr unsigned NumLockMask = 16;  // Mod2 on common keyboards
 constexpr unsigned ModifierMask = ShiftMask | ControlMask | AltMask;
 

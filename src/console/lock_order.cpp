@@ -10,8 +10,7 @@ thread_local bool holds_queue = false;
 
 bool& Flag(ConsoleMutex which) { return which == ConsoleMutex::Cells ? holds_cells : holds_queue; }
 
-[[noreturn]] void LockOrderViolation(const char* what)
-{
+[[noreturn]] void LockOrderViolation(const char* what) {
     std::fprintf(stderr, "console lock order violated: %s\n", what);
     std::abort();
 }
@@ -20,10 +19,10 @@ bool& Flag(ConsoleMutex which) { return which == ConsoleMutex::Cells ? holds_cel
 
 bool ThisThreadHoldsConsoleMutex() { return holds_cells || holds_queue; }
 
-ConsoleMutexLock::ConsoleMutexLock(std::mutex& m, ConsoleMutex which) : which_(which)
-{
+ConsoleMutexLock::ConsoleMutexLock(std::mutex& m, ConsoleMutex which) : which_(which) {
     if (Flag(which))
-        LockOrderViolation(which == ConsoleMutex::Cells ? "cell mutex taken twice" : "queue mutex taken twice");
+        LockOrderViolation(which == ConsoleMutex::Cells ? "cell mutex taken twice"
+                                                        : "queue mutex taken twice");
     if (which == ConsoleMutex::Cells && holds_queue)
         LockOrderViolation("cell mutex taken while holding the queue mutex");
     lock_ = std::unique_lock<std::mutex>(m);

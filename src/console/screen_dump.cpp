@@ -9,8 +9,7 @@
 #include "console/console.h"
 #include "console/lock_order.h"
 
-std::string CConsole::ScreenDumpText()
-{
+std::string CConsole::ScreenDumpText() {
     int cx, cy;
     GetCursorPos(cx, cy);
     std::string out = "cursor " + std::to_string(cx) + " " + std::to_string(cy) + " " +
@@ -35,8 +34,7 @@ std::string CConsole::ScreenDumpText()
     return out;
 }
 
-void CConsole::MaybeWriteScreenDump()
-{
+void CConsole::MaybeWriteScreenDump() {
     if (dump_path_.empty())
         return;
     std::uint64_t version = screen_version_.load();

@@ -4,14 +4,12 @@
 #include <cstring>
 
 const wchar_t ctrlmap[32] = {
-    L' ',    0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    L' ',   0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 };
 
-wchar_t MapControlChar(wchar_t c)
-{
+wchar_t MapControlChar(wchar_t c) {
     if (c >= 1 && c <= 31)
         return ctrlmap[c];
     if (c >= 127 && c <= 159)
@@ -19,13 +17,9 @@ wchar_t MapControlChar(wchar_t c)
     return c;
 }
 
-bool IsDrawableScalar(wchar_t c)
-{
-    return c > 0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
-}
+bool IsDrawableScalar(wchar_t c) { return c > 0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
 
-wchar_t DisplayChar(wchar_t c)
-{
+wchar_t DisplayChar(wchar_t c) {
     c = MapControlChar(c);
     // The line and paragraph separators would end the row's text layout.
     if (c == 0x2028 || c == 0x2029)
@@ -33,8 +27,7 @@ wchar_t DisplayChar(wchar_t c)
     return IsDrawableScalar(c) ? c : ReplacementChar;
 }
 
-int AppendValidUtf8(std::string& out, wchar_t ch)
-{
+int AppendValidUtf8(std::string& out, wchar_t ch) {
     auto c = static_cast<unsigned>(IsDrawableScalar(ch) ? ch : ReplacementChar);
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -58,8 +51,7 @@ int AppendValidUtf8(std::string& out, wchar_t ch)
     return 4;
 }
 
-std::string ToValidUtf8(const wchar_t* text, int n)
-{
+std::string ToValidUtf8(const wchar_t* text, int n) {
     std::string out;
     if (!text)
         return out;
@@ -73,8 +65,7 @@ std::string ToValidUtf8(const wchar_t* text, int n)
 namespace {
 
 template <typename C>
-wchar_t CellChar(C c)
-{
+wchar_t CellChar(C c) {
     if constexpr (sizeof(C) == 1)
         return static_cast<unsigned char>(c);
     else
@@ -82,8 +73,7 @@ wchar_t CellChar(C c)
 }
 
 template <typename C>
-ScreenCell* CopyText(ScreenCell* dst, const C* src, int attr)
-{
+ScreenCell* CopyText(ScreenCell* dst, const C* src, int attr) {
     ScreenCell* d = dst;
     do {
         *d = ScreenCell(CellChar(*src), attr);
@@ -93,8 +83,7 @@ ScreenCell* CopyText(ScreenCell* dst, const C* src, int attr)
 }
 
 template <typename C>
-ScreenCell* CopyTextN(ScreenCell* dst, const C* src, int attr, int n)
-{
+ScreenCell* CopyTextN(ScreenCell* dst, const C* src, int attr, int n) {
     for (int i = 0; i < n; ++i) {
         dst[i] = ScreenCell(CellChar(*src), attr);
         if (!*src)
@@ -107,22 +96,23 @@ ScreenCell* CopyTextN(ScreenCell* dst, const C* src, int attr, int n)
 }  // namespace
 
 ScreenCell* strcpy(ScreenCell* dst, const char* src, int attr) { return CopyText(dst, src, attr); }
-ScreenCell* strncpy(ScreenCell* dst, const char* src, int attr, int n) { return CopyTextN(dst, src, attr, n); }
-ScreenCell* strcat(ScreenCell* dst, const char* src, int attr)
-{
+ScreenCell* strncpy(ScreenCell* dst, const char* src, int attr, int n) {
+    return CopyTextN(dst, src, attr, n);
+}
+ScreenCell* strcat(ScreenCell* dst, const char* src, int attr) {
     CopyText(dst + strlen(dst), src, attr);
     return dst;
 }
 ScreenCell* strcpy(ScreenCell* dst, const wchar_t* src, int attr) { return CopyText(dst, src, attr); }
-ScreenCell* strncpy(ScreenCell* dst, const wchar_t* src, int attr, int n) { return CopyTextN(dst, src, attr, n); }
-ScreenCell* strcat(ScreenCell* dst, const wchar_t* src, int attr)
-{
+ScreenCell* strncpy(ScreenCell* dst, const wchar_t* src, int attr, int n) {
+    return CopyTextN(dst, src, attr, n);
+}
+ScreenCell* strcat(ScreenCell* dst, const wchar_t* src, int attr) {
     CopyText(dst + strlen(dst), src, attr);
     return dst;
 }
 
-ScreenCell* strcpy(ScreenCell* dst, const ScreenCell* src)
-{
+ScreenCell* strcpy(ScreenCell* dst, const ScreenCell* src) {
     ScreenCell* d = dst;
     do {
         *d++ = *src;
@@ -130,14 +120,12 @@ ScreenCell* strcpy(ScreenCell* dst, const ScreenCell* src)
     return dst;
 }
 
-ScreenCell* strcat(ScreenCell* dst, const ScreenCell* src)
-{
+ScreenCell* strcat(ScreenCell* dst, const ScreenCell* src) {
     strcpy(dst + strlen(dst), src);
     return dst;
 }
 
-int strlen(const ScreenCell* s)
-{
+int strlen(const ScreenCell* s) {
     int n = 0;
     while (s[n].ch)
         ++n;
@@ -150,38 +138,30 @@ CellString::CellString() noexcept : cells_(inline_) { terminate(); }
 
 CellString::CellString(int capacity) : CellString() { grow_to(capacity, false); }
 
-CellString::CellString(const wchar_t* text, int attr) : CellString()
-{
+CellString::CellString(const wchar_t* text, int attr) : CellString() {
     defattr_ = static_cast<unsigned char>(attr);
     Append(text, attr);
 }
 
-CellString::CellString(const char* text, int attr) : CellString()
-{
+CellString::CellString(const char* text, int attr) : CellString() {
     defattr_ = static_cast<unsigned char>(attr);
     Westring w(text);
     Append(w.c_str(), attr);
 }
 
-CellString::CellString(const CellString& other) : CellString()
-{
+CellString::CellString(const CellString& other) : CellString() {
     defattr_ = other.defattr_;
     copy(other.cells_, other.length_);
 }
 
-CellString::CellString(CellString&& other) noexcept : CellString()
-{
-    *this = std::move(other);
-}
+CellString::CellString(CellString&& other) noexcept : CellString() { *this = std::move(other); }
 
-CellString::~CellString()
-{
+CellString::~CellString() {
     if (!is_inline())
         delete[] cells_;
 }
 
-CellString& CellString::operator=(const CellString& other)
-{
+CellString& CellString::operator=(const CellString& other) {
     if (this != &other) {
         defattr_ = other.defattr_;
         copy(other.cells_, other.length_);
@@ -189,8 +169,7 @@ CellString& CellString::operator=(const CellString& other)
     return *this;
 }
 
-CellString& CellString::operator=(CellString&& other) noexcept
-{
+CellString& CellString::operator=(CellString&& other) noexcept {
     if (this == &other)
         return *this;
     defattr_ = other.defattr_;
@@ -210,8 +189,7 @@ CellString& CellString::operator=(CellString&& other) noexcept
     return *this;
 }
 
-CellString& CellString::operator=(const char* text)
-{
+CellString& CellString::operator=(const char* text) {
     length_ = 0;
     int n = text ? static_cast<int>(std::strlen(text)) : 0;
     reallocate(n);
@@ -222,15 +200,13 @@ CellString& CellString::operator=(const char* text)
     return *this;
 }
 
-CellString& CellString::operator=(const wchar_t* text)
-{
+CellString& CellString::operator=(const wchar_t* text) {
     length_ = 0;
     Append(text, defattr_);
     return *this;
 }
 
-CellString& CellString::operator+=(const CellString& s)
-{
+CellString& CellString::operator+=(const CellString& s) {
     if (&s == this) {
         CellString copy_of_self(s);
         Append(copy_of_self.cells_, copy_of_self.length_);
@@ -240,14 +216,12 @@ CellString& CellString::operator+=(const CellString& s)
     return *this;
 }
 
-CellString& CellString::operator+=(const Westring& s)
-{
+CellString& CellString::operator+=(const Westring& s) {
     Append(s.c_str(), defattr_);
     return *this;
 }
 
-CellString& CellString::operator+=(ScreenCell cell)
-{
+CellString& CellString::operator+=(ScreenCell cell) {
     reallocate(length_ + 1);
     cells_[length_++] = cell;
     terminate();
@@ -256,8 +230,7 @@ CellString& CellString::operator+=(ScreenCell cell)
 
 CellString& CellString::operator+=(wchar_t ch) { return *this += ScreenCell(ch, defattr_); }
 
-void CellString::Append(const ScreenCell* cells, int n)
-{
+void CellString::Append(const ScreenCell* cells, int n) {
     if (!cells)
         return;
     if (n < 0)
@@ -268,8 +241,7 @@ void CellString::Append(const ScreenCell* cells, int n)
     terminate();
 }
 
-void CellString::Append(const wchar_t* text, int attr, int n)
-{
+void CellString::Append(const wchar_t* text, int attr, int n) {
     if (!text)
         return;
     int len = static_cast<int>(std::wcslen(text));
@@ -282,16 +254,14 @@ void CellString::Append(const wchar_t* text, int attr, int n)
     terminate();
 }
 
-CellString CellString::left(int n) const
-{
+CellString CellString::left(int n) const {
     CellString r;
     r.defattr_ = defattr_;
     r.copy(cells_, std::clamp(n, 0, length_));
     return r;
 }
 
-CellString CellString::mid(int start, int n) const
-{
+CellString CellString::mid(int start, int n) const {
     start = std::clamp(start, 0, length_);
     if (n < 0 || start + n > length_)
         n = length_ - start;
@@ -301,24 +271,21 @@ CellString CellString::mid(int start, int n) const
     return r;
 }
 
-CellString CellString::pad(int n) const
-{
+CellString CellString::pad(int n) const {
     CellString r(*this);
     if (n > r.length_)
         r.SetLength(n);
     return r;
 }
 
-int CellString::rchr(wchar_t c) const
-{
+int CellString::rchr(wchar_t c) const {
     for (int i = length_ - 1; i >= 0; --i)
         if (cells_[i].ch == c)
             return i;
     return -1;
 }
 
-void CellString::SetLength(int n)
-{
+void CellString::SetLength(int n) {
     n = std::max(n, 0);
     reallocate(n);
     for (int i = length_; i < n; ++i)
@@ -327,8 +294,7 @@ void CellString::SetLength(int n)
     terminate();
 }
 
-void CellString::copy(const ScreenCell* cells, int n)
-{
+void CellString::copy(const ScreenCell* cells, int n) {
     n = std::max(n, 0);
     if (n > capacity_)
         grow_to(n, false);
@@ -337,22 +303,19 @@ void CellString::copy(const ScreenCell* cells, int n)
     terminate();
 }
 
-void CellString::reallocate(int n)
-{
+void CellString::reallocate(int n) {
     if (n > capacity_)
         grow_to(n + n / 2, true);
 }
 
-void CellString::allocate(int n)
-{
+void CellString::allocate(int n) {
     if (n > capacity_)
         grow_to(n, false);
     length_ = 0;
     terminate();
 }
 
-void CellString::grow_to(int capacity, bool keep)
-{
+void CellString::grow_to(int capacity, bool keep) {
     if (capacity <= capacity_)
         return;
     auto* fresh = new ScreenCell[static_cast<std::size_t>(capacity) + 1];
@@ -367,8 +330,7 @@ void CellString::grow_to(int capacity, bool keep)
     terminate();
 }
 
-Westring CellString::Text() const
-{
+Westring CellString::Text() const {
     Westring r;
     wchar_t* p = r.prepare(length_);
     for (int i = 0; i < length_; ++i)
@@ -377,13 +339,11 @@ Westring CellString::Text() const
     return r;
 }
 
-bool operator==(const CellString& a, const CellString& b)
-{
+bool operator==(const CellString& a, const CellString& b) {
     return a.length() == b.length() && std::equal(a.data(), a.data() + a.length(), b.data());
 }
 
-CellString operator+(const CellString& a, const CellString& b)
-{
+CellString operator+(const CellString& a, const CellString& b) {
     CellString r(a);
     r += b;
     return r;

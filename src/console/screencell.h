@@ -18,8 +18,7 @@ struct ScreenCell {
     ScreenCell() = default;
     constexpr ScreenCell(wchar_t c, int a) : ch(c), attr(static_cast<unsigned char>(a)) {}
 
-    friend constexpr bool operator==(const ScreenCell& a, const ScreenCell& b)
-    {
+    friend constexpr bool operator==(const ScreenCell& a, const ScreenCell& b) {
         return a.ch == b.ch && a.attr == b.attr;
     }
 };
@@ -96,7 +95,7 @@ public:
     CellString& operator+=(const CellString& s);
     CellString& operator+=(const Westring& s);  // default attribute
     CellString& operator+=(ScreenCell cell);
-    CellString& operator+=(wchar_t ch);          // default attribute
+    CellString& operator+=(wchar_t ch);  // default attribute
 
     // n cells of cells; n < 0: up to the terminating 0 cell.
     void Append(const ScreenCell* cells, int n = -1);

@@ -14,9 +14,7 @@ public:
     // until exit.
     static const CUnicodeCaseFold& Get();
 
-    wchar_t toupper(wchar_t c) const {
-        return c >= 0 && c < FoldLimit ? static_cast<wchar_t>(table_[c]) : c;
-    }
+    wchar_t toupper(wchar_t c) const { return c >= 0 && c < FoldLimit ? static_cast<wchar_t>(table_[c]) : c; }
     // Folds s in place.
     void strupr(wchar_t* s) const;
 

@@ -1,9 +1,9 @@
 #include "core/codepage.h"
 
+#include <iconv.h>
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <iconv.h>
 
 #include "core/utf8.h"
 #include "core/westring.h"
@@ -178,8 +178,6 @@ Estring MkEstring(const Estring& s) { return s; }
 Westring MkWestring(const Estring& s) { return Westring(s.c_str(), Estring::codepage); }
 Westring MkWestring(const Westring& s) { return s; }
 
-int DefaultTextCodePage() {
-    return default_text_codepage_setting != 0 ? default_text_codepage_setting : 819;
-}
+int DefaultTextCodePage() { return default_text_codepage_setting != 0 ? default_text_codepage_setting : 819; }
 
 void SetDefaultTextCodePage(int configured) { default_text_codepage_setting = configured; }

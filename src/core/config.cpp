@@ -1,16 +1,15 @@
 #include "core/config.h"
 
+#include <strings.h>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "core/strutil.h"
 
 const char* const colour_names[ColourCount] = {
-    "Panel",        "Highlight",    "Tagged",         "Highlight-Tagged", "Directories",
-    "Directory High", "Command Line", "Messages",     "Errors",           "Input Fields",
-    "Screen Saver", "Menu",         "Menu Bar",       "Menu Highlight",   "Menu Quick Key",
-    "Disabled Menu", "File Viewer", "Clock",
+    "Panel",        "Highlight",      "Tagged",         "Highlight-Tagged", "Directories",  "Directory High",
+    "Command Line", "Messages",       "Errors",         "Input Fields",     "Screen Saver", "Menu",
+    "Menu Bar",     "Menu Highlight", "Menu Quick Key", "Disabled Menu",    "File Viewer",  "Clock",
 };
 
 const char* const archiver_names[ArchiverCount] = {
@@ -123,12 +122,14 @@ static_assert(std::size(keys) == 79, "the ini file has 79 general options");
 
 int index_of(const char* name, std::span<const char* const> names, int fallback) {
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (strcasecmp(name, names[i]) == 0) return static_cast<int>(i);
+        if (strcasecmp(name, names[i]) == 0)
+            return static_cast<int>(i);
     return fallback;
 }
 
 const char* name_at(int i, std::span<const char* const> names, int fallback) {
-    if (i < 0 || i >= static_cast<int>(names.size())) i = fallback;
+    if (i < 0 || i >= static_cast<int>(names.size()))
+        i = fallback;
     return names[static_cast<std::size_t>(i)];
 }
 
@@ -137,7 +138,8 @@ void set_colours(Config& cfg, const char* value) {
     for (int i = 0; i < ColourCount; ++i) {
         char* end = nullptr;
         long n = std::strtol(p, &end, 10);
-        if (end == p) break;
+        if (end == p)
+            break;
         cfg.Colours[i] = static_cast<unsigned char>(n);
         p = end;
     }
@@ -158,7 +160,8 @@ std::span<const ConfigKey> config_keys() { return keys; }
 
 const ConfigKey* find_config_key(const char* name) {
     for (const ConfigKey& key : keys)
-        if (strcasecmp(name, key.name) == 0) return &key;
+        if (strcasecmp(name, key.name) == 0)
+            return &key;
     return nullptr;
 }
 
@@ -179,7 +182,8 @@ void set_config_value(Config& cfg, const ConfigKey& key, const char* value) {
     case KeyType::Char:
         // An empty value keeps the character: a missing command character
         // would make every "!" substitution fail.
-        if (*value) cfg.*std::get<wchar_t Config::*>(key.member) = Westring(value)[0];
+        if (*value)
+            cfg.*std::get<wchar_t Config::*>(key.member) = Westring(value)[0];
         break;
     case KeyType::Sort:
         cfg.*std::get<int Config::*>(key.member) = sort_type(value);
@@ -236,11 +240,15 @@ void set_default_colours(unsigned char colours[ColourCount]) {
 
 void set_default_config(Config& cfg) {
     for (const ConfigKey& key : keys)
-        if (key.default_text) set_config_value(cfg, key, key.default_text);
+        if (key.default_text)
+            set_config_value(cfg, key, key.default_text);
     set_default_colours(cfg.Colours);
-    for (Westring& dir : cfg.dirstore) dir = Westring();
-    for (ArchiverRecord& archiver : cfg.Archiver) archiver = ArchiverRecord();
-    for (auto& set : cfg.associations) set.clear();
+    for (Westring& dir : cfg.dirstore)
+        dir = Westring();
+    for (ArchiverRecord& archiver : cfg.Archiver)
+        archiver = ArchiverRecord();
+    for (auto& set : cfg.associations)
+        set.clear();
     cfg.environment.clear();
 }
 
@@ -263,7 +271,8 @@ int panel_type(const char* name) { return index_of(name, ptypes, FilesPanel); }
 
 const char* sort_name(int sort) {
     // Reversed unsorted is no order of its own.
-    if (sort == SortUnsorted + SortReverse) sort = SortUnsorted;
+    if (sort == SortUnsorted + SortReverse)
+        sort = SortUnsorted;
     return name_at(sort, sort_types, SortName);
 }
 const char* style_name(int style) { return name_at(style, styles, StyleFull); }
@@ -275,11 +284,14 @@ unsigned char Str2Attr(const char* text, unsigned char attr) {
     bool foreground_cleared = false;
     const char* p = text;
     while (*p) {
-        while (*p == ' ' || *p == '\t') ++p;
+        while (*p == ' ' || *p == '\t')
+            ++p;
         const char* word = p;
-        while (*p && *p != ' ' && *p != '\t') ++p;
+        while (*p && *p != ' ' && *p != '\t')
+            ++p;
         const std::size_t len = static_cast<std::size_t>(p - word);
-        if (len == 0) break;
+        if (len == 0)
+            break;
         char head[4] = {};
         std::memcpy(head, word, len < 3 ? len : 3);
 
@@ -298,7 +310,8 @@ unsigned char Str2Attr(const char* text, unsigned char attr) {
             continue;
         }
         const int colour = index_of(head, colournames, -1);
-        if (colour >= 0) result |= static_cast<unsigned>(colour) << shift;
+        if (colour >= 0)
+            result |= static_cast<unsigned>(colour) << shift;
     }
     return static_cast<unsigned char>(result);
 }
@@ -307,10 +320,6 @@ unsigned char Str2Attr(const Westring& text, unsigned char attr) {
     return Str2Attr(text.ToUTF8().c_str(), attr);
 }
 
-bool fits_on_ini_line(const Westring& text) {
-    return text.chr(L'\r') < 0 && text.chr(L'\n') < 0;
-}
+bool fits_on_ini_line(const Westring& text) { return text.chr(L'\r') < 0 && text.chr(L'\n') < 0; }
 
-bool fits_on_ini_line(const Estring& text) {
-    return text.chr('\r') < 0 && text.chr('\n') < 0;
-}
+bool fits_on_ini_line(const Estring& text) { return text.chr('\r') < 0 && text.chr('\n') < 0; }

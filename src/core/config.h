@@ -39,11 +39,7 @@ enum ColourClass {
 extern const char* const colour_names[ColourCount];
 
 // Panel sort orders; 5..9 are 0..4 reversed.
-enum SortType {
-    SortName, SortExtension, SortTime, SortSize, SortUnsorted,
-    SortReverse = 5,
-    SortCount = 10
-};
+enum SortType { SortName, SortExtension, SortTime, SortSize, SortUnsorted, SortReverse = 5, SortCount = 10 };
 
 // Panel styles.
 enum PanelStyle { StyleBrief, StyleFull, StyleWide, StyleBriefWide, StyleUnix, StyleTree, StyleCount };
@@ -53,8 +49,16 @@ enum PanelType { FilesPanel, InfoPanel, PanelTypeCount };
 
 // Archive types, in the order of their ini sections.
 enum ArchiverType {
-    ArchiverZip, ArchiverRar, ArchiverLharc, ArchiverArj, ArchiverAce,
-    ArchiverHa, ArchiverGzip, ArchiverTar, Archiver7zip, ArchiverBzip2,
+    ArchiverZip,
+    ArchiverRar,
+    ArchiverLharc,
+    ArchiverArj,
+    ArchiverAce,
+    ArchiverHa,
+    ArchiverGzip,
+    ArchiverTar,
+    Archiver7zip,
+    ArchiverBzip2,
     ArchiverCount
 };
 
@@ -147,15 +151,15 @@ struct Config {
     Westring Right;
     Westring LeftFilter;
     Westring RightFilter;
-    int LeftSort;   // SortType
+    int LeftSort;  // SortType
     int RightSort;
     int LeftStyle;  // PanelStyle
     int RightStyle;
     bool LeftShowing;
     bool RightShowing;
-    int LeftType;   // PanelType
+    int LeftType;  // PanelType
     int RightType;
-    int Lines;      // 0: keep the console's size
+    int Lines;  // 0: keep the console's size
     int Columns;
     int MaxHist;
     int MouSpeed;
@@ -174,7 +178,7 @@ struct Config {
     int TabWidth;
     bool TagDirs;
     int TextCodePage;
-    int TimeMode;   // 12 or 24
+    int TimeMode;  // 12 or 24
     bool ThousandSep;
     Estring TranslateCP;
     Westring TreeDir;

@@ -4,7 +4,8 @@
 
 #include <cerrno>
 
-int qvGetDiskSpace(const Westring& path, std::uint64_t& total, std::uint64_t& free, std::uint64_t& blocksize) {
+int qvGetDiskSpace(const Westring& path, std::uint64_t& total, std::uint64_t& free,
+                   std::uint64_t& blocksize) {
     struct statvfs st;
     int rc;
     do

@@ -9,9 +9,9 @@
 
 // The attribute word of a listed name.
 enum : unsigned {
-    FileAttrReadOnly = 0x0001,    // this user may not write it (below)
-    FileAttrHidden = 0x0002,      // the name begins with "." and is not ".."
-    FileAttrSystem = 0x0004,      // set by archive readers only
+    FileAttrReadOnly = 0x0001,  // this user may not write it (below)
+    FileAttrHidden = 0x0002,    // the name begins with "." and is not ".."
+    FileAttrSystem = 0x0004,    // set by archive readers only
     FileAttrDirectory = 0x0010,
     FileAttrLink = 0x0100,        // a symbolic link; the status is its target's
     FileAttrBrokenLink = 0x0200,  // a symbolic link whose target does not exist

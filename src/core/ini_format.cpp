@@ -11,7 +11,8 @@ constexpr const char* LineEnd = "\r\n";
 void put_pair(Estring& out, const Estring& name, const Estring& value, const char* separator,
               std::vector<Westring>* refused, const Westring& what) {
     if (!fits_on_ini_line(name) || !fits_on_ini_line(value)) {
-        if (refused) refused->push_back(what);
+        if (refused)
+            refused->push_back(what);
         return;
     }
     out += name;
@@ -41,9 +42,12 @@ void write_archivers(const Config& cfg, Estring& out, std::vector<Westring>* ref
             const char* name;
             const Estring& text;
         } lines[] = {
-            {"Compress", a.Compress}, {"CompressListfileSwitch", a.CompressListfileSwitch},
-            {"Extract", a.Extract},   {"ExtractListfileSwitch", a.ExtractListfileSwitch},
-            {"Delete", a.Delete},     {"CompressDirSpec", a.CompressDirSpec},
+            {"Compress", a.Compress},
+            {"CompressListfileSwitch", a.CompressListfileSwitch},
+            {"Extract", a.Extract},
+            {"ExtractListfileSwitch", a.ExtractListfileSwitch},
+            {"Delete", a.Delete},
+            {"CompressDirSpec", a.CompressDirSpec},
             {"ExtractDirSpec", a.ExtractDirSpec},
         };
         for (const auto& line : lines)
@@ -55,12 +59,14 @@ void write_archivers(const Config& cfg, Estring& out, std::vector<Westring>* ref
 void write_general_options(const Config& cfg, Estring& out, std::vector<Westring>* refused) {
     put_line(out, ini_section_names[GeneralOptionsSection]);
     for (const ConfigKey& key : config_keys()) {
-        if (key.type == KeyType::Ignored) continue;
+        if (key.type == KeyType::Ignored)
+            continue;
         put_pair(out, key.name, config_value_text(cfg, key), "=", refused, Westring(key.name));
     }
     out += LineEnd;
     for (int slot = 0; slot < StoredDirectoryCount; ++slot) {
-        if (cfg.dirstore[slot].empty()) continue;
+        if (cfg.dirstore[slot].empty())
+            continue;
         const char name[3] = {'d', static_cast<char>('0' + slot), 0};
         put_pair(out, name, cfg.dirstore[slot].ToUTF8(), "=", refused, Westring(name));
     }
@@ -79,7 +85,8 @@ void WriteAssociationSet(const std::vector<AssociationLine>& set, const char* se
 Estring format_ini(const Config& cfg, std::vector<Westring>* refused) {
     Estring out;
     for (int set = 0; set < AssociationSectionCount; ++set)
-        WriteAssociationSet(cfg.associations[set], ini_section_names[AssociationsSection + set], out, refused);
+        WriteAssociationSet(cfg.associations[set], ini_section_names[AssociationsSection + set], out,
+                            refused);
     write_environment(cfg, out, refused);
     write_archivers(cfg, out, refused);
     write_general_options(cfg, out, refused);

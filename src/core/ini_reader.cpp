@@ -1,23 +1,25 @@
 #include "core/ini_reader.h"
 
+#include <strings.h>
 #include <cctype>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 #include "core/strutil.h"
 
 const char* const ini_section_names[IniSectionCount] = {
-    "[Archiver:ZIP]",   "[Archiver:RAR]",   "[Archiver:LHARC]", "[Archiver:ARJ]",
-    "[Archiver:ACE]",   "[Archiver:HA]",    "[Archiver:GZIP]",  "[Archiver:TAR]",
-    "[Archiver:7ZIP]",  "[Archiver:BZIP2]", "[Associations]",   "[Viewer Associations]",
-    "[Editor Associations]", "[Colours]",   "[Directory Colours]", "[Environment]",
+    "[Archiver:ZIP]",        "[Archiver:RAR]",   "[Archiver:LHARC]",    "[Archiver:ARJ]",
+    "[Archiver:ACE]",        "[Archiver:HA]",    "[Archiver:GZIP]",     "[Archiver:TAR]",
+    "[Archiver:7ZIP]",       "[Archiver:BZIP2]", "[Associations]",      "[Viewer Associations]",
+    "[Editor Associations]", "[Colours]",        "[Directory Colours]", "[Environment]",
     "[General Options]",
 };
 
 namespace {
 
-bool is_archiver_section(int section) { return section >= FirstArchiverSection && section < AssociationsSection; }
+bool is_archiver_section(int section) {
+    return section >= FirstArchiverSection && section < AssociationsSection;
+}
 
 bool is_association_section(int section) {
     return section >= AssociationsSection && section <= DirectoryColoursSection;
@@ -39,23 +41,28 @@ Estring* archiver_field(ArchiverRecord& a, const char* key) {
         {"ExtractDirSpec", &ArchiverRecord::ExtractDirSpec},
     };
     for (const Field& f : fields)
-        if (strcasecmp(key, f.name) == 0) return &(a.*f.member);
+        if (strcasecmp(key, f.name) == 0)
+            return &(a.*f.member);
     return nullptr;
 }
 
 // "d0" .. "d9" (any case): the slot, else -1.
 int stored_directory_slot(const char* key) {
-    if ((key[0] == 'd' || key[0] == 'D') && key[1] >= '0' && key[1] <= '9' && key[2] == 0) return key[1] - '0';
+    if ((key[0] == 'd' || key[0] == 'D') && key[1] >= '0' && key[1] <= '9' && key[2] == 0)
+        return key[1] - '0';
     return -1;
 }
 
 int separator_of(const Estring& line, int section) {
-    if (is_association_section(section)) return line.chr(':');
+    if (is_association_section(section))
+        return line.chr(':');
     if (section == GeneralOptionsSection) {
         const int eq = line.chr('=');
         const int colon = line.chr(':');
-        if (eq < 0) return colon;
-        if (colon < 0) return eq;
+        if (eq < 0)
+            return colon;
+        if (colon < 0)
+            return eq;
         return eq < colon ? eq : colon;
     }
     return line.chr('=');
@@ -65,7 +72,8 @@ int separator_of(const Estring& line, int section) {
 
 int find_section(const char* line) {
     for (int i = 0; i < IniSectionCount; ++i)
-        if (std::strcmp(line, ini_section_names[i]) == 0) return i;
+        if (std::strcmp(line, ini_section_names[i]) == 0)
+            return i;
     return -1;
 }
 
@@ -75,11 +83,14 @@ IniReader::IniReader(Config& cfg, bool reload, IniReport report)
 void IniReader::read(const char* text, std::size_t size) {
     std::size_t start = 0;
     for (std::size_t i = 0; i <= size; ++i) {
-        if (i < size && text[i] != '\n' && text[i] != '\r') continue;
+        if (i < size && text[i] != '\n' && text[i] != '\r')
+            continue;
         // The last piece of a file that ends in a line end is no line.
-        if (i == size && start == size) break;
+        if (i == size && start == size)
+            break;
         config_line(std::string(text + start, i - start).c_str());
-        if (i + 1 < size && text[i] == '\r' && text[i + 1] == '\n') ++i;
+        if (i + 1 < size && text[i] == '\r' && text[i + 1] == '\n')
+            ++i;
         start = i + 1;
     }
 }
@@ -87,7 +98,8 @@ void IniReader::read(const char* text, std::size_t size) {
 void IniReader::config_line(const char* raw) {
     ++line_number_;
     const Estring line = Estring(raw).trim();
-    if (line[0] == ';' || line[0] == '#') return;  // comment
+    if (line[0] == ';' || line[0] == '#')
+        return;  // comment
     if (line[0] == '[') {
         const int section = find_section(line.c_str());
         if (section >= 0) {
@@ -96,10 +108,12 @@ void IniReader::config_line(const char* raw) {
         }
     }
     const int sep = separator_of(line, section_);
-    if (sep < 0) return;
+    if (sep < 0)
+        return;
     if (line[sep] == ':') {
         // An unknown "[Archiver:...]" header is no association.
-        if (std::strncmp(line.c_str(), "[Archiver", 9) != 0) association_line(line, sep);
+        if (std::strncmp(line.c_str(), "[Archiver", 9) != 0)
+            association_line(line, sep);
         return;
     }
     key_line(line.left(sep).trim(), line.mid(sep + 1).trim());
@@ -125,7 +139,8 @@ void IniReader::key_line(const Estring& key, const Estring& value) {
         environment_line(key, value);
         return;
     }
-    if (!reload_) general_option(key, value);
+    if (!reload_)
+        general_option(key, value);
 }
 
 void IniReader::environment_line(const Estring& name, const Estring& value) {
@@ -157,22 +172,31 @@ void IniReader::general_option(const Estring& key, const Estring& value) {
 }
 
 void normalise_config(Config& cfg) {
-    if (cfg.MouSpeed == 0 || cfg.MouSpeed > 1000) cfg.MouSpeed = 8;
-    if (cfg.TabWidth < 1 || cfg.TabWidth > 8) cfg.TabWidth = 8;
-    if (cfg.FontSize < MinFontSize) cfg.FontSize = MinFontSize;
-    if (cfg.FontSize > MaxFontSize) cfg.FontSize = MaxFontSize;
+    if (cfg.MouSpeed == 0 || cfg.MouSpeed > 1000)
+        cfg.MouSpeed = 8;
+    if (cfg.TabWidth < 1 || cfg.TabWidth > 8)
+        cfg.TabWidth = 8;
+    if (cfg.FontSize < MinFontSize)
+        cfg.FontSize = MinFontSize;
+    if (cfg.FontSize > MaxFontSize)
+        cfg.FontSize = MaxFontSize;
     // 0 keeps the console's size; anything else is at least the smallest
     // screen the layout is made for.  The upper limit depends on the font
     // and is applied when the console is resized.
-    if (cfg.Lines < 0) cfg.Lines = 0;
-    if (cfg.Columns < 0) cfg.Columns = 0;
-    if (cfg.Lines > 0 && cfg.Lines < MinScreenRows) cfg.Lines = MinScreenRows;
-    if (cfg.Columns > 0 && cfg.Columns < MinScreenColumns) cfg.Columns = MinScreenColumns;
+    if (cfg.Lines < 0)
+        cfg.Lines = 0;
+    if (cfg.Columns < 0)
+        cfg.Columns = 0;
+    if (cfg.Lines > 0 && cfg.Lines < MinScreenRows)
+        cfg.Lines = MinScreenRows;
+    if (cfg.Columns > 0 && cfg.Columns < MinScreenColumns)
+        cfg.Columns = MinScreenColumns;
 }
 
 Estring despace(const Estring& text) {
     std::string kept;
     for (const char* p = text.c_str(); *p; ++p)
-        if (!std::isspace(static_cast<unsigned char>(*p))) kept += *p;
+        if (!std::isspace(static_cast<unsigned char>(*p)))
+            kept += *p;
     return Estring(kept.c_str());
 }

@@ -17,9 +17,7 @@ MemoryPool::Block::~Block() { ::operator delete(data, std::align_val_t(Alignment
 
 MemoryPool::MemoryPool() { AddBlock(BlockSize); }
 
-void MemoryPool::AddBlock(std::size_t size) {
-    blocks_.AddObject(new Block(size));
-}
+void MemoryPool::AddBlock(std::size_t size) { blocks_.AddObject(new Block(size)); }
 
 void* MemoryPool::Alloc(std::size_t n) {
     if (n > SIZE_MAX / 2)

@@ -21,9 +21,16 @@ namespace {
 // Types whose data lives on another machine (or behind a user-space daemon
 // that talks to one).
 const wchar_t* const RemoteTypes[] = {
-    L"autofs", L"nfs",  L"nfs4",     L"cifs",       L"smb3",       L"smbfs",    L"ncpfs",
-    L"afs",    L"ceph", L"9p",       L"glusterfs",  L"lustre",     L"coda",     L"davfs",
-    L"fuse.sshfs", L"fuse.rclone", L"fuse.s3fs", L"fuse.glusterfs", L"fuse.davfs2", L"fuse.curlftpfs",
+    L"autofs",      L"nfs",
+    L"nfs4",        L"cifs",
+    L"smb3",        L"smbfs",
+    L"ncpfs",       L"afs",
+    L"ceph",        L"9p",
+    L"glusterfs",   L"lustre",
+    L"coda",        L"davfs",
+    L"fuse.sshfs",  L"fuse.rclone",
+    L"fuse.s3fs",   L"fuse.glusterfs",
+    L"fuse.davfs2", L"fuse.curlftpfs",
 };
 
 Westring Decode(const char* utf8) {

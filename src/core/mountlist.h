@@ -41,7 +41,7 @@ private:
     bool HasTotals(const TMountPoint& m) const;
 
     Estring table_;
-    int watch_ = -1;         // the table, kept open for poll
+    int watch_ = -1;  // the table, kept open for poll
     bool kernelTable_ = false;
     bool stale_ = false;
     timespec loadedTime_{};
@@ -50,4 +50,5 @@ private:
 // The file system that holds path (absolute): the longest mount point that
 // equals path or is followed in it by "/" ("/" is a prefix of every path);
 // of equal mount points the last mounted.  False when none matched.
-bool GetUnixFSInfo(Westring& fstype, Westring& mountpoint, const Westring& path, const char* table = MountTablePath);
+bool GetUnixFSInfo(Westring& fstype, Westring& mountpoint, const Westring& path,
+                   const char* table = MountTablePath);

@@ -1,11 +1,11 @@
 #include "core/numfmt.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <langinfo.h>
-#include <locale.h>
 #include <string>
 
 #include "core/config.h"
@@ -26,7 +26,8 @@ public:
     explicit LocaleHandle(const char* name)
         : loc_(newlocale(LC_CTYPE_MASK | LC_NUMERIC_MASK | LC_TIME_MASK, name, locale_t(0))) {}
     ~LocaleHandle() {
-        if (loc_) freelocale(loc_);
+        if (loc_)
+            freelocale(loc_);
     }
     LocaleHandle(const LocaleHandle&) = delete;
     LocaleHandle& operator=(const LocaleHandle&) = delete;
@@ -37,7 +38,8 @@ private:
 };
 
 wchar_t first_character(const char* text, locale_t loc) {
-    if (!*text) return 0;
+    if (!*text)
+        return 0;
     // mbrtowc decodes in the calling thread's locale; switch for this call.
     const locale_t previous = uselocale(loc);
     std::mbstate_t state{};
@@ -108,18 +110,21 @@ wchar_t first_locale_character(const char* text, const char* locale_name) {
 
 std::optional<CountryInfo> read_country_info(const char* locale_name) {
     const LocaleHandle loc(locale_name);
-    if (!loc.get()) return std::nullopt;
+    if (!loc.get())
+        return std::nullopt;
     CountryInfo info = date_order_of(nl_langinfo_l(D_FMT, loc.get()));
     // Some locales group with a multi-byte character (U+202F): take it
     // whole, never its first byte.
     info.thousand_separator = first_character(nl_langinfo_l(THOUSEP, loc.get()), loc.get());
-    if (info.thousand_separator == 0) info.thousand_separator = L',';
+    if (info.thousand_separator == 0)
+        info.thousand_separator = L',';
     return info;
 }
 
 void country_info() {
     std::optional<CountryInfo> info = read_country_info("");
-    if (!info) info = read_country_info("C");
+    if (!info)
+        info = read_country_info("C");
     if (info) {
         thousand_separator = info->thousand_separator;
         date_fmt = info->date_fmt;
@@ -134,7 +139,8 @@ Westring addCommas(const char* digits) {
     const int len = static_cast<int>(std::strlen(digits));
     Westring out;
     for (int i = 0; i < len; ++i) {
-        if (i > 0 && (len - i) % 3 == 0) out += thousand_separator;
+        if (i > 0 && (len - i) % 3 == 0)
+            out += thousand_separator;
         out += digits[i];
     }
     return out;
@@ -144,16 +150,20 @@ namespace {
 
 // 10^k for k up to 9, the largest 32-bit value above.
 std::uint32_t limit32(int k) {
-    if (k < 0) k = 0;
-    if (k >= 10) return 0xFFFFFFFFu;
+    if (k < 0)
+        k = 0;
+    if (k >= 10)
+        return 0xFFFFFFFFu;
     std::uint32_t v = 1;
-    while (k-- > 0) v *= 10;
+    while (k-- > 0)
+        v *= 10;
     return v;
 }
 
 std::uint64_t power10(int k) {
     std::uint64_t v = 1;
-    while (k-- > 0) v *= 10;
+    while (k-- > 0)
+        v *= 10;
     return v;
 }
 
@@ -167,9 +177,11 @@ Westring with_suffix(unsigned long long value, const wchar_t* suffix) {
 
 Westring itoa_comma(std::uint32_t value, int width) {
     int n = width - width / 4;
-    if (n > 11) n = 11;
+    if (n > 11)
+        n = 11;
     if (value > limit32(n)) {
-        if (value / 1024 > limit32(n - 1)) return with_suffix(value / 1048576, L"M");
+        if (value / 1024 > limit32(n - 1))
+            return with_suffix(value / 1048576, L"M");
         return with_suffix(value / 1024, L"K");
     }
     return with_suffix(value, L"");
@@ -177,8 +189,10 @@ Westring itoa_comma(std::uint32_t value, int width) {
 
 Westring itoa_comma(std::uint64_t value, int width) {
     int n = width - width / 4;
-    if (n > 18) n = 18;
-    if (n < 0) n = 0;
+    if (n > 18)
+        n = 18;
+    if (n < 0)
+        n = 0;
     static const wchar_t* const suffixes[] = {L"", L"K", L"M", L"G", L"T"};
     int suffix = 0;
     if (value >= power10(n)) {
@@ -196,12 +210,15 @@ Westring itoa_comma(std::uint64_t value, int width) {
 
 Westring collapse_path(const Westring& path, int n) {
     const int len = path.strlen();
-    if (len <= n) return path;
-    if (n <= 0) return Westring();
+    if (len <= n)
+        return path;
+    if (n <= 0)
+        return Westring();
     if (path[0] == L'/') {
         const int second = Westring(path.c_str() + 1).chr(L'/');
         const int k = second < 0 ? -1 : second + 2;  // up to and including that "/"
-        if (k > 0 && k + 3 < n) return path.left(k) + L"..." + path.right(n - k - 3);
+        if (k > 0 && k + 3 < n)
+            return path.left(k) + L"..." + path.right(n - k - 3);
     }
     Westring cut = path.left(n);
     cut[n - 1] = CutMark;

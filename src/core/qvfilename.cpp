@@ -1,10 +1,10 @@
 #include "core/qvfilename.h"
 
-#include <climits>
-#include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <climits>
+#include <cstdlib>
 
 #include "core/config.h"
 #include "core/nls.h"
@@ -12,8 +12,10 @@
 namespace {
 
 Westring home_dir() {
-    if (const char* home = std::getenv("HOME"); home && *home) return Westring(home);
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return Westring(pw->pw_dir);
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return Westring(home);
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+        return Westring(pw->pw_dir);
     return Westring("/");
 }
 
@@ -61,7 +63,8 @@ Westring qv_filename(const QVPaths& paths, int type, int location) {
     case QVLog:
         return user_dir + user_base + L"log";
     case QVSyntaxFile:
-        if (location == 0) return user_dir + user_base.chop(1) + L"syntax.ini";
+        if (location == 0)
+            return user_dir + user_base.chop(1) + L"syntax.ini";
         return paths.data_dir + shared_base.chop(1) + L"syntax.ini";
     default:
         return Westring();
@@ -71,7 +74,8 @@ Westring qv_filename(const QVPaths& paths, int type, int location) {
 Westring program_path() {
     char buf[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return Westring();
+    if (n <= 0)
+        return Westring();
     Westring path;
     path.FromUTF8(buf, static_cast<std::size_t>(n));
     return path;
@@ -88,8 +92,7 @@ Westring qv_user_dir() { return home_dir().AppendBackslash() + L".qvl/"; }
 Westring qv_data_dir() {
     const Westring source_data(QV_SOURCE_DATA_DIR);
     const Westring source_root = source_data.path();
-    if (!source_root.empty() && lies_under(program_path(), source_root) &&
-        is_directory(source_data.ToUTF8()))
+    if (!source_root.empty() && lies_under(program_path(), source_root) && is_directory(source_data.ToUTF8()))
         return source_data.AppendBackslash();
     return Westring(QV_INSTALL_DATA_DIR).AppendBackslash();
 }

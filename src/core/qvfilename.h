@@ -6,13 +6,13 @@
 #include "core/westring.h"
 
 enum QVFileType {
-    QVHelpFile,     // shared: <base>fch
-    QVManual,       // shared: manual/<base>html
-    QVUserMenu,     // per user: <base>mnu
-    QVIniFile,      // per user: <base>ini
-    QVHistory,      // per user: <base>hst
-    QVLog,          // per user: <base>log
-    QVSyntaxFile    // per user at location 0, shared otherwise: <name>syntax.ini
+    QVHelpFile,   // shared: <base>fch
+    QVManual,     // shared: manual/<base>html
+    QVUserMenu,   // per user: <base>mnu
+    QVIniFile,    // per user: <base>ini
+    QVHistory,    // per user: <base>hst
+    QVLog,        // per user: <base>log
+    QVSyntaxFile  // per user at location 0, shared otherwise: <name>syntax.ini
 };
 
 // Everything a file name is made of, so that the naming rules can be

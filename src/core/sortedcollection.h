@@ -47,7 +47,7 @@ public:
     void* FindNext();
     void* GetCurrent() const;
 
-    void* operator[](int i);              // sets current
+    void* operator[](int i);  // sets current
     const void* operator[](int i) const;
 
     void DestroyCurrent();  // current then indexes the item that followed

@@ -18,12 +18,12 @@ class StdFile {
 public:
     // Open flags (bit values).
     enum : int {
-        Read = 1,       // with Write: read and write
-        Write = 2,      // truncates unless Append
-        Create = 4,     // create the file if missing
-        Append = 8,     // keep the contents, start at the end
-        Inherit = 16,   // leave the descriptor open across exec
-        Text = 32,      // puts writes each LF as CR LF
+        Read = 1,         // with Write: read and write
+        Write = 2,        // truncates unless Append
+        Create = 4,       // create the file if missing
+        Append = 8,       // keep the contents, start at the end
+        Inherit = 16,     // leave the descriptor open across exec
+        Text = 32,        // puts writes each LF as CR LF
         Executable = 64,  // a created file gets 0775 instead of 0664 (before umask)
         // Create a new file, failing with EEXIST if the name exists at all
         // (a symbolic link included): temporary and replacement files.

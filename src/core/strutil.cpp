@@ -32,11 +32,29 @@ S expand_tabs(const S& text, int tabsize) {
 template <typename C>
 bool is_shell_special(C c) {
     switch (c) {
-    case C(' '): case C('!'): case C('$'): case C('~'): case C('`'):
-    case C('['): case C(']'): case C('{'): case C('}'): case C('('):
-    case C(')'): case C('\\'): case C('\''): case C('"'): case C('<'):
-    case C('>'): case C('&'): case C('|'): case C(';'): case C('*'):
-    case C('?'): case C('#'): case C('\t'):
+    case C(' '):
+    case C('!'):
+    case C('$'):
+    case C('~'):
+    case C('`'):
+    case C('['):
+    case C(']'):
+    case C('{'):
+    case C('}'):
+    case C('('):
+    case C(')'):
+    case C('\\'):
+    case C('\''):
+    case C('"'):
+    case C('<'):
+    case C('>'):
+    case C('&'):
+    case C('|'):
+    case C(';'):
+    case C('*'):
+    case C('?'):
+    case C('#'):
+    case C('\t'):
         return true;
     default:
         return false;
@@ -109,8 +127,8 @@ Estring IntToStr(std::int64_t value, int radix) {
     if (radix < 2 || radix > 36)
         radix = 10;
     // The magnitude as unsigned, so that the most negative value works.
-    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                        : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     char digits[72];
     int at = sizeof digits;
     digits[--at] = 0;
@@ -139,9 +157,7 @@ Westring ExpandTabs(const Westring& text, int tabsize) {
     return expand_tabs<Westring, wchar_t>(text, tabsize);
 }
 
-Estring ExpandTabs(const Estring& text, int tabsize) {
-    return expand_tabs<Estring, char>(text, tabsize);
-}
+Estring ExpandTabs(const Estring& text, int tabsize) { return expand_tabs<Estring, char>(text, tabsize); }
 
 Estring FromBStr(const char* bytes, int len) {
     int n = 0;

@@ -68,7 +68,8 @@ void TimeStamp::ToDos(DOSDATE& date, DOSTIME& time) const {
 Estring TimeStamp::ToString() const {
     ExpandedTime t;
     Expand(t);
-    Estring out = esprintf("%04d-%02d-%02d %2d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    Estring out =
+        esprintf("%04d-%02d-%02d %2d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
     if (nanoseconds != 0) {
         char digits[16];
         std::snprintf(digits, sizeof digits, ".%09u", unsigned(nanoseconds % 1000000000u));

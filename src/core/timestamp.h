@@ -16,9 +16,9 @@ using DOSTIME = std::uint16_t;
 
 // A broken-down local time.
 struct ExpandedTime {
-    int year;    // full, e.g. 2024
-    int month;   // 1-12
-    int day;     // 1-31
+    int year;   // full, e.g. 2024
+    int month;  // 1-12
+    int day;    // 1-31
     int hour;
     int minute;
     int second;

@@ -37,7 +37,9 @@ Westring Decode(const char* utf8) {
     return s;
 }
 
-Westring Decimal(std::uint64_t n) { return Decode(esprintf("%llu", static_cast<unsigned long long>(n)).c_str()); }
+Westring Decimal(std::uint64_t n) {
+    return Decode(esprintf("%llu", static_cast<unsigned long long>(n)).c_str());
+}
 
 // The value of an all-digits name, or -1.
 std::int64_t Number(const Estring& name) {

@@ -6,9 +6,7 @@
 
 namespace {
 
-bool in_range(unsigned char b, unsigned char lo, unsigned char hi) {
-    return b >= lo && b <= hi;
-}
+bool in_range(unsigned char b, unsigned char lo, unsigned char hi) { return b >= lo && b <= hi; }
 
 // The range the second byte of a sequence must lie in for the lead byte to
 // start a shortest-form sequence of a scalar value (no over-long forms, no
@@ -42,9 +40,7 @@ LeadRule lead_rule(unsigned char b) {
 
 bool is_escape(wchar_t c) { return c >= Utf8EscapeFirst && c <= Utf8EscapeLast; }
 
-bool is_encodable(wchar_t c) {
-    return c >= 0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
-}
+bool is_encodable(wchar_t c) { return c >= 0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
 
 }  // namespace
 

@@ -26,7 +26,9 @@ char fold(char c) { return static_cast<char>(upcase[static_cast<unsigned char>(c
 // Only "/" separates: on this system "\\" is an ordinary character of a
 // file name, and a name holding one must not be split.
 template <typename C>
-bool is_separator(C c) { return c == C('/'); }
+bool is_separator(C c) {
+    return c == C('/');
+}
 
 }  // namespace
 
@@ -509,31 +511,22 @@ Westring Westring::downcase() const {
     return result;
 }
 
-bool operator==(const Westring& a, const Westring& b) {
-    return qv::wcscasecmp(a.c_str(), b.c_str()) == 0;
-}
+bool operator==(const Westring& a, const Westring& b) { return qv::wcscasecmp(a.c_str(), b.c_str()) == 0; }
 
-bool operator==(const Westring& a, const wchar_t* b) {
-    return qv::wcscasecmp(a.c_str(), b ? b : L"") == 0;
-}
+bool operator==(const Westring& a, const wchar_t* b) { return qv::wcscasecmp(a.c_str(), b ? b : L"") == 0; }
 
-bool operator==(const Estring& a, const Estring& b) {
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
-}
+bool operator==(const Estring& a, const Estring& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
-bool operator==(const Estring& a, const char* b) {
-    return strcasecmp(a.c_str(), b ? b : "") == 0;
-}
+bool operator==(const Estring& a, const char* b) { return strcasecmp(a.c_str(), b ? b : "") == 0; }
 
 std::weak_ordering operator<=>(const Estring& a, const char* b) {
     int d = strcasecmp(a.c_str(), b ? b : "");
-    return d < 0 ? std::weak_ordering::less
-                 : d > 0 ? std::weak_ordering::greater : std::weak_ordering::equivalent;
+    return d < 0   ? std::weak_ordering::less
+           : d > 0 ? std::weak_ordering::greater
+                   : std::weak_ordering::equivalent;
 }
 
-std::weak_ordering operator<=>(const Estring& a, const Estring& b) {
-    return a <=> b.c_str();
-}
+std::weak_ordering operator<=>(const Estring& a, const Estring& b) { return a <=> b.c_str(); }
 
 namespace {
 
@@ -587,10 +580,6 @@ S repeat(C ch, int n) {
 Westring String(wchar_t ch, int n) { return repeat<Westring>(ch, n); }
 Estring String(char ch, int n) { return repeat<Estring>(ch, n); }
 
-std::ostream& operator<<(std::ostream& os, const Westring& s) {
-    return os << s.ToUTF8().c_str();
-}
+std::ostream& operator<<(std::ostream& os, const Westring& s) { return os << s.ToUTF8().c_str(); }
 
-std::ostream& operator<<(std::ostream& os, const Estring& s) {
-    return os << s.c_str();
-}
+std::ostream& operator<<(std::ostream& os, const Estring& s) { return os << s.c_str(); }

@@ -128,8 +128,8 @@ public:
     using Base::operator+=;
 
     Westring() = default;
-    Westring(const wchar_t* s) : Base(s) {}     // NOLINT: literals convert on purpose
-    Westring(const char* utf8);                 // NOLINT: decodes UTF-8
+    Westring(const wchar_t* s) : Base(s) {}  // NOLINT: literals convert on purpose
+    Westring(const char* utf8);              // NOLINT: decodes UTF-8
     Westring(const char* s, int codepage);
     // Latin-1 widening: each byte becomes the code point of its value.
     explicit Westring(const Estring& e);

@@ -125,8 +125,7 @@ public:
         : pattern_(pattern), name_(name), plen_(length_of(pattern)), nlen_(length_of(name)) {}
 
     bool run() {
-        if (find_char(pattern_, pattern_ + plen_, C('*')) ||
-            find_char(pattern_, pattern_ + plen_, C('{')))
+        if (find_char(pattern_, pattern_ + plen_, C('*')) || find_char(pattern_, pattern_ + plen_, C('{')))
             memo_.assign(static_cast<std::size_t>(plen_ + 1) * (nlen_ + 1), Unknown);
         return match(0, 0);
     }
@@ -236,13 +235,9 @@ bool sqr_bracket_impl(const C*& pattern, C ch) {
 
 }  // namespace
 
-bool wild(const wchar_t* pattern, const wchar_t* name) {
-    return Matcher<wchar_t>(pattern, name).run();
-}
+bool wild(const wchar_t* pattern, const wchar_t* name) { return Matcher<wchar_t>(pattern, name).run(); }
 
-bool wild(const char* pattern, const char* name) {
-    return Matcher<char>(pattern, name).run();
-}
+bool wild(const char* pattern, const char* name) { return Matcher<char>(pattern, name).run(); }
 
 bool sqr_bracket(const wchar_t*& pattern, wchar_t ch) { return sqr_bracket_impl(pattern, ch); }
 

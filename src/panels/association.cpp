@@ -20,27 +20,31 @@ void AssociationSet::AddAssociation(const Westring& mask, const Westring& value)
 template <typename Matches>
 const Association* AssociationSet::first_match(Matches matches) const {
     for (const Association* a : *this)
-        if (matches(*a)) return a;
+        if (matches(*a))
+            return a;
     return nullptr;
 }
 
 int AssociationSet::FindAssociation(const wchar_t* name, Westring& value) const {
     const Association* a = first_match([name](const Association& x) { return x.IsMatch(name); });
-    if (!a) return 0;
+    if (!a)
+        return 0;
     value = a->command();
     return 1;
 }
 
 int AssociationSet::FindAssociation(const entry* e, Westring& value) const {
     const Association* a = first_match([e](const Association& x) { return x.IsMatch(e); });
-    if (!a) return 0;
+    if (!a)
+        return 0;
     value = a->command();
     return 1;
 }
 
 int AssociationSet::FindAssociation(const entry* e, Estring& value) const {
     Westring wide;
-    if (!FindAssociation(e, wide)) return 0;
+    if (!FindAssociation(e, wide))
+        return 0;
     value = wide.ToAscii();
     return 1;
 }
@@ -84,7 +88,8 @@ void store_associations(Config& cfg) {
 int association_colour(const entry& e, unsigned char base) {
     const AssociationSet& set = e.is_directory() ? colourDirAssociations : colourAssociations;
     Westring colour;
-    if (!set.FindAssociation(&e, colour)) return -1;
+    if (!set.FindAssociation(&e, colour))
+        return -1;
     return Str2Attr(colour, base);
 }
 
@@ -105,7 +110,8 @@ private:
 void install_mask_hooks() {
     panel_hooks.compile_mask = [](const Westring& text) -> std::unique_ptr<CompiledMask> {
         auto parsed = std::make_unique<ParsedMask>(text);
-        if (!parsed->valid()) return nullptr;
+        if (!parsed->valid())
+            return nullptr;
         return parsed;
     };
     panel_hooks.name_colour = [](const entry& e) {

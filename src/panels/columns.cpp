@@ -64,9 +64,12 @@ void resize_columns() { resize_columns(panel_inner_width()); }
 int page_size_for(int style) {
     const int rows = std::max(config.entry_rows, 1);
     switch (style) {
-    case StyleBrief: return rows * 3;
-    case StyleBriefWide: return rows * 2;
-    default: return rows;
+    case StyleBrief:
+        return rows * 3;
+    case StyleBriefWide:
+        return rows * 2;
+    default:
+        return rows;
     }
 }
 

@@ -17,9 +17,9 @@
 
 // Search attributes of Directory::FindFirst.
 enum DirectorySearch {
-    SearchHidden = 0x0002,        // names beginning with "." (without it "." and ".." are skipped too)
-    SearchDirectories = 0x0010,   // directories as well as files
-    SearchAllocate = 0x10000,     // a new entry per result, owned by the caller
+    SearchHidden = 0x0002,       // names beginning with "." (without it "." and ".." are skipped too)
+    SearchDirectories = 0x0010,  // directories as well as files
+    SearchAllocate = 0x10000,    // a new entry per result, owned by the caller
     SearchDirectoriesOnly = 0x20000,
     // What a panel reads: everything (0x0001, 0x0004 and 0x0020 are
     // accepted and have no effect).

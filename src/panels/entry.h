@@ -41,16 +41,16 @@ struct EntryFields {
     // Bytes; 0 for a directory unless its total is known (size_known).  In
     // the rows of a tree panel: the line mask of the tree drawing.
     std::uint64_t size = 0;
-    TimeStamp time;                   // modification time
+    TimeStamp time;                    // modification time
     std::int64_t match_position = -1;  // File Find's text match; -1 when none
-    void* tree_node = nullptr;        // the tree node a tree-panel row shows
+    void* tree_node = nullptr;         // the tree node a tree-panel row shows
     uid_t owner = 0;
     gid_t group = 0;
-    mode_t mode = 0;                  // type and permission bits
-    std::uint32_t name_length = 0;    // characters, without the terminator
-    std::uint16_t attributes = 0;     // Attr... bits
+    mode_t mode = 0;                // type and permission bits
+    std::uint32_t name_length = 0;  // characters, without the terminator
+    std::uint16_t attributes = 0;   // Attr... bits
     bool tagged = false;
-    bool was_tagged = false;          // tagged when a multi-file command processed it
+    bool was_tagged = false;  // tagged when a multi-file command processed it
     // A directory's size holds a computed total; in a tree-panel row the
     // node's depth.
     std::uint8_t size_known = 0;

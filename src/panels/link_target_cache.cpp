@@ -22,7 +22,9 @@ Westring read_link_target(const Westring& path) {
     }
 }
 
-int CLinkTargetCache::compare(const Westring* a, const Westring* b) const { return fncompare(a->c_str(), b->c_str()); }
+int CLinkTargetCache::compare(const Westring* a, const Westring* b) const {
+    return fncompare(a->c_str(), b->c_str());
+}
 
 const Westring& CLinkTargetCache::GetLinkTarget(const Westring& path) {
     if (TLinkTargetCacheEntry* known = FindItem(path))

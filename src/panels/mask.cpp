@@ -25,7 +25,8 @@ std::int64_t saturating_multiply(std::int64_t a, std::int64_t b) {
 
 std::int64_t saturating_subtract(std::int64_t a, std::int64_t b) {
     std::int64_t difference;
-    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+    if (!__builtin_sub_overflow(a, b, &difference))
+        return difference;
     return b < 0 ? INT64_MAX : INT64_MIN;
 }
 
@@ -111,11 +112,13 @@ public:
 
 private:
     void skip_blanks() {
-        while (is_blank(*p_)) ++p_;
+        while (is_blank(*p_))
+            ++p_;
     }
     bool accept(wchar_t c) {
         skip_blanks();
-        if (*p_ != c) return false;
+        if (*p_ != c)
+            return false;
         ++p_;
         return true;
     }
@@ -141,20 +144,24 @@ private:
     // A run of "!" is counted rather than recursed into.
     void factor(int depth) {
         bool negate = false;
-        while (accept(L'!')) negate = !negate;
+        while (accept(L'!'))
+            negate = !negate;
         skip_blanks();
         if (*p_ == L'(') {
             ++p_;
-            if (depth + 1 > MaxMaskNesting) return fail();
+            if (depth + 1 > MaxMaskNesting)
+                return fail();
             expression(depth + 1);
-            if (ok_ && !accept(L')')) fail();
+            if (ok_ && !accept(L')'))
+                fail();
         } else if (*p_ == L'%') {
             ++p_;
             attribute_test();
         } else {
             name_mask();
         }
-        if (ok_ && negate) emit(Op::Not);
+        if (ok_ && negate)
+            emit(Op::Not);
     }
 
     // Up to the end, or to "|", "&" or ")" outside double quotes; the
@@ -170,12 +177,15 @@ private:
                 keep = pattern.strlen();
                 continue;
             }
-            if (!quoted && (c == L'|' || c == L'&' || c == L')')) break;
+            if (!quoted && (c == L'|' || c == L'&' || c == L')'))
+                break;
             pattern += c;
-            if (quoted || !is_blank(c)) keep = pattern.strlen();
+            if (quoted || !is_blank(c))
+                keep = pattern.strlen();
         }
         pattern = pattern.left(keep);
-        if (pattern.empty()) return fail();
+        if (pattern.empty())
+            return fail();
         Op op(Op::Name);
         op.pattern = std::move(pattern);
         program_.push_back(std::move(op));
@@ -183,15 +193,18 @@ private:
 
     void attribute_test() {
         Westring keyword;
-        while (is_ascii_alpha(*p_)) keyword += ascii_lower(*p_++);
+        while (is_ascii_alpha(*p_))
+            keyword += ascii_lower(*p_++);
         const KeywordName* found = nullptr;
         for (const KeywordName& k : keywords)
-            if (std::wcscmp(k.name, keyword.c_str()) == 0) found = &k;
+            if (std::wcscmp(k.name, keyword.c_str()) == 0)
+                found = &k;
 
         skip_blanks();
         const wchar_t first = *p_ ? *p_++ : 0;
         const bool second_is_equal = *p_ == L'=';
-        if (second_is_equal) ++p_;
+        if (second_is_equal)
+            ++p_;
 
         skip_blanks();
         Westring value;
@@ -201,9 +214,11 @@ private:
             value += *p_++;
 
         const std::optional<Compare> compare = comparison(first, second_is_equal);
-        if (!found || !compare || value.empty()) return fail();
+        if (!found || !compare || value.empty())
+            return fail();
         const std::optional<std::int64_t> right = right_side(found->key, value);
-        if (!right) return fail();
+        if (!right)
+            return fail();
 
         Op op(Op::Test);
         op.key = found->key;
@@ -214,11 +229,16 @@ private:
 
     static std::optional<Compare> comparison(wchar_t first, bool second_is_equal) {
         switch (first) {
-        case L'!': return second_is_equal ? std::optional(Compare::NotEqual) : std::nullopt;
-        case L'=': return Compare::Equal;
-        case L'<': return second_is_equal ? Compare::LessOrEqual : Compare::Less;
-        case L'>': return second_is_equal ? Compare::GreaterOrEqual : Compare::Greater;
-        default: return std::nullopt;
+        case L'!':
+            return second_is_equal ? std::optional(Compare::NotEqual) : std::nullopt;
+        case L'=':
+            return Compare::Equal;
+        case L'<':
+            return second_is_equal ? Compare::LessOrEqual : Compare::Less;
+        case L'>':
+            return second_is_equal ? Compare::GreaterOrEqual : Compare::Greater;
+        default:
+            return std::nullopt;
         }
     }
 
@@ -236,14 +256,16 @@ void Mask::compile(const wchar_t* text) {
     int depth = 0;
     for (const Op& op : program_) {
         depth += op.kind == Op::Name || op.kind == Op::Test ? 1 : op.kind == Op::Not ? 0 : -1;
-        if (depth > max_depth_) max_depth_ = depth;
+        if (depth > max_depth_)
+            max_depth_ = depth;
     }
 }
 
 std::int64_t local_midnight(std::int64_t t) {
     const time_t seconds = static_cast<time_t>(t);
-    struct tm local{};
-    if (!localtime_r(&seconds, &local)) return t;
+    struct tm local {};
+    if (!localtime_r(&seconds, &local))
+        return t;
     local.tm_hour = local.tm_min = local.tm_sec = 0;
     local.tm_isdst = -1;
     return mktime(&local);
@@ -252,27 +274,48 @@ std::int64_t local_midnight(std::int64_t t) {
 bool Mask::test(const Op& op, const entry& e) const {
     std::int64_t left = 0;
     switch (op.key) {
-    case Key::Size: left = e.size > std::uint64_t(INT64_MAX) ? INT64_MAX : std::int64_t(e.size); break;
-    case Key::Date: left = local_midnight(e.time.seconds); break;
-    case Key::Age: left = saturating_subtract(TimeStamp::Now().seconds, e.time.seconds); break;
-    case Key::Attrib: left = e.attributes & op.value; break;
-    case Key::Owner: left = e.owner; break;
-    case Key::Group: left = e.group; break;
-    case Key::Perm: left = MyPermissions(e.mode, e.owner, e.group) & op.value; break;
+    case Key::Size:
+        left = e.size > std::uint64_t(INT64_MAX) ? INT64_MAX : std::int64_t(e.size);
+        break;
+    case Key::Date:
+        left = local_midnight(e.time.seconds);
+        break;
+    case Key::Age:
+        left = saturating_subtract(TimeStamp::Now().seconds, e.time.seconds);
+        break;
+    case Key::Attrib:
+        left = e.attributes & op.value;
+        break;
+    case Key::Owner:
+        left = e.owner;
+        break;
+    case Key::Group:
+        left = e.group;
+        break;
+    case Key::Perm:
+        left = MyPermissions(e.mode, e.owner, e.group) & op.value;
+        break;
     }
     switch (op.compare) {
-    case Compare::Equal: return left == op.value;
-    case Compare::NotEqual: return left != op.value;
-    case Compare::Less: return left < op.value;
-    case Compare::LessOrEqual: return left <= op.value;
-    case Compare::Greater: return left > op.value;
-    case Compare::GreaterOrEqual: return left >= op.value;
+    case Compare::Equal:
+        return left == op.value;
+    case Compare::NotEqual:
+        return left != op.value;
+    case Compare::Less:
+        return left < op.value;
+    case Compare::LessOrEqual:
+        return left <= op.value;
+    case Compare::Greater:
+        return left > op.value;
+    case Compare::GreaterOrEqual:
+        return left >= op.value;
     }
     return false;
 }
 
 int Mask::eval(const entry& e) const {
-    if (!valid_) return -1;
+    if (!valid_)
+        return -1;
     // The stack is as deep as this mask needs; a small one lives on the
     // machine stack.
     constexpr int InlineDepth = 32;
@@ -286,18 +329,31 @@ int Mask::eval(const entry& e) const {
     int n = 0;
     for (const Op& op : program_) {
         switch (op.kind) {
-        case Op::Name: stack[n++] = wild(op.pattern.c_str(), e.name()); break;
-        case Op::Test: stack[n++] = test(op, e); break;
-        case Op::Not: stack[n - 1] = !stack[n - 1]; break;
-        case Op::And: --n; stack[n - 1] = stack[n - 1] && stack[n]; break;
-        case Op::Or: --n; stack[n - 1] = stack[n - 1] || stack[n]; break;
+        case Op::Name:
+            stack[n++] = wild(op.pattern.c_str(), e.name());
+            break;
+        case Op::Test:
+            stack[n++] = test(op, e);
+            break;
+        case Op::Not:
+            stack[n - 1] = !stack[n - 1];
+            break;
+        case Op::And:
+            --n;
+            stack[n - 1] = stack[n - 1] && stack[n];
+            break;
+        case Op::Or:
+            --n;
+            stack[n - 1] = stack[n - 1] || stack[n];
+            break;
         }
     }
     return stack[0] ? 1 : 0;
 }
 
 int Mask::eval(const wchar_t* name) const {
-    if (!valid_) return -1;
+    if (!valid_)
+        return -1;
     const EntryPtr bare(entry::create(EntryFields{}, name));
     return eval(*bare);
 }
@@ -314,29 +370,48 @@ std::optional<std::int64_t> str2unixtime(const wchar_t* text, int order, wchar_t
     std::int64_t numbers[3];
     const wchar_t* p = text;
     for (int i = 0; i < 3; ++i) {
-        if (i > 0 && *p++ != separator) return std::nullopt;
-        if (!is_ascii_digit(*p)) return std::nullopt;
+        if (i > 0 && *p++ != separator)
+            return std::nullopt;
+        if (!is_ascii_digit(*p))
+            return std::nullopt;
         numbers[i] = leading_integer(p);
-        while (is_ascii_digit(*p)) ++p;
+        while (is_ascii_digit(*p))
+            ++p;
     }
-    if (*p) return std::nullopt;
+    if (*p)
+        return std::nullopt;
 
     std::int64_t year, month, day;
     switch (order) {
-    case 0: month = numbers[0]; day = numbers[1]; year = numbers[2]; break;
-    case 1: day = numbers[0]; month = numbers[1]; year = numbers[2]; break;
-    default: year = numbers[0]; month = numbers[1]; day = numbers[2]; break;
+    case 0:
+        month = numbers[0];
+        day = numbers[1];
+        year = numbers[2];
+        break;
+    case 1:
+        day = numbers[0];
+        month = numbers[1];
+        year = numbers[2];
+        break;
+    default:
+        year = numbers[0];
+        month = numbers[1];
+        day = numbers[2];
+        break;
     }
-    if (year < 100) year += year < 71 ? 2000 : 1900;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || year > 999999) return std::nullopt;
+    if (year < 100)
+        year += year < 71 ? 2000 : 1900;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year > 999999)
+        return std::nullopt;
 
-    struct tm local{};
+    struct tm local {};
     local.tm_year = static_cast<int>(year - 1900);
     local.tm_mon = static_cast<int>(month - 1);
     local.tm_mday = static_cast<int>(day);
     local.tm_isdst = -1;
     const time_t t = mktime(&local);
     // mktime moves 31 April to 1 May; such a date is not one.
-    if (t == time_t(-1) || local.tm_mday != day || local.tm_mon != month - 1) return std::nullopt;
+    if (t == time_t(-1) || local.tm_mday != day || local.tm_mon != month - 1)
+        return std::nullopt;
     return static_cast<std::int64_t>(t);
 }

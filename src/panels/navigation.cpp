@@ -38,7 +38,9 @@ PANEL& working_panel() {
 
 }  // namespace
 
-int CPosStack::compare(const Westring* a, const Westring* b) const { return fncompare(a->c_str(), b->c_str()); }
+int CPosStack::compare(const Westring* a, const Westring* b) const {
+    return fncompare(a->c_str(), b->c_str());
+}
 
 void CPosStack::Store(const Westring& path, int top, const Westring& name) {
     if (TPanelPosition* known = FindItem(path)) {
@@ -72,9 +74,11 @@ void remember_directory(const Westring& dir) {
 }
 
 Westring GetWD(const PANEL& panel) {
-    if (!panel.archive) return panel.path;
+    if (!panel.archive)
+        return panel.path;
     const PanelArchive* outermost = panel.archive.get();
-    while (outermost->opened_from) outermost = outermost->opened_from.get();
+    while (outermost->opened_from)
+        outermost = outermost->opened_from.get();
     const Westring& file = outermost->VirtualRoot();
     const int slash = file.rchr(L'/');
     return slash <= 0 ? Westring(L"/") : file.left(slash);
@@ -82,31 +86,38 @@ Westring GetWD(const PANEL& panel) {
 
 void follow_current_directory() {
     const PANEL& p = working_panel();
-    if (p.read_error != 0 || !p.is_file_list() || (p.path[0] == L'/' && p.path[1] == L'/')) return;
+    if (p.read_error != 0 || !p.is_file_list() || (p.path[0] == L'/' && p.path[1] == L'/'))
+        return;
     // A directory that has gone leaves the process where it was.
-    if (chdir(GetWD(p).ToUTF8().c_str()) == 0) config.StartupSide = currpanel == 0 ? L'L' : L'R';
+    if (chdir(GetWD(p).ToUTF8().c_str()) == 0)
+        config.StartupSide = currpanel == 0 ? L'L' : L'R';
 }
 
 void make_curr(int side) {
-    if (side == currpanel) return;
+    if (side == currpanel)
+        return;
     currpanel = side;
     topline(&panel_base[0], currpanel == 0);
     topline(&panel_base[1], currpanel == 1);
-    if (!panel_title_disabled) set_title(collapse_path(current_panel().path, TitlePathLength));
+    if (!panel_title_disabled)
+        set_title(collapse_path(current_panel().path, TitlePathLength));
     follow_current_directory();
 }
 
 void go_up(PANEL& p) {
-    if (is_root(p.path)) return;
+    if (is_root(p.path))
+        return;
     const Westring left = p.path.mid(p.path.rchr(L'/') + 1);
     up_dir(&p);
     // The parent's page as it was when the panel entered this directory,
     // as long as the directory left is still on it.
     const TPanelPosition* seen = position_stack(p).Find(p.path);
     const entry* e = p.current();
-    if (!seen || !e || !same_name(seen->name, left) || fncompare(e->name(), left.c_str()) != 0) return;
+    if (!seen || !e || !same_name(seen->name, left) || fncompare(e->name(), left.c_str()) != 0)
+        return;
     const int index = p.current_index();
-    if (seen->top < 0 || seen->top > index) return;
+    if (seen->top < 0 || seen->top > index)
+        return;
     p.top = seen->top;
     p.cursor = index - p.top;
     goto_fname(&p, left.c_str());
@@ -116,7 +127,8 @@ void change_dir(int side, const Westring& name, bool keep_tags, int top, int cur
     PANEL& p = panel_base[side];
     p.read_error = 0;
     if (!(name.empty() && same_name(p.path, p.shown_directory))) {
-        if (!p.shown_directory.empty()) remember_directory(p.shown_directory);
+        if (!p.shown_directory.empty())
+            remember_directory(p.shown_directory);
         // The live position is the one shown in that directory.
         p.last_directory = p.shown_directory;
         p.last_top = p.top;
@@ -126,7 +138,8 @@ void change_dir(int side, const Westring& name, bool keep_tags, int top, int cur
     if (parent) {
         go_up(p);
     } else {
-        if (!keep_tags) p.tagged_count = 0;
+        if (!keep_tags)
+            p.tagged_count = 0;
         if (!name.empty()) {
             const entry* e = p.current();
             position_stack(p).Store(p.path, p.top, e ? Westring(e->name()) : Westring());
@@ -151,27 +164,33 @@ bool ChangeVirtualWD(PANEL& p, const Westring& path) {
     Westring target = path;
     // Only a relative path is text the user typed; an absolute one keeps
     // every character of its names, backslashes too.
-    if (target[0] != L'/' && ResolvePath(target, &p.path) != 0) return false;
-    while (target.strlen() > 1 && target[target.strlen() - 1] == L'/') target = target.chop(1);
+    if (target[0] != L'/' && ResolvePath(target, &p.path) != 0)
+        return false;
+    while (target.strlen() > 1 && target[target.strlen() - 1] == L'/')
+        target = target.chop(1);
     struct stat st;
-    if (stat(target.ToUTF8().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (stat(target.ToUTF8().c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
     p.path = target;
     return true;
 }
 
 bool enter_current_directory(PANEL& p) {
     const entry* e = p.current();
-    if (!e || !e->is_directory()) return false;
+    if (!e || !e->is_directory())
+        return false;
     change_dir(p.side(), is_dotdot(e->name()) ? Westring(L"..") : Westring(e->name()));
     return true;
 }
 
 bool goto_link_target(PANEL& p) {
     const entry* e = p.current();
-    if (!e || !e->is_link() || e->is_dangling_link() || p.archive) return false;
+    if (!e || !e->is_link() || e->is_dangling_link() || p.archive)
+        return false;
     // The whole chain of links resolved, as the system follows it.
     char* resolved = realpath(p.full_path(e->name()).ToUTF8().c_str(), nullptr);
-    if (!resolved) return false;
+    if (!resolved)
+        return false;
     Westring target;
     target.FromUTF8(resolved);
     std::free(resolved);
@@ -179,18 +198,21 @@ bool goto_link_target(PANEL& p) {
     const Westring dir = directory ? target : target.left(std::max(target.rchr(L'/'), 1));
     p.path = dir;
     change_dir(p.side(), Westring(), false, 0, 0);
-    if (!directory) goto_fname(&p, target.mid(target.rchr(L'/') + 1).c_str());
+    if (!directory)
+        goto_fname(&p, target.mid(target.rchr(L'/') + 1).c_str());
     return true;
 }
 
 void repaint_panel(PANEL& p) {
     paint_panel(&p);
-    if (&p == &current_panel()) show_cursor(panel_base, currpanel, true);
+    if (&p == &current_panel())
+        show_cursor(panel_base, currpanel, true);
 }
 
 void reread_panel(PANEL& p) {
     read_panel(&p);
-    if (p.visible) paint_panel(&p);
+    if (p.visible)
+        paint_panel(&p);
 }
 
 void panel_refresh() {

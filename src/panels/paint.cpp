@@ -19,25 +19,25 @@ bool scroll_lock = false;
 
 namespace {
 
-constexpr wchar_t LightVertical = 0x2502;     // │
-constexpr wchar_t LightHorizontal = 0x2500;   // ─
-constexpr wchar_t LightUpHorizontal = 0x2534;    // ┴
-constexpr wchar_t LightDownHorizontal = 0x252C;  // ┬
-constexpr wchar_t DoubleHorizontal = 0x2550;  // ═
-constexpr wchar_t DoubleVertical = 0x2551;    // ║
-constexpr wchar_t DoubleVerticalLightRight = 0x255F;  // ╟
-constexpr wchar_t DoubleVerticalLightLeft = 0x2562;   // ╢
-constexpr wchar_t DoubleUpLightHorizontal = 0x2567;   // ╧
-constexpr wchar_t DoubleDownLightHorizontal = 0x2564; // ╤
-constexpr wchar_t DoubleDownRight = 0x2554;   // ╔
-constexpr wchar_t DoubleDownLeft = 0x2557;    // ╗
-constexpr wchar_t DoubleUpRight = 0x255A;     // ╚
-constexpr wchar_t DoubleUpLeft = 0x255D;      // ╝
-constexpr wchar_t LinkArrow = 0x00BB;         // »
-constexpr wchar_t HiddenMarker = 0x2591;      // ░
+constexpr wchar_t LightVertical = 0x2502;              // │
+constexpr wchar_t LightHorizontal = 0x2500;            // ─
+constexpr wchar_t LightUpHorizontal = 0x2534;          // ┴
+constexpr wchar_t LightDownHorizontal = 0x252C;        // ┬
+constexpr wchar_t DoubleHorizontal = 0x2550;           // ═
+constexpr wchar_t DoubleVertical = 0x2551;             // ║
+constexpr wchar_t DoubleVerticalLightRight = 0x255F;   // ╟
+constexpr wchar_t DoubleVerticalLightLeft = 0x2562;    // ╢
+constexpr wchar_t DoubleUpLightHorizontal = 0x2567;    // ╧
+constexpr wchar_t DoubleDownLightHorizontal = 0x2564;  // ╤
+constexpr wchar_t DoubleDownRight = 0x2554;            // ╔
+constexpr wchar_t DoubleDownLeft = 0x2557;             // ╗
+constexpr wchar_t DoubleUpRight = 0x255A;              // ╚
+constexpr wchar_t DoubleUpLeft = 0x255D;               // ╝
+constexpr wchar_t LinkArrow = 0x00BB;                  // »
+constexpr wchar_t HiddenMarker = 0x2591;               // ░
 constexpr wchar_t LinkMarker = L'@';
-constexpr wchar_t TreeBranch = 0x251C;        // ├
-constexpr wchar_t TreeLastBranch = 0x2514;    // └
+constexpr wchar_t TreeBranch = 0x251C;      // ├
+constexpr wchar_t TreeLastBranch = 0x2514;  // └
 constexpr int BrightRed = 12;
 // A tree row's name gets its width less 2 and less 2 a level: 70 at the
 // top of the pop-up.
@@ -145,14 +145,20 @@ Westring size_field(const entry& e, int width) {
 Westring column_text(const entry& e, const Column& column) {
     const int w = column.current;
     switch (column.kind) {
-    case ColumnKind::Size: return size_field(e, w).lpad(w);
-    case ColumnKind::Date: return (is_empty_time(e.time) ? Westring() : date_text(e.time.seconds)).lpad(w);
+    case ColumnKind::Size:
+        return size_field(e, w).lpad(w);
+    case ColumnKind::Date:
+        return (is_empty_time(e.time) ? Westring() : date_text(e.time.seconds)).lpad(w);
     case ColumnKind::Time:
         return (is_empty_time(e.time) ? Westring() : time_text(e.time.seconds, config.TimeMode)).lpad(w);
-    case ColumnKind::Permissions: return UnixMode2Str(e.mode).pad(w);
-    case ColumnKind::Owner: return UID2Str(e.owner).pad(w);
-    case ColumnKind::Group: return GID2Str(e.group).pad(w);
-    case ColumnKind::Name: break;
+    case ColumnKind::Permissions:
+        return UnixMode2Str(e.mode).pad(w);
+    case ColumnKind::Owner:
+        return UID2Str(e.owner).pad(w);
+    case ColumnKind::Group:
+        return GID2Str(e.group).pad(w);
+    case ColumnKind::Name:
+        break;
     }
     return Westring().pad(w);
 }
@@ -280,7 +286,8 @@ CellString status_cells(PANEL& p) {
     CellString cells;
     cells.SetDefaultAttr(panel_attr);
     if (p.read_error != 0) {
-        append_text(cells, p.read_error == ErrorNotReady ? L" No disk in drive" : L" Error reading drive", tagged_attr);
+        append_text(cells, p.read_error == ErrorNotReady ? L" No disk in drive" : L" Error reading drive",
+                    tagged_attr);
     } else if (!p.quick_search.empty()) {
         const Westring prefix = L"Search: ";
         append_text(cells, prefix + p.quick_search.right(std::max(width - prefix.strlen(), 0)), tagged_attr);
@@ -302,7 +309,8 @@ CellString status_cells(PANEL& p) {
     } else if (p.style == StyleFull) {
         cells = name_cells(p, *e, panel_attr, tagged_attr);
     } else {
-        cells = entry_cells(p, p.current_index(), panel_attr, 0, StyleFull, col_width[StyleFull].columns[0].current);
+        cells = entry_cells(p, p.current_index(), panel_attr, 0, StyleFull,
+                            col_width[StyleFull].columns[0].current);
     }
     if (cells.length() > width)
         cells = cells.left(width);
@@ -318,10 +326,14 @@ CellString entry_cells(PANEL& p, int index, int colour, int name_shift, int styl
     const int attr = colour >= 0 ? colour : entry_colour(e);
     switch (style) {
     case StyleBrief:
-    case StyleBriefWide: return name_field(p, e, attr, name_shift, width);
-    case StyleTree: return tree_row(p, e, attr, name_shift, width);
-    case StyleTreePopup: return tree_row(p, e, attr, name_shift, TreePopupWidth);
-    default: return detail_row(p, e, attr, name_shift, style);
+    case StyleBriefWide:
+        return name_field(p, e, attr, name_shift, width);
+    case StyleTree:
+        return tree_row(p, e, attr, name_shift, width);
+    case StyleTreePopup:
+        return tree_row(p, e, attr, name_shift, TreePopupWidth);
+    default:
+        return detail_row(p, e, attr, name_shift, style);
     }
 }
 
@@ -331,7 +343,8 @@ void print_entry(PANEL& p, int index, int colour, int name_shift) {
         return;
     int x = 0, row = 0, width = 0;
     ColInfo(x, row, width, p.style, slot);
-    console->PutStringAt(inner_left(p) + x, 1 + row, entry_cells(p, index, colour, name_shift, p.style, width));
+    console->PutStringAt(inner_left(p) + x, 1 + row,
+                         entry_cells(p, index, colour, name_shift, p.style, width));
 }
 
 void compact_name(CellString& cells, int width) {
@@ -397,8 +410,9 @@ void show_cursor(PANEL* panels, int side, bool on) {
     if (const entry* e = p.current()) {
         int colour = -1;
         if (on)
-            colour = colour_of(e->tagged ? HighlightTaggedColour
-                                         : e->is_directory() ? DirectoryHighColour : HighlightColour);
+            colour = colour_of(e->tagged           ? HighlightTaggedColour
+                               : e->is_directory() ? DirectoryHighColour
+                                                   : HighlightColour);
         print_entry(p, p.current_index(), colour, on ? p.name_shift : 0);
     }
     print_status(&p);
@@ -459,8 +473,9 @@ void topline(PANEL* panel, bool current) {
         return;
     const int style = p.is_file_list() ? p.style : StyleTree;
     Westring line;
-    make_line(style, line, DoubleHorizontal, HasSingleDoubleJoins ? DoubleDownLightHorizontal : DoubleHorizontal,
-              DoubleDownRight, DoubleDownLeft);
+    make_line(style, line, DoubleHorizontal,
+              HasSingleDoubleJoins ? DoubleDownLightHorizontal : DoubleHorizontal, DoubleDownRight,
+              DoubleDownLeft);
     const Westring title = panel_title(p);
     ColourClass title_colour = current ? HighlightColour : PanelColour;
     if (p.archive)
@@ -468,6 +483,7 @@ void topline(PANEL* panel, bool current) {
     const int left = panel_left_column(p);
     console->BeginPaint();
     console->PutStringAt(left, 0, line, colour_of(PanelColour));
-    console->PutStringAt(left + std::max((config.cols / 2 - title.strlen()) / 2, 0), 0, title, colour_of(title_colour));
+    console->PutStringAt(left + std::max((config.cols / 2 - title.strlen()) / 2, 0), 0, title,
+                         colour_of(title_colour));
     console->EndPaint();
 }

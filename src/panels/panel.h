@@ -31,7 +31,7 @@ struct PANEL {
     Westring shown_directory;  // whose listing the panel holds (a re-read compares it with path)
     int shown_top = 0;         // top and cursor in the shown directory
     int shown_cursor = 0;
-    Westring last_directory;   // shown before the last change of directory
+    Westring last_directory;  // shown before the last change of directory
     int last_top = 0;
     int last_cursor = 0;
 
@@ -42,7 +42,7 @@ struct PANEL {
 
     // ---- Visibility.
     bool visible = true;
-    bool read_pending = false;     // read it when it is next shown
+    bool read_pending = false;  // read it when it is next shown
     bool read_since_paint = false;
     bool was_hidden = false;
     std::unique_ptr<Win> window;
@@ -60,21 +60,21 @@ struct PANEL {
     CLinkTargetCache link_targets;
 
     // ---- Settings.
-    int sort_order = SortName;   // SortType
-    int panel_type = FilesPanel; // PanelType
-    int style = StyleFull;       // PanelStyle
+    int sort_order = SortName;    // SortType
+    int panel_type = FilesPanel;  // PanelType
+    int style = StyleFull;        // PanelStyle
     Westring filter{L"*"};
 
     // ---- State shown in the status line and the names.
     Westring quick_search;
-    int read_error = 0;       // of the last failed read; 0 when none
-    Westring fs_type;         // of the file system that holds path; empty in an archive
+    int read_error = 0;  // of the last failed read; 0 when none
+    Westring fs_type;    // of the file system that holds path; empty in an archive
     Westring mount_point;
     // Names on a file system listed in CaseFilter are shown in lower case
     // (directories in upper case); the entries keep their real names.
     bool case_filter = false;
-    int name_shift = 0;        // leading characters of the current name scrolled out of view
-    int name_shift_entry = -1; // the entry the name shift belongs to
+    int name_shift = 0;         // leading characters of the current name scrolled out of view
+    int name_shift_entry = -1;  // the entry the name shift belongs to
 
     // ---- Layers above.
     std::unique_ptr<PanelArchive> archive;  // the archive being browsed, null in the file system

@@ -45,7 +45,8 @@ int page_step(const PANEL& p) { return p.style == StyleBrief ? 3 * config.entry_
 template <typename Move>
 void movement(Move move) {
     PANEL& p = cur();
-    if (p.count == 0) return;
+    if (p.count == 0)
+        return;
     show_cursor(panel_base, currpanel, false);
     p.quick_search = Westring();
     move(p);
@@ -64,7 +65,8 @@ void page_up(PANEL& p) {
         p.cursor += p.top;
         p.top = 0;
     }
-    if (p.cursor >= P) p.cursor = P - 1;
+    if (p.cursor >= P)
+        p.cursor = P - 1;
     paint_panel(&p);
 }
 
@@ -81,7 +83,8 @@ void page_down(PANEL& p) {
         p.top = std::max(p.count - P, 0);
         p.cursor = index - p.top;
     }
-    if (p.cursor < 0) p.cursor = 0;
+    if (p.cursor < 0)
+        p.cursor = 0;
     paint_panel(&p);
 }
 
@@ -107,22 +110,27 @@ void column_right(PANEL& p) {
 }
 
 void go_to(PANEL& p, const Westring& dir) {
-    if (!ChangeVirtualWD(p, dir)) return;
+    if (!ChangeVirtualWD(p, dir))
+        return;
     change_dir(p.side(), Westring(), false, 0, 0);
     repaint_panel(p);
 }
 
 // Ctrl-_: the previous directory with its cursor and page.
 void back_to_last(PANEL& p) {
-    if (p.last_directory.empty()) return;
+    if (p.last_directory.empty())
+        return;
     const Westring dir = p.last_directory;
     const int top = p.last_top, cursor = p.last_cursor;
     if (DirectoryHistory.Count() > 0 && fncompare(DirectoryHistory.GetLast()->c_str(), dir.c_str()) == 0)
         DirectoryHistory.DestroyCurrent();
-    if (!ChangeVirtualWD(p, dir)) return;
+    if (!ChangeVirtualWD(p, dir))
+        return;
     change_dir(p.side(), Westring(), false, top, cursor);
-    if (p.top >= p.count) p.top = 0;
-    if (p.top + p.cursor >= p.count) p.cursor = std::max(p.count - 1 - p.top, 0);
+    if (p.top >= p.count)
+        p.top = 0;
+    if (p.top + p.cursor >= p.count)
+        p.cursor = std::max(p.count - 1 - p.top, 0);
     repaint_panel(p);
 }
 
@@ -130,13 +138,16 @@ void toggle_hidden_files() {
     config.Hidden = !config.Hidden;
     // A hidden panel is read when it shows again, not with the old choice.
     for (PANEL& p : panel_base)
-        if (p.is_file_list()) read_panel(&p);
-    for (PANEL& p : panel_base) repaint_panel(p);
+        if (p.is_file_list())
+            read_panel(&p);
+    for (PANEL& p : panel_base)
+        repaint_panel(p);
 }
 
 void switch_panel() {
     const int other = 1 - currpanel;
-    if (!panel_base[other].visible && cur().visible) return;
+    if (!panel_base[other].visible && cur().visible)
+        return;
     show_cursor(panel_base, currpanel, false);
     make_curr(other);
     show_cursor(panel_base, currpanel, true);
@@ -150,9 +161,12 @@ bool stored_directory_key(int key, const _MEVENT& event, PanelKeyResult& result)
         store_path(p, slot);
         return true;
     }
-    if (enter_stored_path(p, slot, L"Invalid Directory") != 0) return true;
-    if (event.shift & NumLockState) return true;
-    if (slot == 3 || slot == 9) result.pending_key = slot == 3 ? kbCtrlPgDn : kbCtrlPgUp;
+    if (enter_stored_path(p, slot, L"Invalid Directory") != 0)
+        return true;
+    if (event.shift & NumLockState)
+        return true;
+    if (slot == 3 || slot == 9)
+        result.pending_key = slot == 3 ? kbCtrlPgDn : kbCtrlPgUp;
     return slot == 3 || slot == 9;
 }
 
@@ -160,42 +174,80 @@ bool stored_directory_key(int key, const _MEVENT& event, PanelKeyResult& result)
 bool file_panel_key(int key, const _MEVENT& event) {
     PANEL& p = cur();
     switch (key) {
-    case kbUp: movement([](PANEL& q) { move_cursor(&q, -1); }); return true;
-    case kbDown: movement([](PANEL& q) { move_cursor(&q, 1); }); return true;
-    case kbPgUp: movement(page_up); return true;
-    case kbPgDn: movement(page_down); return true;
-    case kbHome: movement([](PANEL& q) { move_cursor(&q, -q.current_index()); }); return true;
-    case kbEnd: movement([](PANEL& q) { move_cursor(&q, q.count - 1 - q.current_index()); }); return true;
+    case kbUp:
+        movement([](PANEL& q) { move_cursor(&q, -1); });
+        return true;
+    case kbDown:
+        movement([](PANEL& q) { move_cursor(&q, 1); });
+        return true;
+    case kbPgUp:
+        movement(page_up);
+        return true;
+    case kbPgDn:
+        movement(page_down);
+        return true;
+    case kbHome:
+        movement([](PANEL& q) { move_cursor(&q, -q.current_index()); });
+        return true;
+    case kbEnd:
+        movement([](PANEL& q) { move_cursor(&q, q.count - 1 - q.current_index()); });
+        return true;
     case kbIns:
         tag(&p, p.current_index(), TagToggle);
         movement([](PANEL& q) { move_cursor(&q, 1); });
         return true;
     case kbGreyPlus:
-    case kbCtrlT: wild_tag(&p, TagOn, shift_held(event)); break;
+    case kbCtrlT:
+        wild_tag(&p, TagOn, shift_held(event));
+        break;
     case kbGreyMinus:
-    case kbCtrlY: wild_tag(&p, TagOff, shift_held(event)); break;
-    case kbGreyStar: tag_all(&p, TagToggle, shift_held(event)); break;
+    case kbCtrlY:
+        wild_tag(&p, TagOff, shift_held(event));
+        break;
+    case kbGreyStar:
+        tag_all(&p, TagToggle, shift_held(event));
+        break;
     case kbCtrlGreyPlus:
-    case kbCtrlShiftGreyPlus: tag_all(&p, TagOn, key == kbCtrlShiftGreyPlus || shift_held(event)); break;
+    case kbCtrlShiftGreyPlus:
+        tag_all(&p, TagOn, key == kbCtrlShiftGreyPlus || shift_held(event));
+        break;
     case kbCtrlGreyMinus:
-    case kbCtrlShiftGreyMinus: tag_all(&p, TagOff, true); break;
-    case kbAltGreyPlus: restore_selection(&p); break;
-    case kbCtrlPgUp: change_dir(p.side(), L".."); break;
-    case kbCtrlPgDn: enter_current_directory(p); break;
-    case kbCtrlBackslash: go_to(p, L"/"); return true;
-    case kbCtrlShiftBackslash: go_to(p, other_panel().path); return true;
-    case kbCtrlMinus: back_to_last(p); return true;
+    case kbCtrlShiftGreyMinus:
+        tag_all(&p, TagOff, true);
+        break;
+    case kbAltGreyPlus:
+        restore_selection(&p);
+        break;
+    case kbCtrlPgUp:
+        change_dir(p.side(), L"..");
+        break;
+    case kbCtrlPgDn:
+        enter_current_directory(p);
+        break;
+    case kbCtrlBackslash:
+        go_to(p, L"/");
+        return true;
+    case kbCtrlShiftBackslash:
+        go_to(p, other_panel().path);
+        return true;
+    case kbCtrlMinus:
+        back_to_last(p);
+        return true;
     case kbCtrlG:
-        if (goto_link_target(p)) repaint_panel(p);
+        if (goto_link_target(p))
+            repaint_panel(p);
         return true;
     case kbAltHome:
-        if (const char* home = std::getenv("HOME")) go_to(p, Westring(home));
+        if (const char* home = std::getenv("HOME"))
+            go_to(p, Westring(home));
         return true;
     case kbCtrlR:
-        if (config.CtrlRDriveChng) return false;  // the mount-point chooser's key then
+        if (config.CtrlRDriveChng)
+            return false;  // the mount-point chooser's key then
         reread_panel(p);
         break;
-    default: return false;
+    default:
+        return false;
     }
     repaint_panel(p);
     return true;
@@ -208,16 +260,19 @@ bool brief_style(const PANEL& p) { return p.style == StyleBrief || p.style == St
 bool other_file_panel_key(PANEL& p, int key, bool command_line_empty) {
     switch (key) {
     case kbEnter:
-        if (!command_line_empty || !enter_current_directory(p)) return false;
+        if (!command_line_empty || !enter_current_directory(p))
+            return false;
         repaint_panel(p);
         return true;
     case kbLeft:
     case kbRight:
-        if (!brief_style(p)) return false;
+        if (!brief_style(p))
+            return false;
         movement(key == kbLeft ? column_left : column_right);
         return true;
     case kbAltRight:
-        if (p.quick_search.empty()) return false;
+        if (p.quick_search.empty())
+            return false;
         seek_autofill(&p);
         return true;
     case kbAltUp:
@@ -229,8 +284,11 @@ bool other_file_panel_key(PANEL& p, int key, bool command_line_empty) {
             movement([direction](PANEL& q) { goto_tagged(&q, direction); });
         return true;
     }
-    case kbAltBackspace: seek_backspace(&p); return true;
-    default: return false;
+    case kbAltBackspace:
+        seek_backspace(&p);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -241,7 +299,7 @@ void move_cursor_to(int index) {
 }
 
 void hide_panels() {
-    bool (&remembered)[2] = shown_before_hiding;
+    bool(&remembered)[2] = shown_before_hiding;
     if (!any_panel_visible()) {
         const bool none = !remembered[0] && !remembered[1];
         for (int side = 0; side < 2; ++side) {
@@ -266,7 +324,8 @@ void toggle_panel(int side) {
     PANEL& p = panel_base[side];
     p.visible = !p.visible;
     show_panel_window(p);
-    if (!p.visible && side == currpanel && panel_base[1 - side].visible) make_curr(1 - side);
+    if (!p.visible && side == currpanel && panel_base[1 - side].visible)
+        make_curr(1 - side);
     show_cursor(panel_base, currpanel, true);
 }
 
@@ -277,21 +336,36 @@ PanelKeyResult panel_key(int key, _MEVENT& event, bool command_line_empty) {
     result.consumed = true;
     PANEL& p = cur();
 
-    if (key == kbMouse) return panel_mouse(event);
+    if (key == kbMouse)
+        return panel_mouse(event);
     if (IsCtrlDigit(key)) {
         result.consumed = stored_directory_key(key, event, result);
         return result;
     }
     switch (key) {
     case kbTab:
-    case kbShiftTab: switch_panel(); return result;
-    case kbCtrlU: swap_panels(); return result;
-    case kbCtrlP: toggle_other_panel(); return result;
+    case kbShiftTab:
+        switch_panel();
+        return result;
+    case kbCtrlU:
+        swap_panels();
+        return result;
+    case kbCtrlP:
+        toggle_other_panel();
+        return result;
     case kbCtrlF1:
-    case kbCtrlF2: toggle_panel(key == kbCtrlF1 ? 0 : 1); return result;
-    case kbCtrlO: hide_panels(); return result;
-    case kbCtrlH: toggle_hidden_files(); return result;
-    case kbAltF5: storepop(&p); return result;
+    case kbCtrlF2:
+        toggle_panel(key == kbCtrlF1 ? 0 : 1);
+        return result;
+    case kbCtrlO:
+        hide_panels();
+        return result;
+    case kbCtrlH:
+        toggle_hidden_files();
+        return result;
+    case kbAltF5:
+        storepop(&p);
+        return result;
     case kbEsc:
         if (event.shift & ControlMask) {
             result.consumed = false;  // the main loop pastes the left directory
@@ -302,14 +376,16 @@ PanelKeyResult panel_key(int key, _MEVENT& event, bool command_line_empty) {
             hide_panels();
         }
         return result;
-    default: break;
+    default:
+        break;
     }
 
     if (!is_file_panel(p)) {
         result.consumed = false;
         return result;
     }
-    if (file_panel_key(key, event)) return result;
+    if (file_panel_key(key, event))
+        return result;
 
     result.consumed = other_file_panel_key(p, key, command_line_empty);
     return result;
@@ -319,9 +395,11 @@ PanelKeyResult panel_quick_search_key(int key, _MEVENT& event) {
     PanelKeyResult result;
     PANEL& p = cur();
     const int plain = un_alt(key);
-    if (plain == key || plain < 32 || plain >= 0x10000 || !p.visible) return result;
+    if (plain == key || plain < 32 || plain >= 0x10000 || !p.visible)
+        return result;
     result.consumed = true;
     // Alt-L on an information panel is its own key, and does nothing.
-    if (is_file_panel(p)) result.pending_key = name_seek(&p, static_cast<wchar_t>(plain), &event);
+    if (is_file_panel(p))
+        result.pending_key = name_seek(&p, static_cast<wchar_t>(plain), &event);
     return result;
 }

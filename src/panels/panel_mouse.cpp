@@ -26,8 +26,9 @@ bool on_top_frame(int y) { return y == 0; }
 bool on_bottom_rows(int y) { return y > config.entry_rows && y <= config.entry_rows + 3; }
 
 bool is_press(const _MEVENT& e) {
-    return e.type == _MEVENT::LeftPress || e.type == _MEVENT::LeftDrag || e.type == _MEVENT::LeftDoubleClick ||
-           e.type == _MEVENT::RightPress || e.type == _MEVENT::RightDrag;
+    return e.type == _MEVENT::LeftPress || e.type == _MEVENT::LeftDrag ||
+           e.type == _MEVENT::LeftDoubleClick || e.type == _MEVENT::RightPress ||
+           e.type == _MEVENT::RightDrag;
 }
 bool is_right(const _MEVENT& e) { return e.type == _MEVENT::RightPress || e.type == _MEVENT::RightDrag; }
 
@@ -40,7 +41,8 @@ void put_cursor(PANEL& p, int index) {
 }
 
 void give_drag_state(PANEL& p, int index) {
-    if (p.entries[index]->tagged != (drag_tag_mode == TagOn)) tag(&p, index, drag_tag_mode);
+    if (p.entries[index]->tagged != (drag_tag_mode == TagOn))
+        tag(&p, index, drag_tag_mode);
     drag_side = p.side();
     drag_index = index;
 }
@@ -50,7 +52,8 @@ void drag_to(PANEL& p, int index) {
     const bool continued = drag_side == p.side() && drag_index >= 0 && drag_index < p.count;
     const int from = continued ? drag_index : index;
     const int step = index >= from ? 1 : -1;
-    for (int i = from; i != index; i += step) give_drag_state(p, i);
+    for (int i = from; i != index; i += step)
+        give_drag_state(p, i);
     give_drag_state(p, index);
 }
 
@@ -64,17 +67,24 @@ int auto_scroll(PANEL& p, _MEVENT event) {
     for (;;) {
         const int direction = on_top_frame(event.y) ? -1 : 1;
         const int target = p.current_index() + direction;
-        if (target < 0 || target >= p.count) return 0;
+        if (target < 0 || target >= p.count)
+            return 0;
         const int top = p.top;
         put_cursor(p, target);
-        if (right) give_drag_state(p, target);
+        if (right)
+            give_drag_state(p, target);
         // Between pauses only input already queued is looked at.
-        if (p.top == top && !CheckEvent()) continue;
+        if (p.top == top && !CheckEvent())
+            continue;
         const int key = getkey(nullptr, &event, p.top != top ? config.ScrollDelay : 0);
-        if (key == 0 || key == kbShiftChange) continue;
-        if (key != kbMouse) return key;
-        if (event.type == _MEVENT::LeftRelease || event.type == _MEVENT::RightRelease) return 0;
-        if (!on_top_frame(event.y) && !on_bottom_rows(event.y)) return 0;
+        if (key == 0 || key == kbShiftChange)
+            continue;
+        if (key != kbMouse)
+            return key;
+        if (event.type == _MEVENT::LeftRelease || event.type == _MEVENT::RightRelease)
+            return 0;
+        if (!on_top_frame(event.y) && !on_bottom_rows(event.y))
+            return 0;
     }
 }
 
@@ -90,7 +100,8 @@ void enter_entry(PANEL& p, PanelKeyResult& result) {
 
 int entry_at(int side, int x, int y) {
     const PANEL& p = panel_base[side];
-    if (!on_entry_rows(y)) return -1;
+    if (!on_entry_rows(y))
+        return -1;
     const int inner = panel_inner_width();
     const int columns = p.style == StyleBrief ? 3 : p.style == StyleBriefWide ? 2 : 1;
     const int inner_x = std::clamp(x - panel_left_column(p) - 1, 0, inner - 1);
@@ -101,10 +112,12 @@ int entry_at(int side, int x, int y) {
 
 PanelKeyResult panel_mouse(_MEVENT& event) {
     PanelKeyResult result;
-    if (event.y > config.entry_rows + 3) return result;
+    if (event.y > config.entry_rows + 3)
+        return result;
     const int side = side_at(event.x);
     PANEL& p = panel_base[side];
-    if (!p.visible || !p.is_file_list()) return result;
+    if (!p.visible || !p.is_file_list())
+        return result;
     result.consumed = true;
 
     if (event.type == _MEVENT::WheelMove) {
@@ -112,7 +125,8 @@ PanelKeyResult panel_mouse(_MEVENT& event) {
             put_cursor(p, std::clamp(p.current_index() - 3 * event.wheel, 0, p.count - 1));
         return result;
     }
-    if (!is_press(event)) return result;
+    if (!is_press(event))
+        return result;
     if (event.type == _MEVENT::RightPress && on_top_frame(event.y)) {
         result.pending_key = kbF9;
         return result;
@@ -122,11 +136,13 @@ PanelKeyResult panel_mouse(_MEVENT& event) {
         make_curr(side);
     }
     if (on_top_frame(event.y) || on_bottom_rows(event.y)) {
-        if (p.count > 0 && event.type != _MEVENT::RightPress) result.pending_key = auto_scroll(p, event);
+        if (p.count > 0 && event.type != _MEVENT::RightPress)
+            result.pending_key = auto_scroll(p, event);
         return result;
     }
     const int index = entry_at(side, event.x, event.y);
-    if (index < 0) return result;
+    if (index < 0)
+        return result;
     put_cursor(p, index);
     switch (event.type) {
     case _MEVENT::RightPress:
@@ -140,8 +156,11 @@ PanelKeyResult panel_mouse(_MEVENT& event) {
         drag_to(p, index);
         show_cursor(panel_base, currpanel, true);
         break;
-    case _MEVENT::LeftDoubleClick: enter_entry(p, result); break;
-    default: break;
+    case _MEVENT::LeftDoubleClick:
+        enter_entry(p, result);
+        break;
+    default:
+        break;
     }
     return result;
 }

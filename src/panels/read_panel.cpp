@@ -42,7 +42,8 @@ void find_file_system(PANEL& p) {
     p.mount_point = Westring();
     if (!p.archive && p.path[0] == L'/')
         GetUnixFSInfo(p.fs_type, p.mount_point, p.path);
-    p.case_filter = !p.fs_type.empty() && !config.CaseFilter.empty() && config.CaseFilter.instri(p.fs_type) >= 0;
+    p.case_filter =
+        !p.fs_type.empty() && !config.CaseFilter.empty() && config.CaseFilter.instri(p.fs_type) >= 0;
 }
 
 // What a read keeps of the listing it replaces: the pool that holds the old
@@ -94,7 +95,9 @@ private:
 // The rules one read applies to every name.
 struct ReadRules {
     explicit ReadRules(const PANEL& p)
-        : filter(p.filter), show_hidden(config.Hidden), in_root(is_root(p.path) && !p.archive),
+        : filter(p.filter),
+          show_hidden(config.Hidden),
+          in_root(is_root(p.path) && !p.archive),
           retain_count(config.RetainCount && p.tree && panel_hooks.known_total) {}
     PanelFilter filter;
     bool show_hidden;

@@ -8,8 +8,8 @@
 #include "panels/mask.h"
 #include "panels/paint.h"
 #include "tui/dialog.h"
-#include "tui/msgbox.h"
 #include "tui/fieldhistory.h"
+#include "tui/msgbox.h"
 
 Westring last_tag_mask{L"*"};
 
@@ -18,12 +18,14 @@ namespace {
 bool taggable_panel(const PANEL& p) { return p.is_file_list() && !p.is_tree(); }
 
 void repaint_if_on_page(PANEL& p, int index) {
-    if (index >= p.top && index < p.top + p.page_size) print_entry(p, index);
+    if (index >= p.top && index < p.top + p.page_size)
+        print_entry(p, index);
 }
 
 // Whether group operations in this mode pass e by.
 bool group_skips(const entry& e, int mode, bool directories) {
-    if (e.is_directory() && !directories) return true;
+    if (e.is_directory() && !directories)
+        return true;
     return mode != TagOff && reserved_file(e.name());
 }
 
@@ -32,17 +34,22 @@ bool group_skips(const entry& e, int mode, bool directories) {
 bool reserved_file(const wchar_t* name) {
     static const wchar_t* const reserved[] = {L"descript.ion", L"EA DATA. SF", L"WP ROOT. SF"};
     for (const wchar_t* r : reserved)
-        if (std::wcscmp(name, r) == 0) return true;
+        if (std::wcscmp(name, r) == 0)
+            return true;
     return false;
 }
 
 bool tag(PANEL* panel, int index, int mode) {
     PANEL& p = *panel;
-    if (!taggable_panel(p) || index < 0 || index >= p.count) return false;
+    if (!taggable_panel(p) || index < 0 || index >= p.count)
+        return false;
     entry& e = *p.entries[index];
-    if (e.is_parent() || is_dotdot(e.name())) return false;
-    if (mode == TagToggle) mode = e.tagged ? TagOff : TagOn;
-    if (e.tagged == (mode == TagOn)) return false;
+    if (e.is_parent() || is_dotdot(e.name()))
+        return false;
+    if (mode == TagToggle)
+        mode = e.tagged ? TagOff : TagOn;
+    if (e.tagged == (mode == TagOn))
+        return false;
     e.tagged = mode == TagOn;
     p.tagged_count += mode;
     if (e.has_size()) {
@@ -62,7 +69,8 @@ int tag_matching(PANEL* panel, const Westring& mask_text, int mode, bool directo
     int changed = 0;
     for (int i = 0; i < panel->count; ++i) {
         const entry& e = *panel->entries[i];
-        if (!group_skips(e, mode, directories) && mask.matches(e) && tag(panel, i, mode)) ++changed;
+        if (!group_skips(e, mode, directories) && mask.matches(e) && tag(panel, i, mode))
+            ++changed;
     }
     paint_panel(panel);
     return changed;
@@ -77,7 +85,9 @@ public:
     static constexpr int MaskHistory = 4;
 
     TagMaskDialog(int mode, bool& directories, Westring& mask)
-        : Dialog(-1, 6, 34, 6 + 10 - 1, config.Colours[MessagesColour]), mode_(mode), directories_(directories) {
+        : Dialog(-1, 6, 34, 6 + 10 - 1, config.Colours[MessagesColour]),
+          mode_(mode),
+          directories_(directories) {
         PutTitle();
         AddStaticText(19, 3, L" Alt-D=Dirs ");
         AddStringField(1, 4, 1, mask, 30, -1, MaskHistory);
@@ -85,7 +95,8 @@ public:
     }
 
     int OnOtherKey(int key) override {
-        if (key != kbAltD) return 0;
+        if (key != kbAltD)
+            return 0;
         directories_ = !directories_;
         PutTitle();
         return 0;
@@ -105,15 +116,18 @@ private:
 }  // namespace
 
 bool wild_tag(PANEL* panel, int mode, bool shift) {
-    if (!taggable_panel(*panel)) return false;
+    if (!taggable_panel(*panel))
+        return false;
     bool directories = group_takes_directories(mode, shift);
     Westring mask = last_tag_mask;
     for (;;) {
         {
             TagMaskDialog dialog(mode, directories, mask);
-            if (dialog.Process() != DialogEnter) return false;
+            if (dialog.Process() != DialogEnter)
+                return false;
         }
-        if (Mask(mask).valid()) break;
+        if (Mask(mask).valid())
+            break;
         error(L"Syntax error in search expression", mask);
     }
     last_tag_mask = mask;
@@ -123,21 +137,25 @@ bool wild_tag(PANEL* panel, int mode, bool shift) {
 
 void tag_all(PANEL* panel, int mode, bool shift) {
     PANEL& p = *panel;
-    if (!p.visible || p.count == 0) return;
+    if (!p.visible || p.count == 0)
+        return;
     const bool directories = group_takes_directories(mode, shift);
     for (int i = 0; i < p.count; ++i) {
         const entry& e = *p.entries[i];
-        if (mode == TagOff || !group_skips(e, mode, directories)) tag(panel, i, mode);
+        if (mode == TagOff || !group_skips(e, mode, directories))
+            tag(panel, i, mode);
     }
     paint_panel(panel);
 }
 
 void restore_selection(PANEL* panel) {
     PANEL& p = *panel;
-    if (!taggable_panel(p)) return;
+    if (!taggable_panel(p))
+        return;
     for (int i = 0; i < p.count; ++i) {
         const entry& e = *p.entries[i];
-        if (e.tagged != e.was_tagged) tag(panel, i, e.was_tagged ? TagOn : TagOff);
+        if (e.tagged != e.was_tagged)
+            tag(panel, i, e.was_tagged ? TagOn : TagOff);
     }
     paint_panel(panel);
 }

@@ -121,10 +121,18 @@ void sort_entries(entry** entries, int count, int sortby) {
         return;
     direction = sortby < SortReverse ? 1 : -1;
     switch (sortby % SortReverse) {
-    case SortName: sort_by<comp_name>(entries, count); break;
-    case SortExtension: sort_by<comp_ext>(entries, count); break;
-    case SortTime: sort_by<comp_time>(entries, count); break;
-    case SortSize: sort_by<comp_size>(entries, count); break;
+    case SortName:
+        sort_by<comp_name>(entries, count);
+        break;
+    case SortExtension:
+        sort_by<comp_ext>(entries, count);
+        break;
+    case SortTime:
+        sort_by<comp_time>(entries, count);
+        break;
+    case SortSize:
+        sort_by<comp_size>(entries, count);
+        break;
     }
 }
 

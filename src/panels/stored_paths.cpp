@@ -33,9 +33,11 @@ public:
 
 int window_width() {
     int longest = 0;
-    for (const Westring& path : config.dirstore) longest = std::max(longest, path.strlen());
+    for (const Westring& path : config.dirstore)
+        longest = std::max(longest, path.strlen());
     int width = std::clamp(longest, 16, 70);
-    if (width % 2) ++width;
+    if (width % 2)
+        ++width;
     return width + 6;
 }
 
@@ -51,15 +53,18 @@ void store_path(const PANEL& panel, int slot) { config.dirstore[slot] = panel.pa
 
 int enter_stored_path(PANEL& panel, int slot, const wchar_t* message) {
     Westring path = config.dirstore[slot];
-    if (path.empty()) return 0;
-    if (expand_stored_path) expand_stored_path(path);
+    if (path.empty())
+        return 0;
+    if (expand_stored_path)
+        expand_stored_path(path);
     if (!ChangeVirtualWD(panel, path)) {
         error(message, path);
         return -1;
     }
     change_dir(panel.side(), Westring(), false, 0, 0);
     paint_panel(&panel);
-    if (panel.side() == currpanel) show_cursor(panel_base, currpanel, true);
+    if (panel.side() == currpanel)
+        show_cursor(panel_base, currpanel, true);
     return 1;
 }
 
@@ -90,7 +95,8 @@ int choose_slot(const PANEL& panel) {
         } else if (key == kbEsc || key == DialogEscape) {
             return -1;
         }
-        if (slot >= 0 && !config.dirstore[slot].empty()) return slot;
+        if (slot >= 0 && !config.dirstore[slot].empty())
+            return slot;
     }
 }
 

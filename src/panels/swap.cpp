@@ -68,7 +68,9 @@ void swap_panels() {
     store_panel_settings(config);
     // Both windows go before either is rebuilt, so neither brings back a
     // piece of the other.
-    for (PANEL& p : panel_base) remove_panel(&p);
-    for (PANEL& p : panel_base) show_panel_window(p);
+    for (PANEL& p : panel_base)
+        remove_panel(&p);
+    for (PANEL& p : panel_base)
+        show_panel_window(p);
     show_cursor(panel_base, currpanel, true);
 }

@@ -5,13 +5,11 @@
 #include "tui/dialog.h"
 
 PushButton::PushButton(Dialog& dialog, int x, int y, int value, const Westring& label)
-    : DialogElement(dialog, x, y, true), value_(value), label_(dialog.TakeHotLetter(index_, label))
-{
+    : DialogElement(dialog, x, y, true), value_(value), label_(dialog.TakeHotLetter(index_, label)) {
     SetHotValue(value);
 }
 
-int PushButton::ProcessEvent(Event& event)
-{
+int PushButton::ProcessEvent(Event& event) {
     if (event.type == Event::KeyPress) {
         if (event.key == L' ' || event.key == kbEnter) {
             dialog_.SetResult(value_);
@@ -28,13 +26,9 @@ int PushButton::ProcessEvent(Event& event)
     return 1;
 }
 
-void PushButton::ProcessHotKey()
-{
-    dialog_.SetResult(value_);
-}
+void PushButton::ProcessHotKey() { dialog_.SetResult(value_); }
 
-void PushButton::Draw()
-{
+void PushButton::Draw() {
     bool focused = HasFocus();
     Westring hot = HotList();
     if (!focused && value_ == dialog_.DefaultValue()) {

@@ -9,22 +9,15 @@ CheckBox::CheckBox(Dialog& dialog, int x, int y, char& value, const Westring& la
     : DialogElement(dialog, x, y, true),
       value_(value),
       label_(dialog.TakeHotLetter(index_, label)),
-      label_after_(label_after)
-{
-}
+      label_after_(label_after) {}
 
-int CheckBox::LabelX() const
-{
-    return label_after_ ? x_ + 5 : x_ - label_.strlen() - 2;
-}
+int CheckBox::LabelX() const { return label_after_ ? x_ + 5 : x_ - label_.strlen() - 2; }
 
-bool CheckBox::OnLabel(const Event& event) const
-{
+bool CheckBox::OnLabel(const Event& event) const {
     return MouseCheck(event, label_.strlen(), 1, LabelX(), y_);
 }
 
-int CheckBox::ProcessEvent(Event& event)
-{
+int CheckBox::ProcessEvent(Event& event) {
     if (event.type == Event::KeyPress) {
         switch (event.key) {
         case L' ':
@@ -53,15 +46,13 @@ int CheckBox::ProcessEvent(Event& event)
     return 1;
 }
 
-void CheckBox::ProcessHotKey()
-{
+void CheckBox::ProcessHotKey() {
     GetFocus();
     Toggle();
     Draw();
 }
 
-void CheckBox::Draw()
-{
+void CheckBox::Draw() {
     int colour = dialog_.GetColour(NormalColour);
     console->BeginPaint();
     dialog_.PutHot(LabelX(), y_, label_, HotList().c_str(), colour);
@@ -74,8 +65,7 @@ void CheckBox::Draw()
     console->EndPaint();
 }
 
-wchar_t CheckBox3S::Mark() const
-{
+wchar_t CheckBox3S::Mark() const {
     switch (value_) {
     case 1:
         return 0x00B7;

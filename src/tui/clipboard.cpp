@@ -4,8 +4,7 @@
 
 WestringStore clip;
 
-Westring getclipline()
-{
+Westring getclipline() {
     GetGlobalClip(clip);
     int first = 0;
     int last = clip.Count() - 1;
@@ -23,14 +22,10 @@ Westring getclipline()
     return line;
 }
 
-void putclipline(const Westring& text)
-{
+void putclipline(const Westring& text) {
     clip.DestroyAll();
     clip.AddObject(new Westring(text));
     PutGlobalClip(clip);
 }
 
-void putclipline(const Estring& text)
-{
-    putclipline(MkWestring(text));
-}
+void putclipline(const Estring& text) { putclipline(MkWestring(text)); }

@@ -42,21 +42,25 @@ Westring clock_text(int hour, int minute, int second, bool hours24) {
 int clock_width(bool hours24) { return hours24 ? 5 : 6; }
 
 void init_clock() {
-    if (!config.Clock || clock_win || !console) return;
+    if (!config.Clock || clock_win || !console)
+        return;
     const int cols = console->Cols();
-    clock_win = std::make_unique<Win>(cols - clock_width(hours24()), 0, cols - 1, 0, config.Colours[ClockColour]);
+    clock_win =
+        std::make_unique<Win>(cols - clock_width(hours24()), 0, cols - 1, 0, config.Colours[ClockColour]);
     paint_time();
     SetIdleHook(update_clock);
 }
 
 void hide_clock() {
-    if (!clock_win) return;
+    if (!clock_win)
+        return;
     SetIdleHook({});
     clock_win.reset();
 }
 
 void update_clock() {
-    if (!config.Clock || !clock_win) return;
+    if (!config.Clock || !clock_win)
+        return;
     // The mode may have changed under a shown clock: rebuild it in its
     // new width.
     if (clock_win->X2() - clock_win->X1() + 1 != clock_width(hours24())) {

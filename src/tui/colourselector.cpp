@@ -4,8 +4,7 @@
 #include "console/events.h"
 #include "tui/dialog.h"
 
-int StepColour(int attr, bool background, int delta)
-{
+int StepColour(int attr, bool background, int delta) {
     int shift = background ? 4 : 0;
     int nibble = ((((attr >> shift) & 0x0F) + delta) % 16 + 16) % 16;
     return (attr & ~(0x0F << shift)) | (nibble << shift);
@@ -13,24 +12,33 @@ int StepColour(int attr, bool background, int delta)
 
 ColourSelector::ColourSelector(Dialog& dialog, int x, int y, int width, int height, const char* const* names,
                                unsigned char* colours, int count, int& current, int exit_value)
-    : ListBoxString(dialog, x, y, width, height, names, count, current, exit_value), colours_(colours)
-{
-}
+    : ListBoxString(dialog, x, y, width, height, names, count, current, exit_value), colours_(colours) {}
 
-int ColourSelector::ProcessEvent(Event& event)
-{
+int ColourSelector::ProcessEvent(Event& event) {
     if (event.type == Event::KeyPress && current_ >= 0 && current_ < count_) {
         int delta = 0;
         bool background = false;
         switch (event.key) {
-        case L'f': delta = 1; break;
-        case L'F': delta = -1; break;
-        case L'b': delta = 1; background = true; break;
-        case L'B': delta = -1; background = true; break;
-        default: break;
+        case L'f':
+            delta = 1;
+            break;
+        case L'F':
+            delta = -1;
+            break;
+        case L'b':
+            delta = 1;
+            background = true;
+            break;
+        case L'B':
+            delta = -1;
+            background = true;
+            break;
+        default:
+            break;
         }
         if (delta != 0) {
-            colours_[current_] = static_cast<unsigned char>(StepColour(colours_[current_], background, delta));
+            colours_[current_] =
+                static_cast<unsigned char>(StepColour(colours_[current_], background, delta));
             Draw();
             return 1;
         }
@@ -38,8 +46,7 @@ int ColourSelector::ProcessEvent(Event& event)
     return ListBoxString::ProcessEvent(event);
 }
 
-void ColourSelector::DrawLine(int row, int item, int)
-{
+void ColourSelector::DrawLine(int row, int item, int) {
     int frame_colour = dialog_.GetColour(NormalColour);
     if (item < 0 || item >= count_) {
         dialog_.puts_at(x_ - 1, y_ + row, String(L' ', width_ + 2), frame_colour);

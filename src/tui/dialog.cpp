@@ -24,8 +24,7 @@ namespace {
 // the order they were taken.
 thread_local std::vector<Dialog*> held_dialogs;
 
-int HotLetterLength(const Westring& label)
-{
+int HotLetterLength(const Westring& label) {
     return label.chr(L'_') >= 0 ? label.strlen() - 1 : label.strlen();
 }
 
@@ -33,27 +32,21 @@ int HotLetterLength(const Westring& label)
 
 // ---- Locking.
 
-DialogLock::DialogLock(Dialog& dialog) : dialog_(dialog)
-{
+DialogLock::DialogLock(Dialog& dialog) : dialog_(dialog) {
     dialog_.LockSem().Request(WaitForever);
     held_dialogs.push_back(&dialog_);
 }
 
-DialogLock::~DialogLock()
-{
+DialogLock::~DialogLock() {
     auto it = std::find(held_dialogs.rbegin(), held_dialogs.rend(), &dialog_);
     if (it != held_dialogs.rend())
         held_dialogs.erase(std::next(it).base());
     dialog_.LockSem().Release();
 }
 
-bool HoldsDialogLocks()
-{
-    return !held_dialogs.empty();
-}
+bool HoldsDialogLocks() { return !held_dialogs.empty(); }
 
-void WithoutDialogLocks(const std::function<void()>& fn)
-{
+void WithoutDialogLocks(const std::function<void()>& fn) {
     struct Held {
         Dialog* dialog;
         int count;
@@ -79,15 +72,13 @@ void WithoutDialogLocks(const std::function<void()>& fn)
 FieldHistories& Dialog::FieldHistory = field_histories();
 
 Dialog::Dialog(int x, int y, int width_or_x2, int height_or_y2, int colour)
-    : Win(x, y, width_or_x2, height_or_y2, colour, colour, 0)
-{
+    : Win(x, y, width_or_x2, height_or_y2, colour, colour, 0) {
     colours_[NormalColour] = static_cast<unsigned char>(colour);
     colours_[FieldColour] = config.Colours[InputFieldsColour];
     colours_[FocusedButtonColour] = config.Colours[InputFieldsColour];
 }
 
-Dialog::~Dialog()
-{
+Dialog::~Dialog() {
     if (result_ != 0 && result_ != DialogEscape)
         SaveToHistory();
     // Last created first: an element's own windows lie over earlier ones.
@@ -96,13 +87,9 @@ Dialog::~Dialog()
     console->SetCursorType(0);
 }
 
-bool Dialog::OnFocusChange(int, int&)
-{
-    return true;
-}
+bool Dialog::OnFocusChange(int, int&) { return true; }
 
-int Dialog::AddElement(std::unique_ptr<DialogElement> element, int group)
-{
+int Dialog::AddElement(std::unique_ptr<DialogElement> element, int group) {
     DialogLock lock(*this);
     int index = Count();
     element->index_ = index;
@@ -121,25 +108,21 @@ int Dialog::AddElement(std::unique_ptr<DialogElement> element, int group)
     return index;
 }
 
-int Dialog::AddStaticText(int x, int y, const Westring& text, int colour)
-{
+int Dialog::AddStaticText(int x, int y, const Westring& text, int colour) {
     return AddElement(std::make_unique<StaticText>(*this, x, y, text, colour), 0);
 }
 
-int Dialog::AddPushButton(int x, int y, int group, int value, const Westring& label)
-{
+int Dialog::AddPushButton(int x, int y, int group, int value, const Westring& label) {
     if (default_value_ == 0)
         default_value_ = value;
     return AddElement(std::make_unique<PushButton>(*this, x, y, value, label), group);
 }
 
-int Dialog::AddPushButtonGroup(int x, int y, int group, std::initializer_list<ButtonSpec> buttons)
-{
+int Dialog::AddPushButtonGroup(int x, int y, int group, std::initializer_list<ButtonSpec> buttons) {
     return AddPushButtonGroup(x, y, group, std::vector<ButtonSpec>(buttons));
 }
 
-int Dialog::AddPushButtonGroup(int x, int y, int group, const std::vector<ButtonSpec>& buttons)
-{
+int Dialog::AddPushButtonGroup(int x, int y, int group, const std::vector<ButtonSpec>& buttons) {
     int frame = Framed() ? 1 : 0;
     if (x < 0) {
         int total = 0;
@@ -162,79 +145,65 @@ int Dialog::AddPushButtonGroup(int x, int y, int group, const std::vector<Button
     return first;
 }
 
-int Dialog::AddOkCancel(int x, int y, int group)
-{
+int Dialog::AddOkCancel(int x, int y, int group) {
     return AddPushButtonGroup(x, y, group, {{DialogEnter, "_OK"}, {DialogEscape, "Cancel"}});
 }
 
-int Dialog::AddStringField(int x, int y, int group, Westring& value, int width, int max_length, int history)
-{
+int Dialog::AddStringField(int x, int y, int group, Westring& value, int width, int max_length, int history) {
     return AddElement(std::make_unique<StringField>(*this, x, y, value, width, max_length, history), group);
 }
 
-int Dialog::AddIntField(int x, int y, int group, int& value, int width, bool keep_text, int history)
-{
+int Dialog::AddIntField(int x, int y, int group, int& value, int width, bool keep_text, int history) {
     return AddElement(std::make_unique<IntegerField>(*this, x, y, value, width, keep_text, history), group);
 }
 
-int Dialog::AddCheckBox(int x, int y, int group, char& value, const Westring& label, bool label_after)
-{
+int Dialog::AddCheckBox(int x, int y, int group, char& value, const Westring& label, bool label_after) {
     return AddElement(std::make_unique<CheckBox>(*this, x, y, value, label, label_after), group);
 }
 
-int Dialog::AddCheckBox3S(int x, int y, int group, char& value, const Westring& label, bool label_after)
-{
+int Dialog::AddCheckBox3S(int x, int y, int group, char& value, const Westring& label, bool label_after) {
     return AddElement(std::make_unique<CheckBox3S>(*this, x, y, value, label, label_after), group);
 }
 
-int Dialog::AddRadioButton(int x, int y, int group, int& variable, int value, const Westring& label)
-{
+int Dialog::AddRadioButton(int x, int y, int group, int& variable, int value, const Westring& label) {
     return AddElement(std::make_unique<RadioButton>(*this, x, y, variable, value, label), group);
 }
 
 int Dialog::AddListBox(int x, int y, int group, int width, int height, const char* const* items, int count,
-                       int& current, int exit_value)
-{
+                       int& current, int exit_value) {
     return AddElement(
-        std::make_unique<ListBoxString>(*this, x, y, width, height, items, count, current, exit_value), group);
+        std::make_unique<ListBoxString>(*this, x, y, width, height, items, count, current, exit_value),
+        group);
 }
 
 int Dialog::AddListBox(int x, int y, int group, int width, int height, EstringStore& items, int& current,
-                       int exit_value)
-{
-    return AddElement(std::make_unique<ListBoxEstring>(*this, x, y, width, height, items, current, exit_value),
-                      group);
+                       int exit_value) {
+    return AddElement(
+        std::make_unique<ListBoxEstring>(*this, x, y, width, height, items, current, exit_value), group);
 }
 
 int Dialog::AddListBox(int x, int y, int group, int width, int height, WestringStore& items, int& current,
-                       int exit_value)
-{
-    return AddElement(std::make_unique<ListBoxWestring>(*this, x, y, width, height, items, current, exit_value),
-                      group);
+                       int exit_value) {
+    return AddElement(
+        std::make_unique<ListBoxWestring>(*this, x, y, width, height, items, current, exit_value), group);
 }
 
 int Dialog::AddColourSelector(int x, int y, int group, int width, int height, const char* const* names,
-                              unsigned char* colours, int count, int& current, int exit_value)
-{
-    return AddElement(std::make_unique<ColourSelector>(*this, x, y, width, height, names, colours, count, current,
-                                                       exit_value),
+                              unsigned char* colours, int count, int& current, int exit_value) {
+    return AddElement(std::make_unique<ColourSelector>(*this, x, y, width, height, names, colours, count,
+                                                       current, exit_value),
                       group);
 }
 
-int Dialog::AddExitKey(int key)
-{
-    return AddElement(std::make_unique<ExitKey>(*this, key), 0);
-}
+int Dialog::AddExitKey(int key) { return AddElement(std::make_unique<ExitKey>(*this, key), 0); }
 
-int Dialog::AddProgressIndicator(int x, int y, int width, float& fraction)
-{
+int Dialog::AddProgressIndicator(int x, int y, int width, float& fraction) {
     return AddElement(std::make_unique<ProgressIndicator>(*this, x, y, width, fraction), 0);
 }
 
 // ---- Settings.
 
-void Dialog::SetAccelerators(const char* chars, int n)
-{
+void Dialog::SetAccelerators(const char* chars, int n) {
     if (static_cast<int>(accelerators_.size()) < n)
         accelerators_.resize(n, 0);
     for (int i = 0; i < n; ++i)
@@ -243,16 +212,14 @@ void Dialog::SetAccelerators(const char* chars, int n)
     Draw(-1);
 }
 
-void Dialog::SetDefault(int index)
-{
+void Dialog::SetDefault(int index) {
     DialogElement* element = Element(index);
     if (element && element->GetElementType() == PushButtonElement)
         default_value_ = static_cast<PushButton*>(element)->Value();
     Draw(-1);
 }
 
-void Dialog::SetColour(int which, int attr)
-{
+void Dialog::SetColour(int which, int attr) {
     if (which < 0 || which > 2)
         return;
     colours_[which] = static_cast<unsigned char>(attr);
@@ -260,22 +227,19 @@ void Dialog::SetColour(int which, int attr)
         Win::SetColour(attr);
 }
 
-DialogElement* Dialog::Element(int index) const
-{
+DialogElement* Dialog::Element(int index) const {
     if (index < 0 || index >= Count())
         return nullptr;
     return elements_[index].get();
 }
 
-wchar_t Dialog::Accelerator(int index) const
-{
+wchar_t Dialog::Accelerator(int index) const {
     if (index < 0 || index >= accelerator_count_ || index >= static_cast<int>(accelerators_.size()))
         return 0;
     return accelerators_[index];
 }
 
-Westring Dialog::TakeHotLetter(int index, const Westring& label)
-{
+Westring Dialog::TakeHotLetter(int index, const Westring& label) {
     int at = label.chr(L'_');
     if (at < 0)
         return label;
@@ -292,8 +256,7 @@ Westring Dialog::TakeHotLetter(int index, const Westring& label)
 
 // ---- Drawing and messages.
 
-void Dialog::Draw(int index)
-{
+void Dialog::Draw(int index) {
     DialogLock lock(*this);
     if (index >= 0) {
         if (DialogElement* element = Element(index))
@@ -306,31 +269,28 @@ void Dialog::Draw(int index)
     console->EndPaint();
 }
 
-int Dialog::SendMessage(int index, Event& event)
-{
+int Dialog::SendMessage(int index, Event& event) {
     DialogLock lock(*this);
     DialogElement* element = Element(index);
     return element ? element->ProcessEvent(event) : 0;
 }
 
-void Dialog::SetSeekValue(int index, const Westring& text)
-{
+void Dialog::SetSeekValue(int index, const Westring& text) {
     DialogLock lock(*this);
     DialogElement* element = Element(index);
-    if (element && element->GetElementType() >= ListBoxElement && element->GetElementType() <= ColourSelectorElement)
+    if (element && element->GetElementType() >= ListBoxElement &&
+        element->GetElementType() <= ColourSelectorElement)
         static_cast<ListBoxBase*>(element)->SetSeekValue(text);
 }
 
-void Dialog::SaveToHistory()
-{
+void Dialog::SaveToHistory() {
     for (auto& element : elements_)
         element->SaveToHistory();
 }
 
 // ---- Focus.
 
-void Dialog::ChangeFocus(int index)
-{
+void Dialog::ChangeFocus(int index) {
     if (index < 0 || index >= Count() || index == focused_)
         return;
     int old = focused_;
@@ -350,8 +310,7 @@ void Dialog::ChangeFocus(int index)
     PostFocusChange();
 }
 
-void Dialog::MoveInterGroup(int direction)
-{
+void Dialog::MoveInterGroup(int direction) {
     int n = Count();
     if (n == 0)
         return;
@@ -367,8 +326,7 @@ void Dialog::MoveInterGroup(int direction)
         MoveIntraGroup(direction);
 }
 
-void Dialog::MoveIntraGroup(int direction)
-{
+void Dialog::MoveIntraGroup(int direction) {
     int n = Count();
     if (n == 0)
         return;
@@ -381,8 +339,7 @@ void Dialog::MoveIntraGroup(int direction)
         ChangeFocus(i);
 }
 
-void Dialog::SettleFocus()
-{
+void Dialog::SettleFocus() {
     if (Count() == 0)
         return;
     focused_ = std::clamp(focused_, 0, Count() - 1);
@@ -398,8 +355,7 @@ void Dialog::SettleFocus()
 
 // ---- The modal loop.
 
-int Dialog::Process(int timeout)
-{
+int Dialog::Process(int timeout) {
     result_ = 0;
     pressed_outside_ = false;
     console->SetCursorType(0);
@@ -427,8 +383,7 @@ int Dialog::Process(int timeout)
     return result_;
 }
 
-void Dialog::HandleEvent(Event& event)
-{
+void Dialog::HandleEvent(Event& event) {
     if (event.type == Event::KeyPress) {
         HandleKey(event);
         return;
@@ -441,8 +396,7 @@ void Dialog::HandleEvent(Event& event)
     HandleMouse(event, inside);
 }
 
-void Dialog::HandleKey(Event& event)
-{
+void Dialog::HandleKey(Event& event) {
     if (elements_[focused_]->ProcessEvent(event))
         return;
     int key = event.key;
@@ -477,8 +431,7 @@ void Dialog::HandleKey(Event& event)
         result_ = other;
 }
 
-bool Dialog::DispatchHotKey(int key)
-{
+bool Dialog::DispatchHotKey(int key) {
     for (auto& element : elements_) {
         if (element->hot_value_ != 0 && element->hot_value_ == key) {
             element->ProcessHotKey();
@@ -510,8 +463,7 @@ bool Dialog::DispatchHotKey(int key)
     return false;
 }
 
-void Dialog::HandleMouse(Event& event, bool inside)
-{
+void Dialog::HandleMouse(Event& event, bool inside) {
     switch (event.type) {
     case Event::LeftPress:
     case Event::LeftDoubleClick:

@@ -6,26 +6,20 @@ FieldHistoryWriter history_writer = nullptr;
 
 }  // namespace
 
-FieldHistories& field_histories()
-{
+FieldHistories& field_histories() {
     static FieldHistories histories;
     return histories;
 }
 
-WestringStore* field_history(int index)
-{
+WestringStore* field_history(int index) {
     if (index < 0 || index >= FieldHistoryCount)
         return nullptr;
     return &field_histories()[index];
 }
 
-void SetFieldHistoryWriter(FieldHistoryWriter writer)
-{
-    history_writer = writer;
-}
+void SetFieldHistoryWriter(FieldHistoryWriter writer) { history_writer = writer; }
 
-void AddFieldHist(const Westring& text, int index, bool no_write)
-{
+void AddFieldHist(const Westring& text, int index, bool no_write) {
     WestringStore* list = field_history(index);
     if (!list)
         return;

@@ -10,8 +10,7 @@ constexpr int MaxDigits = 18;
 
 }  // namespace
 
-int SaturatingAtoi(const Westring& text)
-{
+int SaturatingAtoi(const Westring& text) {
     const wchar_t* p = text.c_str();
     while (*p == L' ' || *p == L'\t')
         ++p;
@@ -29,8 +28,7 @@ int SaturatingAtoi(const Westring& text)
     return static_cast<int>(std::min(value, static_cast<long long>(INT_MAX)));
 }
 
-Westring IntToWestring(int value)
-{
+Westring IntToWestring(int value) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", value);
     return Westring(digits);
@@ -40,17 +38,11 @@ IntegerField::IntegerField(Dialog& dialog, int x, int y, int& value, int width, 
     : IntegerFieldText{IntToWestring(value)},
       StringField(dialog, x, y, text, width, std::min(width, MaxDigits), history),
       number_(value),
-      keep_text_(keep_text)
-{
-}
+      keep_text_(keep_text) {}
 
-void IntegerField::Changed()
-{
-    number_ = SaturatingAtoi(text);
-}
+void IntegerField::Changed() { number_ = SaturatingAtoi(text); }
 
-void IntegerField::Draw()
-{
+void IntegerField::Draw() {
     if (!(keep_text_ && SaturatingAtoi(text) == number_))
         text = IntToWestring(number_);
     StringField::Draw();

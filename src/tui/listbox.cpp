@@ -22,25 +22,20 @@ ListBoxBase::ListBoxBase(Dialog& dialog, int x, int y, int width, int height, in
       height_(std::max(1, height)),
       count_(std::max(0, count)),
       current_(current),
-      exit_value_(exit_value)
-{
-}
+      exit_value_(exit_value) {}
 
 ListBoxBase::~ListBoxBase() = default;
 
-int ListBoxBase::RowColour(int item) const
-{
+int ListBoxBase::RowColour(int item) const {
     bool cursor_row = item == current_ && HasFocus();
     return config.Colours[cursor_row ? MenuHighlightColour : MenuColour];
 }
 
-void ListBoxBase::DrawText(int row, const Westring& text, int colour)
-{
+void ListBoxBase::DrawText(int row, const Westring& text, int colour) {
     dialog_.puts_at(x_, y_ + row, text.left(width_).pad(width_), colour);
 }
 
-void ListBoxBase::Draw()
-{
+void ListBoxBase::Draw() {
     current_ = count_ == 0 ? 0 : std::clamp(current_, 0, count_ - 1);
     int line = current_ - top_;
     if (line < 0)
@@ -65,15 +60,13 @@ void ListBoxBase::Draw()
     full_redraw_ = false;
 }
 
-void ListBoxBase::FocusChange(int gained)
-{
+void ListBoxBase::FocusChange(int gained) {
     if (!gained)
         ClearSeek();
     Draw();
 }
 
-int ListBoxBase::ProcessEvent(Event& event)
-{
+int ListBoxBase::ProcessEvent(Event& event) {
     switch (event.type) {
     case MsgSetCount: {
         int count = std::max(0, event.key);
@@ -94,19 +87,14 @@ int ListBoxBase::ProcessEvent(Event& event)
     }
 }
 
-void ListBoxBase::Accept()
-{
-    dialog_.SetResult(exit_value_ > 0 ? exit_value_ : dialog_.EnterResult());
-}
+void ListBoxBase::Accept() { dialog_.SetResult(exit_value_ > 0 ? exit_value_ : dialog_.EnterResult()); }
 
-void ListBoxBase::MoveCurrent(int delta)
-{
+void ListBoxBase::MoveCurrent(int delta) {
     if (count_ > 0)
         current_ = std::clamp(current_ + delta, 0, count_ - 1);
 }
 
-int ListBoxBase::ProcessKey(int key)
-{
+int ListBoxBase::ProcessKey(int key) {
     bool seeking = false;
     int used = 1;
     switch (key) {
@@ -160,8 +148,7 @@ int ListBoxBase::ProcessKey(int key)
     return used;
 }
 
-bool ListBoxBase::Seek(wchar_t c)
-{
+bool ListBoxBase::Seek(wchar_t c) {
     Westring wanted = seek_ + c;
     int length = wanted.strlen();
     for (int k = 0; k < count_; ++k) {
@@ -177,8 +164,7 @@ bool ListBoxBase::Seek(wchar_t c)
     return false;
 }
 
-void ListBoxBase::SetSeekValue(const Westring& text)
-{
+void ListBoxBase::SetSeekValue(const Westring& text) {
     int length = text.strlen();
     if (length == 0)
         return;
@@ -187,8 +173,7 @@ void ListBoxBase::SetSeekValue(const Westring& text)
     Draw();
 }
 
-void ListBoxBase::ShowSeek()
-{
+void ListBoxBase::ShowSeek() {
     seek_window_.reset();
     int width = seek_.strlen() + 2;
     int right = dialog_.X2() - 1;
@@ -197,14 +182,12 @@ void ListBoxBase::ShowSeek()
     seek_window_->puts_at(1, 0, seek_);
 }
 
-void ListBoxBase::ClearSeek()
-{
+void ListBoxBase::ClearSeek() {
     seek_ = Westring();
     seek_window_.reset();
 }
 
-int ListBoxBase::ProcessMouse(const Event& event)
-{
+int ListBoxBase::ProcessMouse(const Event& event) {
     bool above = MouseCheck(event, width_, 1, x_, y_ - 1);
     bool below = MouseCheck(event, width_, 1, x_, y_ + height_);
     if ((above || below) && (event.type == Event::LeftPress || event.type == Event::LeftDrag)) {
@@ -244,8 +227,7 @@ int ListBoxBase::ProcessMouse(const Event& event)
     return 1;
 }
 
-void ListBoxBase::AutoScroll(int direction)
-{
+void ListBoxBase::AutoScroll(int direction) {
     // Steps until the button is released (any event) or the list ends.
     for (;;) {
         int before = current_;
@@ -264,38 +246,23 @@ void ListBoxBase::AutoScroll(int direction)
 
 ListBoxString::ListBoxString(Dialog& dialog, int x, int y, int width, int height, const char* const* items,
                              int count, int& current, int exit_value)
-    : ListBoxBase(dialog, x, y, width, height, count, current, exit_value), items_(items)
-{
-}
+    : ListBoxBase(dialog, x, y, width, height, count, current, exit_value), items_(items) {}
 
-Westring ListBoxString::ItemText(int item) const
-{
+Westring ListBoxString::ItemText(int item) const {
     return item >= 0 && item < count_ && items_[item] ? Westring(items_[item]) : Westring();
 }
 
-void ListBoxString::DrawLine(int row, int item, int colour)
-{
-    DrawText(row, ItemText(item), colour);
-}
+void ListBoxString::DrawLine(int row, int item, int colour) { DrawText(row, ItemText(item), colour); }
 
-Westring ListBoxString::SeekString(int item) const
-{
-    return ItemText(item);
-}
+Westring ListBoxString::SeekString(int item) const { return ItemText(item); }
 
 ListBoxEstring::ListBoxEstring(Dialog& dialog, int x, int y, int width, int height, EstringStore& items,
                                int& current, int exit_value)
-    : ListBoxBase(dialog, x, y, width, height, items.Count(), current, exit_value), items_(items)
-{
-}
+    : ListBoxBase(dialog, x, y, width, height, items.Count(), current, exit_value), items_(items) {}
 
-void ListBoxEstring::DrawLine(int row, int item, int colour)
-{
-    DrawText(row, SeekString(item), colour);
-}
+void ListBoxEstring::DrawLine(int row, int item, int colour) { DrawText(row, SeekString(item), colour); }
 
-Westring ListBoxEstring::SeekString(int item) const
-{
+Westring ListBoxEstring::SeekString(int item) const {
     const EstringStore& items = items_;
     const Estring* text = item >= 0 && item < count_ ? items[item] : nullptr;
     return text ? MkWestring(*text) : Westring();
@@ -303,17 +270,11 @@ Westring ListBoxEstring::SeekString(int item) const
 
 ListBoxWestring::ListBoxWestring(Dialog& dialog, int x, int y, int width, int height, WestringStore& items,
                                  int& current, int exit_value)
-    : ListBoxBase(dialog, x, y, width, height, items.Count(), current, exit_value), items_(items)
-{
-}
+    : ListBoxBase(dialog, x, y, width, height, items.Count(), current, exit_value), items_(items) {}
 
-void ListBoxWestring::DrawLine(int row, int item, int colour)
-{
-    DrawText(row, SeekString(item), colour);
-}
+void ListBoxWestring::DrawLine(int row, int item, int colour) { DrawText(row, SeekString(item), colour); }
 
-Westring ListBoxWestring::SeekString(int item) const
-{
+Westring ListBoxWestring::SeekString(int item) const {
     const WestringStore& items = items_;
     const Westring* text = item >= 0 && item < count_ ? items[item] : nullptr;
     return text ? *text : Westring();

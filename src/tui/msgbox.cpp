@@ -16,15 +16,19 @@ struct ButtonSet {
     std::vector<ButtonSpec> buttons;
 };
 
-const ButtonSet& Buttons(int set)
-{
+const ButtonSet& Buttons(int set) {
     static const ButtonSet sets[] = {
         {8, {{'y', "_OK"}}},
         {20, {{'y', "_OK"}, {DialogEscape, "Cancel"}}},
         {50, {{'y', "_OK"}, {DialogEscape, "Cancel"}, {'s', "Skip"}, {'a', "All"}, {'e', "None"}}},
         {33, {{'r', "Retry"}, {'s', "Skip"}, {DialogEscape, "Cancel"}}},
         {61,
-         {{'y', "_OK"}, {DialogEscape, "Cancel"}, {'s', "Skip"}, {'a', "All"}, {'e', "None"}, {'d', "All Older"}}},
+         {{'y', "_OK"},
+          {DialogEscape, "Cancel"},
+          {'s', "Skip"},
+          {'a', "All"},
+          {'e', "None"},
+          {'d', "All Older"}}},
     };
     return sets[set >= 0 && set <= ButtonsOkCancelSkipAllNoneOlder ? set : ButtonsOk];
 }
@@ -41,8 +45,7 @@ struct MessageBox::Layout {
 
 namespace {
 
-MessageBox::Layout LayOut(const Westring& message, const Westring& name, char flags)
-{
+MessageBox::Layout LayOut(const Westring& message, const Westring& name, char flags) {
     int room = console->Cols() - ScreenMargin;
     MessageBox::Layout box;
     box.lines = SplitMessageLines(message, room);
@@ -58,8 +61,7 @@ MessageBox::Layout LayOut(const Westring& message, const Westring& name, char fl
 
 }  // namespace
 
-std::vector<Westring> SplitMessageLines(const Westring& message, int width)
-{
+std::vector<Westring> SplitMessageLines(const Westring& message, int width) {
     std::vector<Westring> lines;
     Westring rest = message;
     while (static_cast<int>(lines.size()) < MaxMessageLines) {
@@ -83,13 +85,9 @@ std::vector<Westring> SplitMessageLines(const Westring& message, int width)
 }
 
 MessageBox::MessageBox(const Westring& message, const Westring& name, char flags)
-    : MessageBox(LayOut(message, name, flags), flags)
-{
-}
+    : MessageBox(LayOut(message, name, flags), flags) {}
 
-MessageBox::MessageBox(const Layout& box, char flags)
-    : Dialog(-1, -3, box.width, box.height, box.colour)
-{
+MessageBox::MessageBox(const Layout& box, char flags) : Dialog(-1, -3, box.width, box.height, box.colour) {
     int n = static_cast<int>(box.lines.size());
     console->BeginPaint();
     for (int row = 0; row < n; ++row)
@@ -103,8 +101,7 @@ MessageBox::MessageBox(const Layout& box, char flags)
     console->EndPaint();
 }
 
-char MessageBox::Ask()
-{
+char MessageBox::Ask() {
     int result = Process();
     if (result == DialogEnter)
         return 'y';
@@ -113,8 +110,7 @@ char MessageBox::Ask()
     return static_cast<char>(result);
 }
 
-char error(const Westring& message, const Westring& name, char flags)
-{
+char error(const Westring& message, const Westring& name, char flags) {
     MessageBox box(message, name, flags);
     return box.Ask();
 }

@@ -16,22 +16,19 @@ thread_local bool on_indicator_thread = false;
 constexpr wchar_t Spinner[] = L"-\\|/";
 constexpr int CountWidth = 12;
 
-void Unregister(ProgressIndicatorThread* indicator)
-{
+void Unregister(ProgressIndicatorThread* indicator) {
     std::lock_guard<std::mutex> lock(running_mutex);
     running.erase(std::remove(running.begin(), running.end(), indicator), running.end());
 }
 
 }  // namespace
 
-Clock& SystemTime()
-{
+Clock& SystemTime() {
     static SystemClock clock;
     return clock;
 }
 
-void StopProgressIndicators()
-{
+void StopProgressIndicators() {
     if (on_indicator_thread)
         return;
     for (;;) {
@@ -48,13 +45,9 @@ void StopProgressIndicators()
 
 ProgressIndicatorThread::ProgressIndicatorThread(Clock& clock) : clock_(clock) {}
 
-ProgressIndicatorThread::~ProgressIndicatorThread()
-{
-    Stop();
-}
+ProgressIndicatorThread::~ProgressIndicatorThread() { Stop(); }
 
-void ProgressIndicatorThread::Start()
-{
+void ProgressIndicatorThread::Start() {
     if (thread_.Valid())
         return;
     {
@@ -71,8 +64,7 @@ void ProgressIndicatorThread::Start()
         Unregister(this);
 }
 
-void ProgressIndicatorThread::Stop()
-{
+void ProgressIndicatorThread::Stop() {
     if (thread_.Valid()) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -85,16 +77,14 @@ void ProgressIndicatorThread::Stop()
     window_.reset();
 }
 
-bool ProgressIndicatorThread::WaitForStop(Clock::time_point deadline)
-{
+bool ProgressIndicatorThread::WaitForStop(Clock::time_point deadline) {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stop_ && clock_.Now() < deadline)
         clock_.WaitUntil(wake_, lock, deadline);
     return stop_;
 }
 
-void ProgressIndicatorThread::Run()
-{
+void ProgressIndicatorThread::Run() {
     on_indicator_thread = true;
     const auto interval = std::chrono::milliseconds(UpdateIntervalMs);
     Clock::time_point next = started_ + std::chrono::milliseconds(FirstUpdateMs);
@@ -109,18 +99,13 @@ void ProgressIndicatorThread::Run()
 }
 
 DirReadProgress::DirReadProgress(const std::atomic<int>& count, Clock& clock)
-    : ProgressIndicatorThread(clock), count_(count)
-{
+    : ProgressIndicatorThread(clock), count_(count) {
     Start();
 }
 
-DirReadProgress::~DirReadProgress()
-{
-    Stop();
-}
+DirReadProgress::~DirReadProgress() { Stop(); }
 
-void DirReadProgress::Update()
-{
+void DirReadProgress::Update() {
     if (!window_) {
         window_ = std::make_unique<Dialog>(-1, -3, 35, 6, config.Colours[MessagesColour]);
         window_->puts_at(4, 1, Westring("Reading directory:"));
@@ -131,20 +116,16 @@ void DirReadProgress::Update()
     window_->puts_at(4, 2, L"Files: " + itoa_comma(static_cast<std::uint32_t>(count), CountWidth));
 }
 
-FileReadProgress::FileReadProgress(const std::atomic<std::int64_t>& done, const std::atomic<std::int64_t>& total,
-                                   const Westring& title, Clock& clock)
-    : ProgressIndicatorThread(clock), done_(done), total_(total), title_(title)
-{
+FileReadProgress::FileReadProgress(const std::atomic<std::int64_t>& done,
+                                   const std::atomic<std::int64_t>& total, const Westring& title,
+                                   Clock& clock)
+    : ProgressIndicatorThread(clock), done_(done), total_(total), title_(title) {
     Start();
 }
 
-FileReadProgress::~FileReadProgress()
-{
-    Stop();
-}
+FileReadProgress::~FileReadProgress() { Stop(); }
 
-void FileReadProgress::Update()
-{
+void FileReadProgress::Update() {
     if (!window_) {
         window_ = std::make_unique<Dialog>(-1, -3, 40, 5, config.Colours[MessagesColour]);
         window_->PutCentre(0, title_);

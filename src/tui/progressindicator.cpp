@@ -11,8 +11,7 @@ constexpr wchar_t LightShade = 0x2591;
 
 }  // namespace
 
-int FilledCells(int width, float fraction)
-{
+int FilledCells(int width, float fraction) {
     if (!(fraction > 0))  // also NaN
         return 0;
     float cells = static_cast<float>(width) * fraction;
@@ -22,12 +21,9 @@ int FilledCells(int width, float fraction)
 }
 
 ProgressIndicator::ProgressIndicator(Dialog& dialog, int x, int y, int width, float& fraction)
-    : DialogElement(dialog, x, y, false), width_(std::max(0, width)), fraction_(fraction)
-{
-}
+    : DialogElement(dialog, x, y, false), width_(std::max(0, width)), fraction_(fraction) {}
 
-void ProgressIndicator::Draw()
-{
+void ProgressIndicator::Draw() {
     int filled = FilledCells(width_, fraction_);
     dialog_.puts_at(x_, y_, String(FullBlock, filled) + String(LightShade, width_ - filled),
                     dialog_.GetColour(NormalColour));

@@ -10,8 +10,7 @@ constexpr int QuitConfirmationOff = 8;
 
 }  // namespace
 
-bool confirm_exit()
-{
+bool confirm_exit() {
     if (config.Confirmations & QuitConfirmationOff)
         return true;
     MessageBox question(L"Are you sure you want to exit QV/L ?", Westring(), ButtonsOkCancel);

@@ -14,12 +14,9 @@ RadioButton::RadioButton(Dialog& dialog, int x, int y, int& variable, int value,
     : DialogElement(dialog, x, y, true),
       variable_(variable),
       value_(value),
-      label_(dialog.TakeHotLetter(index_, label))
-{
-}
+      label_(dialog.TakeHotLetter(index_, label)) {}
 
-int RadioButton::ProcessEvent(Event& event)
-{
+int RadioButton::ProcessEvent(Event& event) {
     if (event.type == Event::KeyPress)
         return 0;
     if (!MouseCheck(event, 4 + label_.strlen(), 1))
@@ -29,15 +26,13 @@ int RadioButton::ProcessEvent(Event& event)
     return 1;
 }
 
-void RadioButton::FocusChange(int gained)
-{
+void RadioButton::FocusChange(int gained) {
     if (gained)
         variable_ = value_;
     Draw();
 }
 
-void RadioButton::Draw()
-{
+void RadioButton::Draw() {
     int colour = dialog_.GetColour(NormalColour);
     console->BeginPaint();
     wchar_t box[4] = {L'(', Selected() ? Bullet : L' ', L')', 0};

@@ -16,8 +16,7 @@ constexpr int UnlimitedLength = 32767;
 constexpr wchar_t HistoryArrow = 0x2193;
 constexpr int VisibleHistoryEntries = 6;
 
-bool IsShiftMovement(int key)
-{
+bool IsShiftMovement(int key) {
     switch (key) {
     case kbShiftHome:
     case kbShiftEnd:
@@ -33,33 +32,22 @@ bool IsShiftMovement(int key)
 
 }  // namespace
 
-StringField::StringField(Dialog& dialog, int x, int y, Westring& value, int width, int max_length, int history)
+StringField::StringField(Dialog& dialog, int x, int y, Westring& value, int width, int max_length,
+                         int history)
     : DialogElement(dialog, x, y, true),
       value_(value),
       width_(std::max(1, width)),
       max_length_(max_length < 0 ? UnlimitedLength : max_length),
       cursor_(value.strlen()),
-      history_(history)
-{
-}
+      history_(history) {}
 
-int StringField::SelectionStart() const
-{
-    return std::min(anchor_, cursor_);
-}
+int StringField::SelectionStart() const { return std::min(anchor_, cursor_); }
 
-int StringField::SelectionEnd() const
-{
-    return std::max(anchor_, cursor_);
-}
+int StringField::SelectionEnd() const { return std::max(anchor_, cursor_); }
 
-bool StringField::HasHistory() const
-{
-    return field_history(history_) != nullptr;
-}
+bool StringField::HasHistory() const { return field_history(history_) != nullptr; }
 
-int StringField::ProcessEvent(Event& event)
-{
+int StringField::ProcessEvent(Event& event) {
     int used = event.type == Event::KeyPress ? ProcessKey(event.key) : ProcessMouse(event);
     if (used) {
         cursor_ = std::clamp(cursor_, 0, Length());
@@ -68,8 +56,7 @@ int StringField::ProcessEvent(Event& event)
     return used;
 }
 
-int StringField::ProcessKey(int key)
-{
+int StringField::ProcessKey(int key) {
     int old_cursor = cursor_;
     bool used = EditKey(key, old_cursor);
     replace_on_first_key_ = false;
@@ -82,8 +69,7 @@ int StringField::ProcessKey(int key)
     return 1;
 }
 
-bool StringField::EditKey(int key, int old_cursor)
-{
+bool StringField::EditKey(int key, int old_cursor) {
     if (quote_next_) {
         quote_next_ = false;
         if (key < kbExtended) {
@@ -168,14 +154,12 @@ bool StringField::EditKey(int key, int old_cursor)
     return true;
 }
 
-void StringField::InsertChar(wchar_t c)
-{
+void StringField::InsertChar(wchar_t c) {
     wchar_t text[2] = {c, 0};
     InsertText(text);
 }
 
-void StringField::InsertText(const Westring& text)
-{
+void StringField::InsertText(const Westring& text) {
     if (replace_on_first_key_) {
         replace_on_first_key_ = false;
         if (text.strlen() > max_length_)
@@ -199,15 +183,13 @@ void StringField::InsertText(const Westring& text)
     EndSelection();
 }
 
-void StringField::DeleteRange(int from, int to)
-{
+void StringField::DeleteRange(int from, int to) {
     if (to <= from)
         return;
     value_ = value_.left(from) + value_.mid(to);
 }
 
-bool StringField::DeleteSelection()
-{
+bool StringField::DeleteSelection() {
     if (!selecting_)
         return false;
     int from = SelectionStart();
@@ -217,8 +199,7 @@ bool StringField::DeleteSelection()
     return true;
 }
 
-int StringField::WordLeftFrom(int position) const
-{
+int StringField::WordLeftFrom(int position) const {
     while (position > 0 && !iswordchar(value_[position - 1]))
         --position;
     while (position > 0 && iswordchar(value_[position - 1]))
@@ -226,15 +207,13 @@ int StringField::WordLeftFrom(int position) const
     return position;
 }
 
-int StringField::WordRightFrom(int position) const
-{
+int StringField::WordRightFrom(int position) const {
     if (position >= Length())
         return position;
     return position + WordRight(value_.mid(position));
 }
 
-void StringField::FollowCursor(int anchor_if_new)
-{
+void StringField::FollowCursor(int anchor_if_new) {
     if (!selecting_) {
         selecting_ = true;
         anchor_ = anchor_if_new;
@@ -243,21 +222,18 @@ void StringField::FollowCursor(int anchor_if_new)
         EndSelection();
 }
 
-void StringField::CopySelection()
-{
+void StringField::CopySelection() {
     if (selecting_)
         putclipline(value_.mid(SelectionStart(), SelectionEnd() - SelectionStart()));
 }
 
-void StringField::Paste()
-{
+void StringField::Paste() {
     Westring text = getclipline();
     if (!text.empty())
         InsertText(text);
 }
 
-int StringField::ProcessMouse(const Event& event)
-{
+int StringField::ProcessMouse(const Event& event) {
     bool on_field = MouseCheck(event, width_, 1);
     if (event.type == Event::LeftPress && !on_field && HasHistory() &&
         MouseCheck(event, 1, 1, x_ + width_, y_)) {
@@ -293,8 +269,7 @@ int StringField::ProcessMouse(const Event& event)
     }
 }
 
-void StringField::FocusChange(int gained)
-{
+void StringField::FocusChange(int gained) {
     if (!gained) {
         EndSelection();
         mouse_held_ = false;
@@ -302,8 +277,7 @@ void StringField::FocusChange(int gained)
     Draw();
 }
 
-void StringField::Draw()
-{
+void StringField::Draw() {
     int length = Length();
     cursor_ = std::clamp(cursor_, 0, length);
     scroll_ = std::clamp(scroll_, 0, cursor_);
@@ -331,14 +305,12 @@ void StringField::Draw()
     console->EndPaint();
 }
 
-void StringField::SaveToHistory()
-{
+void StringField::SaveToHistory() {
     if (!value_.empty())
         AddFieldHist(value_, history_);
 }
 
-void StringField::OpenHistory()
-{
+void StringField::OpenHistory() {
     WestringStore* history = field_history(history_);
     if (!history)
         return;

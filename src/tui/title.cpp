@@ -9,7 +9,8 @@ constexpr const wchar_t* ProgramTitle = L"Quivel/L V2.40-dev";
 }
 
 void set_title(const wchar_t* text) {
-    if (!console) return;
+    if (!console)
+        return;
     if (!text)
         console->SetTitle(ProgramTitle);
     else if (text == oldtitle.c_str())

@@ -7,8 +7,7 @@
 #include "core/config.h"
 #include "tui/progress.h"
 
-WinPlacement PlaceWindow(int x1, int y1, int x2, int y2, int cols, int rows)
-{
+WinPlacement PlaceWindow(int x1, int y1, int x2, int y2, int cols, int rows) {
     if (x1 < 0) {
         int width = x2;
         x1 = (cols - width) / 2;
@@ -23,8 +22,7 @@ WinPlacement PlaceWindow(int x1, int y1, int x2, int y2, int cols, int rows)
     return {x1, y1, x2, y2};
 }
 
-int HotAttr(int attr)
-{
+int HotAttr(int attr) {
     int fg = Foreground(attr);
     int bg = Background(attr);
     int hot = fg == 14 ? 15 : 14;
@@ -33,20 +31,17 @@ int HotAttr(int attr)
     return (bg << 4) | hot;
 }
 
-int ShadowAttr(int attr)
-{
+int ShadowAttr(int attr) {
     int fg = Foreground(attr);
     return fg < 8 ? 8 : fg - 8;
 }
 
-void modcolours(CellString& cells, int n)
-{
+void modcolours(CellString& cells, int n) {
     for (int i = 0; i < n && i < cells.length(); ++i)
         cells[i].attr = static_cast<unsigned char>(ShadowAttr(cells[i].attr));
 }
 
-Win::Win(int x1, int y1, int x2, int y2, int colour, int frame_colour, int no_shadow)
-{
+Win::Win(int x1, int y1, int x2, int y2, int colour, int frame_colour, int no_shadow) {
     // A window may only cover a progress window that goes away first.
     StopProgressIndicators();
 
@@ -80,15 +75,13 @@ Win::Win(int x1, int y1, int x2, int y2, int colour, int frame_colour, int no_sh
     console->EndPaint();
 }
 
-Win::~Win()
-{
+Win::~Win() {
     StopProgressIndicators();
     if (!hidden_ && saved_)
         PutWin(saved_.get(), shadow_);
 }
 
-void Win::DrawFrame(int frame_colour)
-{
+void Win::DrawFrame(int frame_colour) {
     int inner = x2_ - x1_ - 1;
     Westring middle = String(FrameHorizontal, inner);
     console->PutStringAt(x1_, y1_, String(FrameTopLeft, 1) + middle + FrameTopRight, frame_colour);
@@ -99,86 +92,53 @@ void Win::DrawFrame(int frame_colour)
     console->PutStringAt(x1_, y2_, String(FrameBottomLeft, 1) + middle + FrameBottomRight, frame_colour);
 }
 
-int Win::InnerWidth() const
-{
-    return x2_ - x1_ + 1 - (framed_ ? 2 : 0);
-}
+int Win::InnerWidth() const { return x2_ - x1_ + 1 - (framed_ ? 2 : 0); }
 
-int Win::InnerHeight() const
-{
-    return y2_ - y1_ + 1 - (framed_ ? 2 : 0);
-}
+int Win::InnerHeight() const { return y2_ - y1_ + 1 - (framed_ ? 2 : 0); }
 
-void Win::SetOrigin(int dx, int dy)
-{
+void Win::SetOrigin(int dx, int dy) {
     origin_x_ = x1_ + dx;
     origin_y_ = y1_ + dy;
 }
 
-void Win::Goto(int x, int y)
-{
+void Win::Goto(int x, int y) {
     cursor_x_ = x;
     cursor_y_ = y;
     console->SetCursorPos(origin_x_ + x, origin_y_ + y);
 }
 
-void Win::puts_at(int x, int y, const Westring& text, int colour)
-{
+void Win::puts_at(int x, int y, const Westring& text, int colour) {
     console->PutStringAt(origin_x_ + x, origin_y_ + y, text, TextColour(colour));
     cursor_x_ = x + text.strlen();
     cursor_y_ = y;
 }
 
-void Win::puts_at(int x, int y, const Estring& text, int colour)
-{
-    puts_at(x, y, MkWestring(text), colour);
-}
+void Win::puts_at(int x, int y, const Estring& text, int colour) { puts_at(x, y, MkWestring(text), colour); }
 
-void Win::puts(const Westring& text, int colour)
-{
-    puts_at(cursor_x_, cursor_y_, text, colour);
-}
+void Win::puts(const Westring& text, int colour) { puts_at(cursor_x_, cursor_y_, text, colour); }
 
-void Win::puts(const Estring& text, int colour)
-{
-    puts_at(cursor_x_, cursor_y_, MkWestring(text), colour);
-}
+void Win::puts(const Estring& text, int colour) { puts_at(cursor_x_, cursor_y_, MkWestring(text), colour); }
 
-void Win::putcs_at(int x, int y, const ScreenCell* cells)
-{
+void Win::putcs_at(int x, int y, const ScreenCell* cells) {
     console->PutStringAt(origin_x_ + x, origin_y_ + y, cells);
     cursor_x_ = x + strlen(cells);
     cursor_y_ = y;
 }
 
-void Win::putcs_at(int x, int y, const CellString& cells)
-{
-    putcs_at(x, y, cells.data());
-}
+void Win::putcs_at(int x, int y, const CellString& cells) { putcs_at(x, y, cells.data()); }
 
-void Win::putcs(const CellString& cells)
-{
-    putcs_at(cursor_x_, cursor_y_, cells.data());
-}
+void Win::putcs(const CellString& cells) { putcs_at(cursor_x_, cursor_y_, cells.data()); }
 
-void Win::putcs(const ScreenCell* cells)
-{
-    putcs_at(cursor_x_, cursor_y_, cells);
-}
+void Win::putcs(const ScreenCell* cells) { putcs_at(cursor_x_, cursor_y_, cells); }
 
-void Win::PutCentre(int y, const Westring& text, int colour)
-{
+void Win::PutCentre(int y, const Westring& text, int colour) {
     int x = ((x2_ - x1_) - text.strlen() - 2 * (origin_x_ - x1_) + 1) / 2;
     puts_at(x, y, text, colour);
 }
 
-void Win::PutCentre(int y, const Estring& text, int colour)
-{
-    PutCentre(y, MkWestring(text), colour);
-}
+void Win::PutCentre(int y, const Estring& text, int colour) { PutCentre(y, MkWestring(text), colour); }
 
-void Win::PutHot(int x, int y, const Westring& text, const wchar_t* hot, int colour)
-{
+void Win::PutHot(int x, int y, const Westring& text, const wchar_t* hot, int colour) {
     int attr = TextColour(colour);
     console->BeginPaint();
     puts_at(x, y, text, attr);
@@ -195,8 +155,7 @@ void Win::PutHot(int x, int y, const Westring& text, const wchar_t* hot, int col
     console->EndPaint();
 }
 
-void Win::PutParagraph(int x, int y, const Westring& text)
-{
+void Win::PutParagraph(int x, int y, const Westring& text) {
     int last_column = (x2_ - x1_) - 2 * (origin_x_ - x1_);
     int last_row = (framed_ ? y2_ - 1 : y2_) - origin_y_;
     Westring rest = text;
@@ -227,22 +186,18 @@ void Win::PutParagraph(int x, int y, const Westring& text)
     console->EndPaint();
 }
 
-void Win::PutParagraph(int x, int y, const Estring& text)
-{
-    PutParagraph(x, y, MkWestring(text));
-}
+void Win::PutParagraph(int x, int y, const Estring& text) { PutParagraph(x, y, MkWestring(text)); }
 
-void Win::clreol(int colour)
-{
+void Win::clreol(int colour) {
     int right = framed_ ? x2_ - 1 : x2_;
     int count = right - (origin_x_ + cursor_x_) + 1;
     if (count < 1)
         return;
-    console->FillCell(origin_x_ + cursor_x_, origin_y_ + cursor_y_, count, ScreenCell(L' ', TextColour(colour)));
+    console->FillCell(origin_x_ + cursor_x_, origin_y_ + cursor_y_, count,
+                      ScreenCell(L' ', TextColour(colour)));
 }
 
-void Win::Clear(int skip_top, int skip_bottom)
-{
+void Win::Clear(int skip_top, int skip_bottom) {
     int frame = framed_ ? 1 : 0;
     int top = y1_ + frame + skip_top;
     int bottom = y2_ - frame - skip_bottom;
@@ -251,16 +206,14 @@ void Win::Clear(int skip_top, int skip_bottom)
     console->Clear(x1_ + frame, top, InnerWidth(), bottom - top + 1, colour_);
 }
 
-void Win::Scroll(int x, int y, int w, int h, int n)
-{
+void Win::Scroll(int x, int y, int w, int h, int n) {
     if (n >= 1)
         console->ScrollUp(origin_x_ + x, origin_y_ + y, w, h, n, colour_);
     else
         console->ScrollDown(origin_x_ + x, origin_y_ + y, w, h, -n, colour_);
 }
 
-void Win::hide(bool hidden)
-{
+void Win::hide(bool hidden) {
     if (hidden == hidden_)
         return;
     std::unique_ptr<ScreenCell[]> on_screen = GetWin(shadow_);
@@ -269,27 +222,23 @@ void Win::hide(bool hidden)
     hidden_ = hidden;
 }
 
-bool Win::click_in_win(_MEVENT& event)
-{
+bool Win::click_in_win(_MEVENT& event) {
     bool inside = x1_ <= event.x && event.x <= x2_ && y1_ <= event.y && event.y <= y2_;
     event.x -= origin_x_;
     event.y -= origin_y_;
     return inside;
 }
 
-std::unique_ptr<ScreenCell[]> Win::GetWin(bool shadow)
-{
+std::unique_ptr<ScreenCell[]> Win::GetWin(bool shadow) {
     return std::unique_ptr<ScreenCell[]>(console->GetRect(x1_, y1_, SavedWidth(shadow), SavedHeight(shadow)));
 }
 
-void Win::PutWin(const ScreenCell* cells, bool shadow)
-{
+void Win::PutWin(const ScreenCell* cells, bool shadow) {
     if (cells)
         console->PutRect(x1_, y1_, SavedWidth(shadow), SavedHeight(shadow), cells);
 }
 
-void Win::addshadow()
-{
+void Win::addshadow() {
     int width = x2_ - x1_ + 1;
     CellString cells;
     console->BeginPaint();

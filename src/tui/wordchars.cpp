@@ -18,22 +18,19 @@ constexpr CodeRange UnicodeWordChar[] = {
 
 }  // namespace
 
-bool iswordchar(wchar_t c)
-{
+bool iswordchar(wchar_t c) {
     auto it = std::upper_bound(std::begin(UnicodeWordChar), std::end(UnicodeWordChar), c,
                                [](wchar_t ch, const CodeRange& r) { return ch < r.first; });
     return it != std::begin(UnicodeWordChar) && c <= std::prev(it)->last;
 }
 
-bool iswordchar(char c)
-{
+bool iswordchar(char c) {
     unsigned char b = static_cast<unsigned char>(c);
     return b == '_' || (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
            (b >= 128 && b <= 254);
 }
 
-int WordRight(const wchar_t* text, int length, bool brief)
-{
+int WordRight(const wchar_t* text, int length, bool brief) {
     int i = 0;
     if (brief) {
         while (i < length && !iswordchar(text[i]))
@@ -51,7 +48,4 @@ int WordRight(const wchar_t* text, int length, bool brief)
     return i;
 }
 
-int WordRight(const Westring& text)
-{
-    return WordRight(text.c_str(), text.strlen(), config.BriefWordRight);
-}
+int WordRight(const Westring& text) { return WordRight(text.c_str(), text.strlen(), config.BriefWordRight); }

@@ -14,85 +14,85 @@ namespace {
 
 class ArgsTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(scratch_.ok());
-    dir_ = scratch_.path();
-    ASSERT_EQ(mkdir((dir_ + "/sub").c_str(), 0700), 0);
-  }
-  ProgramArgs parse(std::vector<std::string> args) { return parse_args(args, dir_); }
+    void SetUp() override {
+        ASSERT_TRUE(scratch_.ok());
+        dir_ = scratch_.path();
+        ASSERT_EQ(mkdir((dir_ + "/sub").c_str(), 0700), 0);
+    }
+    ProgramArgs parse(std::vector<std::string> args) { return parse_args(args, dir_); }
 
-  ScratchDir scratch_{"qv-args"};
-  std::string dir_;
+    ScratchDir scratch_{"qv-args"};
+    std::string dir_;
 };
 
 struct EndCase {
-  std::vector<std::string> args;
-  const char* message;
+    std::vector<std::string> args;
+    const char* message;
 };
 
 TEST_F(ArgsTest, ArgumentsThatEndTheProgramPrintTheirTextAndFail) {
-  const EndCase cases[] = {
-      {{"-v"}, "No file specified\n"},
-      {{"-E"}, "No file specified\n"},
-      {{"-l", "/tmp", "\\e"}, "No file specified\n"},
-      {{"-z"}, usage_text},
-      {{"-"}, usage_text},
-      {{"\\q", "-v"}, usage_text},  // arguments are taken in order
-      {{"-v", "file", "-y"}, usage_text},
-  };
-  for (const EndCase& c : cases) {
-    ProgramArgs a = parse(c.args);
-    SCOPED_TRACE(c.args.front());
-    EXPECT_TRUE(a.exit_now);
-    EXPECT_EQ(a.exit_status, 1);
-    EXPECT_EQ(a.message, c.message);
-  }
+    const EndCase cases[] = {
+        {{"-v"}, "No file specified\n"},
+        {{"-E"}, "No file specified\n"},
+        {{"-l", "/tmp", "\\e"}, "No file specified\n"},
+        {{"-z"}, usage_text},
+        {{"-"}, usage_text},
+        {{"\\q", "-v"}, usage_text},  // arguments are taken in order
+        {{"-v", "file", "-y"}, usage_text},
+    };
+    for (const EndCase& c : cases) {
+        ProgramArgs a = parse(c.args);
+        SCOPED_TRACE(c.args.front());
+        EXPECT_TRUE(a.exit_now);
+        EXPECT_EQ(a.exit_status, 1);
+        EXPECT_EQ(a.message, c.message);
+    }
 }
 
 TEST_F(ArgsTest, UsageTextIsTheFullHelp) {
-  EXPECT_STREQ(usage_text,
-               "Usage:\tqv [ini_file] [-v|-e file_name] [-l|-r directory]\n"
-               "\t-v: invoke internal viewer\n\t-e: invoke internal editor\n"
-               "\t-l: specify left panel's directory\n\t-r: specify right panel's directory\n");
+    EXPECT_STREQ(usage_text,
+                 "Usage:\tqv [ini_file] [-v|-e file_name] [-l|-r directory]\n"
+                 "\t-v: invoke internal viewer\n\t-e: invoke internal editor\n"
+                 "\t-l: specify left panel's directory\n\t-r: specify right panel's directory\n");
 }
 
 TEST_F(ArgsTest, OptionsTakeTheirValuesCaseInsensitivelyWithEitherPrefix) {
-  ProgramArgs a = parse({"-V", "view.txt", "\\e", "edit.txt", "-L", "/usr", "\\R", "sub", "-x", "out.sh"});
-  EXPECT_FALSE(a.exit_now);
-  EXPECT_TRUE(a.has_view);
-  EXPECT_TRUE(a.has_edit);
-  EXPECT_EQ(a.view_file, "view.txt");
-  EXPECT_EQ(a.edit_file, "edit.txt");
-  EXPECT_EQ(a.left_dir, "/usr");
-  // Relative directories and the script are fixed against the start
-  // directory: the program changes directory before it uses them.
-  EXPECT_EQ(a.right_dir, dir_ + "/sub");
-  EXPECT_EQ(a.exit_script, dir_ + "/out.sh");
+    ProgramArgs a = parse({"-V", "view.txt", "\\e", "edit.txt", "-L", "/usr", "\\R", "sub", "-x", "out.sh"});
+    EXPECT_FALSE(a.exit_now);
+    EXPECT_TRUE(a.has_view);
+    EXPECT_TRUE(a.has_edit);
+    EXPECT_EQ(a.view_file, "view.txt");
+    EXPECT_EQ(a.edit_file, "edit.txt");
+    EXPECT_EQ(a.left_dir, "/usr");
+    // Relative directories and the script are fixed against the start
+    // directory: the program changes directory before it uses them.
+    EXPECT_EQ(a.right_dir, dir_ + "/sub");
+    EXPECT_EQ(a.exit_script, dir_ + "/out.sh");
 }
 
 TEST_F(ArgsTest, IniFileArgumentUnlessItIsAnExistingDirectory) {
-  EXPECT_EQ(parse({"sub"}).ini_file, "");
-  EXPECT_EQ(parse({dir_}).ini_file, "");
-  EXPECT_EQ(parse({"my.cfg"}).ini_file, dir_ + "/my.cfg");
-  EXPECT_EQ(parse({"./conf/../my.ini"}).ini_file, dir_ + "/my.ini");
-  EXPECT_EQ(parse({"/etc/qv.ini", "-l", "/"}).ini_file, "/etc/qv.ini");
-  EXPECT_EQ(parse({"sub", "other.ini"}).ini_file, dir_ + "/other.ini");
+    EXPECT_EQ(parse({"sub"}).ini_file, "");
+    EXPECT_EQ(parse({dir_}).ini_file, "");
+    EXPECT_EQ(parse({"my.cfg"}).ini_file, dir_ + "/my.cfg");
+    EXPECT_EQ(parse({"./conf/../my.ini"}).ini_file, dir_ + "/my.ini");
+    EXPECT_EQ(parse({"/etc/qv.ini", "-l", "/"}).ini_file, "/etc/qv.ini");
+    EXPECT_EQ(parse({"sub", "other.ini"}).ini_file, dir_ + "/other.ini");
 }
 
 TEST_F(ArgsTest, DirectoryOptionWithoutValueIsDropped) {
-  ProgramArgs a = parse({"-r", "/tmp", "-l"});
-  EXPECT_FALSE(a.exit_now);
-  EXPECT_EQ(a.left_dir, "");
-  EXPECT_EQ(a.right_dir, "/tmp");
-  EXPECT_EQ(parse({"-x"}).exit_script, "");
+    ProgramArgs a = parse({"-r", "/tmp", "-l"});
+    EXPECT_FALSE(a.exit_now);
+    EXPECT_EQ(a.left_dir, "");
+    EXPECT_EQ(a.right_dir, "/tmp");
+    EXPECT_EQ(parse({"-x"}).exit_script, "");
 }
 
 TEST_F(ArgsTest, NoArgumentsStartNormally) {
-  ProgramArgs a = parse({});
-  EXPECT_FALSE(a.exit_now);
-  EXPECT_FALSE(a.has_view);
-  EXPECT_FALSE(a.has_edit);
-  EXPECT_EQ(a.ini_file, "");
+    ProgramArgs a = parse({});
+    EXPECT_FALSE(a.exit_now);
+    EXPECT_FALSE(a.has_view);
+    EXPECT_FALSE(a.has_edit);
+    EXPECT_EQ(a.ini_file, "");
 }
 
 }  // namespace

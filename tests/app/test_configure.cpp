@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/configure.h"
@@ -55,9 +55,8 @@ protected:
         setenv("HOME", home_.c_str(), 1);
         config.ini_file = Westring();
         console = &con_;
-        set_config_message_sink([this](const Westring& m, const Westring& n) {
-            messages_.push_back(utf8(m) + " | " + utf8(n));
-        });
+        set_config_message_sink(
+            [this](const Westring& m, const Westring& n) { messages_.push_back(utf8(m) + " | " + utf8(n)); });
     }
     void TearDown() override {
         set_config_message_sink({});

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
-#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <string>
 
 #include "app/ini_file.h"
 #include "support/scratch_dir.h"
@@ -25,9 +25,7 @@ protected:
         ASSERT_TRUE(scratch_.ok());
         dir_ = scratch_.path();
     }
-    void TearDown() override {
-        ASSERT_TRUE(scratch_.Remove());
-    }
+    void TearDown() override { ASSERT_TRUE(scratch_.Remove()); }
     std::string path(const char* name) const { return dir_ + "/" + name; }
 
     ScratchDir scratch_{"qv-ini-writer"};
@@ -123,7 +121,8 @@ TEST_F(ReplaceFileTest, ReadOnlyDirectoryLeavesOldFileIntact) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot drop privileges here";
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "cannot drop privileges here";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail with EACCES";
     EXPECT_EQ(read_file(ini), old_text);
     EXPECT_FALSE(exists(path("qv.!!!")));

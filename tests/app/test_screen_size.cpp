@@ -78,7 +78,8 @@ TEST_F(ScreenSizeTest, AltF9TogglesBetween25And50WithoutLines) {
     EXPECT_EQ(con_.Rows(), 25);
     EXPECT_EQ(config.entry_rows, 19);
     // The panels went before each resize and came back after it.
-    EXPECT_EQ(calls_, (std::vector<std::string>{"remove 80x25", "rebuild 80x50", "remove 80x50", "rebuild 80x25"}));
+    EXPECT_EQ(calls_,
+              (std::vector<std::string>{"remove 80x25", "rebuild 80x50", "remove 80x50", "rebuild 80x25"}));
 }
 
 TEST_F(ScreenSizeTest, AltF9GoesThroughTheLinesSetting) {

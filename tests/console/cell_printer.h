@@ -5,7 +5,6 @@
 
 #include "console/screencell.h"
 
-inline void PrintTo(const ScreenCell& c, std::ostream* os)
-{
+inline void PrintTo(const ScreenCell& c, std::ostream* os) {
     *os << "U+" << std::hex << unsigned(c.ch) << "/" << unsigned(c.attr) << std::dec;
 }

@@ -8,15 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "console/cell_printer.h"
 #include "console/console.h"
 #include "console/events.h"
 #include "console/headless_display.h"
-#include "console/cell_printer.h"
 
 class ConsoleTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         con = std::make_unique<CConsole>(display);
         console = con.get();
         lastShiftState = 0;
@@ -24,16 +23,14 @@ protected:
         display.ResetCounters();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         EXPECT_EQ(display.CheckImage(), "");
         console = nullptr;
         con.reset();
     }
 
     // The model's row as text.
-    std::wstring ModelRow(int y, int x = 0, int w = 80)
-    {
+    std::wstring ModelRow(int y, int x = 0, int w = 80) {
         std::wstring s;
         for (int i = x; i < x + w; ++i)
             s += con->CellAt(i, y).ch;

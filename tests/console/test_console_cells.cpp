@@ -10,16 +10,14 @@
 namespace {
 
 // Fills the whole screen with '.' in attribute 0x07 so clipping shows.
-void FillDots(CConsole& c)
-{
+void FillDots(CConsole& c) {
     for (int y = 0; y < 25; ++y)
         c.FillCell(0, y, 80, ScreenCell(L'.', 0x07));
 }
 
 }  // namespace
 
-TEST_F(ConsoleTest, StartsBlankWithDefaultSizeAndTitle)
-{
+TEST_F(ConsoleTest, StartsBlankWithDefaultSizeAndTitle) {
     int cols, rows;
     con->GetSize(cols, rows);
     EXPECT_EQ(cols, 80);
@@ -29,15 +27,22 @@ TEST_F(ConsoleTest, StartsBlankWithDefaultSizeAndTitle)
     EXPECT_EQ(con->GetCodePage(), 850);
 }
 
-TEST_F(ConsoleTest, PaletteIsThePcTextPalette)
-{
+TEST_F(ConsoleTest, PaletteIsThePcTextPalette) {
     struct Case {
         int colour;
         unsigned red, green, blue;
     } cases[] = {
-        {0, 0, 0, 0}, {1, 0, 0, 0x7FFF}, {2, 0, 0x7FFF, 0}, {4, 0x7FFF, 0, 0}, {6, 0x7FFF, 0x7FFF, 0},
-        {7, 0xC000, 0xC000, 0xC000}, {8, 0x8000, 0x8000, 0x8000}, {9, 0, 0, 0xFFFF}, {12, 0xFFFF, 0, 0},
-        {14, 0xFFFF, 0xFFFF, 0}, {15, 0xFFFF, 0xFFFF, 0xFFFF},
+        {0, 0, 0, 0},
+        {1, 0, 0, 0x7FFF},
+        {2, 0, 0x7FFF, 0},
+        {4, 0x7FFF, 0, 0},
+        {6, 0x7FFF, 0x7FFF, 0},
+        {7, 0xC000, 0xC000, 0xC000},
+        {8, 0x8000, 0x8000, 0x8000},
+        {9, 0, 0, 0xFFFF},
+        {12, 0xFFFF, 0, 0},
+        {14, 0xFFFF, 0xFFFF, 0},
+        {15, 0xFFFF, 0xFFFF, 0xFFFF},
     };
     for (const Case& c : cases) {
         Rgb16 p = display.PaletteEntry(c.colour);
@@ -47,8 +52,7 @@ TEST_F(ConsoleTest, PaletteIsThePcTextPalette)
     }
 }
 
-TEST_F(ConsoleTest, TextStopsAtTheRowEndAndMapsControlCharacters)
-{
+TEST_F(ConsoleTest, TextStopsAtTheRowEndAndMapsControlCharacters) {
     con->PutStringAt(75, 3, L"abcdefghij", 0x1E);
     EXPECT_EQ(display.Text(75, 3, 5), L"abcde");
     EXPECT_EQ(display.RowText(4), std::wstring(80, L' '));
@@ -64,16 +68,14 @@ TEST_F(ConsoleTest, TextStopsAtTheRowEndAndMapsControlCharacters)
     EXPECT_EQ(display.Text(0, 1, 4), L"caf\xE9");
 }
 
-TEST_F(ConsoleTest, CharactersThatAreNotScalarValuesAreDrawnAsReplacement)
-{
+TEST_F(ConsoleTest, CharactersThatAreNotScalarValuesAreDrawnAsReplacement) {
     ScreenCell cells[] = {{0, 7}, {0xD800, 7}, {0xDC80, 7}, {0x110000, 7}, {-1, 7}, {L'x', 7}};
     con->PutRect(0, 0, 6, 1, cells);
     EXPECT_EQ(display.Text(0, 0, 6), L"\xFFFD\xFFFD\xFFFD\xFFFD\xFFFDx");
     EXPECT_EQ(con->CellAt(2, 0).ch, 0xDC80);  // the model keeps the name byte
 }
 
-TEST_F(ConsoleTest, NothingIsRepaintedWhenNothingChanged)
-{
+TEST_F(ConsoleTest, NothingIsRepaintedWhenNothingChanged) {
     con->PutStringAt(10, 5, L"same text", 0x1F);
     con->FillAttr(10, 6, 5, 0x07);
     display.ResetCounters();
@@ -88,8 +90,7 @@ TEST_F(ConsoleTest, NothingIsRepaintedWhenNothingChanged)
     EXPECT_EQ(display.Text(10, 5, 9), L"same test");
 }
 
-TEST_F(ConsoleTest, OneBatchIsPaintedOnceByTheOutermostEndPaint)
-{
+TEST_F(ConsoleTest, OneBatchIsPaintedOnceByTheOutermostEndPaint) {
     con->BeginPaint();
     con->BeginPaint();
     for (int y = 0; y < 10; ++y)
@@ -108,8 +109,7 @@ TEST_F(ConsoleTest, OneBatchIsPaintedOnceByTheOutermostEndPaint)
     EXPECT_EQ(display.BatchesPainted(), 1);
 }
 
-TEST_F(ConsoleTest, EveryCellOperationClipsToTheGrid)
-{
+TEST_F(ConsoleTest, EveryCellOperationClipsToTheGrid) {
     ScreenCell square[9];
     for (int i = 0; i < 9; ++i)
         square[i] = ScreenCell(wchar_t(L'1' + i), 0x07);
@@ -119,23 +119,55 @@ TEST_F(ConsoleTest, EveryCellOperationClipsToTheGrid)
         std::function<void(CConsole&)> op;
         std::vector<std::pair<int, int>> changed;  // cells that are no longer a grey '.'
     } cases[] = {
-        {"text from a negative column", [](CConsole& c) { c.PutStringAt(-2, 0, L"abcd", 7); }, {{0, 0}, {1, 0}}},
+        {"text from a negative column",
+         [](CConsole& c) { c.PutStringAt(-2, 0, L"abcd", 7); },
+         {{0, 0}, {1, 0}}},
         {"text above the screen", [](CConsole& c) { c.PutStringAt(0, -1, L"abcd", 7); }, {}},
         {"text below the screen", [](CConsole& c) { c.PutStringAt(0, 25, L"abcd", 7); }, {}},
         {"text far left", [](CConsole& c) { c.PutStringAt(-10, 0, L"abcd", 7); }, {}},
-        {"fill past the row end", [](CConsole& c) { c.FillCell(78, 1, 5, ScreenCell(L'x', 7)); }, {{78, 1}, {79, 1}}},
-        {"fill from a negative column", [](CConsole& c) { c.FillCell(-3, 1, 5, ScreenCell(L'x', 7)); }, {{0, 1}, {1, 1}}},
-        {"fill of no cells", [](CConsole& c) { c.FillCell(0, 1, 0, ScreenCell(L'x', 7)); c.FillCell(0, 1, -4, ScreenCell(L'x', 7)); }, {}},
-        {"attributes from a negative column", [](CConsole& c) { c.FillAttr(-1, 2, 3, 0x70); }, {{0, 2}, {1, 2}}},
+        {"fill past the row end",
+         [](CConsole& c) { c.FillCell(78, 1, 5, ScreenCell(L'x', 7)); },
+         {{78, 1}, {79, 1}}},
+        {"fill from a negative column",
+         [](CConsole& c) { c.FillCell(-3, 1, 5, ScreenCell(L'x', 7)); },
+         {{0, 1}, {1, 1}}},
+        {"fill of no cells",
+         [](CConsole& c) {
+             c.FillCell(0, 1, 0, ScreenCell(L'x', 7));
+             c.FillCell(0, 1, -4, ScreenCell(L'x', 7));
+         },
+         {}},
+        {"attributes from a negative column",
+         [](CConsole& c) { c.FillAttr(-1, 2, 3, 0x70); },
+         {{0, 2}, {1, 2}}},
         {"attributes below the screen", [](CConsole& c) { c.FillAttr(0, 30, 3, 0x70); }, {}},
         {"clear overlapping the corner", [](CConsole& c) { c.Clear(-1, -1, 3, 2, 0x07); }, {{0, 0}, {1, 0}}},
-        {"clear of zero width or negative height", [](CConsole& c) { c.Clear(5, 5, 0, 3, 7); c.Clear(5, 5, 3, -1, 7); }, {}},
-        {"rectangle overlapping the corner", [&](CConsole& c) { c.PutRect(-1, -1, 3, 3, square); }, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
-        {"rectangle past the bottom right", [&](CConsole& c) { c.PutRect(78, 24, 3, 3, square); }, {{78, 24}, {79, 24}}},
-        {"scroll by zero or less", [](CConsole& c) { c.ScrollUp(0, 0, 10, 5, 0, 0x07); c.ScrollDown(0, 0, 10, 5, -2, 0x07); }, {}},
-        {"scroll by the height or more clears", [](CConsole& c) { c.ScrollUp(0, 0, 2, 2, 2, 0x07); c.ScrollDown(4, 0, 1, 1, 9, 0x07); },
+        {"clear of zero width or negative height",
+         [](CConsole& c) {
+             c.Clear(5, 5, 0, 3, 7);
+             c.Clear(5, 5, 3, -1, 7);
+         },
+         {}},
+        {"rectangle overlapping the corner",
+         [&](CConsole& c) { c.PutRect(-1, -1, 3, 3, square); },
+         {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+        {"rectangle past the bottom right",
+         [&](CConsole& c) { c.PutRect(78, 24, 3, 3, square); },
+         {{78, 24}, {79, 24}}},
+        {"scroll by zero or less",
+         [](CConsole& c) {
+             c.ScrollUp(0, 0, 10, 5, 0, 0x07);
+             c.ScrollDown(0, 0, 10, 5, -2, 0x07);
+         },
+         {}},
+        {"scroll by the height or more clears",
+         [](CConsole& c) {
+             c.ScrollUp(0, 0, 2, 2, 2, 0x07);
+             c.ScrollDown(4, 0, 1, 1, 9, 0x07);
+         },
          {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {4, 0}}},
-        {"scroll of a rectangle hanging off the screen", [](CConsole& c) { c.ScrollUp(78, 23, 5, 5, 4, 0x07); },
+        {"scroll of a rectangle hanging off the screen",
+         [](CConsole& c) { c.ScrollUp(78, 23, 5, 5, 4, 0x07); },
          {{78, 23}, {79, 23}, {78, 24}, {79, 24}}},
     };
     for (const Case& c : cases) {
@@ -144,7 +176,8 @@ TEST_F(ConsoleTest, EveryCellOperationClipsToTheGrid)
         c.op(*con);
         for (int y = 0; y < 25; ++y)
             for (int x = 0; x < 80; ++x) {
-                bool want_changed = std::find(c.changed.begin(), c.changed.end(), std::make_pair(x, y)) != c.changed.end();
+                bool want_changed =
+                    std::find(c.changed.begin(), c.changed.end(), std::make_pair(x, y)) != c.changed.end();
                 EXPECT_EQ(con->CellAt(x, y) != ScreenCell(L'.', 0x07), want_changed) << x << "," << y;
             }
         EXPECT_EQ(display.CheckImage(), "");
@@ -161,8 +194,7 @@ TEST_F(ConsoleTest, EveryCellOperationClipsToTheGrid)
     EXPECT_EQ(s.length(), 6);
 }
 
-TEST_F(ConsoleTest, ScrollingMovesRowsInsideTheRectangleOnly)
-{
+TEST_F(ConsoleTest, ScrollingMovesRowsInsideTheRectangleOnly) {
     for (int y = 0; y < 6; ++y)
         con->PutStringAt(0, y, (std::wstring(1, wchar_t(L'A' + y)) + L"xyz").c_str(), 0x07);
     con->SetCursorType(15);
@@ -189,8 +221,7 @@ TEST_F(ConsoleTest, ScrollingMovesRowsInsideTheRectangleOnly)
     EXPECT_EQ(display.Text(0, 9, 7), L"pending");
 }
 
-TEST_F(ConsoleTest, CursorColourAndHeightFollowTheCell)
-{
+TEST_F(ConsoleTest, CursorColourAndHeightFollowTheCell) {
     con->Clear(0, 0, 80, 1, 0x07);  // black background
     con->Clear(0, 1, 80, 1, 0x1F);  // blue
     con->Clear(0, 2, 80, 1, 0x2F);  // green
@@ -220,8 +251,7 @@ TEST_F(ConsoleTest, CursorColourAndHeightFollowTheCell)
     EXPECT_FALSE(display.PaintedCursor(x, y, mark));
 }
 
-TEST_F(ConsoleTest, CursorBlinksAndAKeyShowsItAgain)
-{
+TEST_F(ConsoleTest, CursorBlinksAndAKeyShowsItAgain) {
     con->SetCursorType(15);
     con->SetCursorPos(3, 3);
     int x, y;
@@ -238,8 +268,7 @@ TEST_F(ConsoleTest, CursorBlinksAndAKeyShowsItAgain)
     EXPECT_TRUE(display.PaintedCursor(x, y, mark));
 }
 
-TEST_F(ConsoleTest, SizeIsClampedAndWhatPointedIntoTheOldGridFollows)
-{
+TEST_F(ConsoleTest, SizeIsClampedAndWhatPointedIntoTheOldGridFollows) {
     con->SetSize(120, 40);
     con->SetCursorPos(110, 35);
     con->SetSelectionZone(0, 0, 120, 38);
@@ -266,8 +295,7 @@ TEST_F(ConsoleTest, SizeIsClampedAndWhatPointedIntoTheOldGridFollows)
     EXPECT_EQ(con->CellAt(cols - 1, 29), BlankCell);
 }
 
-TEST_F(ConsoleTest, TitleIconsAndBeep)
-{
+TEST_F(ConsoleTest, TitleIconsAndBeep) {
     con->SetTitle(L"QV/L: /home/\xE9t\xE9");
     EXPECT_EQ(display.Title(), "QV/L: /home/\xC3\xA9t\xC3\xA9");
     con->SetTitle(L"bad \xDC80 byte");
@@ -282,8 +310,7 @@ TEST_F(ConsoleTest, TitleIconsAndBeep)
     EXPECT_EQ(display.Beeps(), 2);
 }
 
-TEST_F(ConsoleTest, ClipboardRoundTripAndTimeOut)
-{
+TEST_F(ConsoleTest, ClipboardRoundTripAndTimeOut) {
     con->PutClipText(L"copied \x2500");
     EXPECT_EQ(display.Clipboard(), "copied \xE2\x94\x80");
 
@@ -313,8 +340,7 @@ TEST_F(ConsoleTest, ClipboardRoundTripAndTimeOut)
     EXPECT_EQ(text, Westring(L"fresh"));
 }
 
-TEST_F(ConsoleTest, BreakKeyInterruptsOnlyAnInterruptibleOperation)
-{
+TEST_F(ConsoleTest, BreakKeyInterruptsOnlyAnInterruptibleOperation) {
     break_status = 0;
     display.Key(xk::Break);
     EXPECT_EQ(break_status.load(), 0);
@@ -327,8 +353,7 @@ TEST_F(ConsoleTest, BreakKeyInterruptsOnlyAnInterruptibleOperation)
 
 using ConsoleDeathTest = ConsoleTest;
 
-TEST_F(ConsoleDeathTest, TheTestDisplayRefusesWrongLocking)
-{
+TEST_F(ConsoleDeathTest, TheTestDisplayRefusesWrongLocking) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {

@@ -24,8 +24,7 @@ unsigned F(int n) { return xk::F1 + n - 1; }
 
 // Expected codes written out from the PC keyboard's numbering, not from the
 // table under test.
-std::vector<KeyCase> KeyCases()
-{
+std::vector<KeyCase> KeyCases() {
     std::vector<KeyCase> v;
     for (int n = 1; n <= 10; ++n) {
         v.push_back({F(n), 0, 0, 0x1003B + n - 1});
@@ -71,24 +70,47 @@ std::vector<KeyCase> KeyCases()
                 v.push_back({key, C | S, 0, k.ctrl_shift});
         }
     KeyCase editing[] = {
-        {xk::BackSpace, 0, 22, 0x10101}, {xk::BackSpace, C, 22, 0x7F}, {xk::BackSpace, A, 22, 0x1000E},
+        {xk::BackSpace, 0, 22, 0x10101},
+        {xk::BackSpace, C, 22, 0x7F},
+        {xk::BackSpace, A, 22, 0x1000E},
         {xk::BackSpace, A | S, 22, 0x3000E},
-        {xk::Return, 0, 36, 0x0D}, {xk::Return, S, 36, 0x0D}, {xk::Return, C, 36, 0x0A},
-        {xk::Return, A, 36, 0x1001C}, {xk::Return, C | S, 36, 0x3001C},
-        {xk::KP_Enter, 0, 104, 0x0D}, {xk::KP_Enter, S, 104, 0x0D}, {xk::KP_Enter, C, 104, 0x0A},
-        {xk::KP_Enter, A, 104, 0x1001C}, {xk::KP_Enter, C | S, 104, 0x3001C},
-        {xk::Tab, 0, 23, 0x09}, {xk::Tab, S, 23, 0x3000F}, {xk::ISO_Left_Tab, S, 23, 0x3000F},
+        {xk::Return, 0, 36, 0x0D},
+        {xk::Return, S, 36, 0x0D},
+        {xk::Return, C, 36, 0x0A},
+        {xk::Return, A, 36, 0x1001C},
+        {xk::Return, C | S, 36, 0x3001C},
+        {xk::KP_Enter, 0, 104, 0x0D},
+        {xk::KP_Enter, S, 104, 0x0D},
+        {xk::KP_Enter, C, 104, 0x0A},
+        {xk::KP_Enter, A, 104, 0x1001C},
+        {xk::KP_Enter, C | S, 104, 0x3001C},
+        {xk::Tab, 0, 23, 0x09},
+        {xk::Tab, S, 23, 0x3000F},
+        {xk::ISO_Left_Tab, S, 23, 0x3000F},
         {xk::Tab, C, 23, 0x10094},
-        {xk::Escape, 0, 9, 0x1B}, {xk::Escape, S, 9, 0x1B}, {xk::Escape, C | A, 9, 0x1B},
-        {xk::KP_Add, 0, 86, 0x40002B}, {xk::KP_Add, C, 86, 0x10090}, {xk::KP_Add, A, 86, 0x1004E},
+        {xk::Escape, 0, 9, 0x1B},
+        {xk::Escape, S, 9, 0x1B},
+        {xk::Escape, C | A, 9, 0x1B},
+        {xk::KP_Add, 0, 86, 0x40002B},
+        {xk::KP_Add, C, 86, 0x10090},
+        {xk::KP_Add, A, 86, 0x1004E},
         {xk::KP_Add, C | S, 86, 0x30090},
-        {xk::KP_Subtract, 0, 82, 0x40002D}, {xk::KP_Subtract, C, 82, 0x1008E},
-        {xk::KP_Subtract, A, 82, 0x1004A}, {xk::KP_Subtract, C | S, 82, 0x3008E},
+        {xk::KP_Subtract, 0, 82, 0x40002D},
+        {xk::KP_Subtract, C, 82, 0x1008E},
+        {xk::KP_Subtract, A, 82, 0x1004A},
+        {xk::KP_Subtract, C | S, 82, 0x3008E},
         {xk::KP_Multiply, 0, 63, 0x40002A},
         // Keypad 5 with Ctrl, with and without Num Lock.
-        {xk::KP_Begin, C, 84, 0x40035}, {xk::KP_Begin, C | S, 84, 0x60035},
-        {' ', C, 65, 0x20}, {'\\', C, 51, 0x1C}, {'#', C, 51, 0x1C}, {'\\', C | S, 51, 0x2001C},
-        {'|', C | S, 51, 0x2001C}, {'[', C, 34, 0x1B}, {']', C, 35, 0x1D}, {'-', C, 20, 0x1F},
+        {xk::KP_Begin, C, 84, 0x40035},
+        {xk::KP_Begin, C | S, 84, 0x60035},
+        {' ', C, 65, 0x20},
+        {'\\', C, 51, 0x1C},
+        {'#', C, 51, 0x1C},
+        {'\\', C | S, 51, 0x2001C},
+        {'|', C | S, 51, 0x2001C},
+        {'[', C, 34, 0x1B},
+        {']', C, 35, 0x1D},
+        {'-', C, 20, 0x1F},
         {'_', C | S, 20, 0x1F},
     };
     v.insert(v.end(), std::begin(editing), std::end(editing));
@@ -125,9 +147,10 @@ std::vector<KeyCase> KeyCases()
     for (int d = 1; d <= 9; ++d)
         v.push_back({unsigned('0' + d), A, 0, 0x10078 + d - 1});
     KeyCase alt_other[] = {
-        {'0', A, 0, 0x10081}, {'-', A, 0, 0x10082}, {'=', A, 0, 0x10083}, {'[', A, 0, 0x1001A},
-        {']', A, 0, 0x1001B}, {';', A, 0, 0x10027}, {'\'', A, 0, 0x10028}, {'\\', A, 0, 0x1002B},
-        {',', A, 0, 0x10033}, {'.', A, 0, 0x10034}, {'`', A, 0, 0x10029}, {'#', A, 0, 0x3007A},
+        {'0', A, 0, 0x10081},     {'-', A, 0, 0x10082},     {'=', A, 0, 0x10083},
+        {'[', A, 0, 0x1001A},     {']', A, 0, 0x1001B},     {';', A, 0, 0x10027},
+        {'\'', A, 0, 0x10028},    {'\\', A, 0, 0x1002B},    {',', A, 0, 0x10033},
+        {'.', A, 0, 0x10034},     {'`', A, 0, 0x10029},     {'#', A, 0, 0x3007A},
         {'!', A | S, 0, 0x30078}, {'@', A | S, 0, 0x30079}, {'#', A | S, 0, 0x3007A},
         {'$', A | S, 0, 0x3007B}, {'%', A | S, 0, 0x3007C}, {'^', A | S, 0, 0x3007D},
         {'&', A | S, 0, 0x3007E}, {'(', A | S, 0, 0x30080}, {')', A | S, 0, 0x30081},
@@ -150,15 +173,14 @@ std::vector<KeyCase> KeyCases()
 
 }  // namespace
 
-TEST_F(ConsoleTest, EveryKeyTableRowGivesItsCode)
-{
+TEST_F(ConsoleTest, EveryKeyTableRowGivesItsCode) {
     std::vector<KeyCase> cases = KeyCases();
     for (const KeyCase& k : cases) {
         display.Key(k.keyval, k.state, k.keycode);
         _MEVENT mouse;
         int code = getkey(nullptr, &mouse, 0);
-        EXPECT_EQ(code, k.code) << std::hex << "keyval 0x" << k.keyval << " state 0x" << k.state << " keycode "
-                                << std::dec << k.keycode;
+        EXPECT_EQ(code, k.code) << std::hex << "keyval 0x" << k.keyval << " state 0x" << k.state
+                                << " keycode " << std::dec << k.keycode;
         EXPECT_EQ(getkey(nullptr, nullptr, 0), 0) << "one key, one event";
     }
 
@@ -175,13 +197,12 @@ TEST_F(ConsoleTest, EveryKeyTableRowGivesItsCode)
     }
 }
 
-TEST_F(ConsoleTest, KeysWithoutACodeGoToTheInputMethod)
-{
+TEST_F(ConsoleTest, KeysWithoutACodeGoToTheInputMethod) {
     display.Key('a');
     display.Key('A', S);
     display.Key(xk::KP_0 + 7, NumLockMask);  // keypad digit with Num Lock
     display.Key(xk::UnicodeFlag | 0x20AC);
-    display.Type(L"\xE9");  // composed by the input method
+    display.Type(L"\xE9");      // composed by the input method
     display.Key(xk::Prior, A);  // Alt-PgUp has no code and no character
     for (int want : {int('a'), int('A'), int('7'), 0x20AC, 0xE9}) {
         _MEVENT mouse;
@@ -191,8 +212,7 @@ TEST_F(ConsoleTest, KeysWithoutACodeGoToTheInputMethod)
     EXPECT_EQ(getkey(nullptr, nullptr, 0), 0);
 }
 
-TEST(AltKeys, TableHasEveryAltCodeOnceAndUnAltReversesIt)
-{
+TEST(AltKeys, TableHasEveryAltCodeOnceAndUnAltReversesIt) {
     std::set<std::pair<int, wchar_t>> rows;
     for (const AltKeyRow& r : alt_keys) {
         EXPECT_NE(r.code, 0);
@@ -203,22 +223,43 @@ TEST(AltKeys, TableHasEveryAltCodeOnceAndUnAltReversesIt)
     struct Case {
         int code, plain;
     } cases[] = {
-        {0x1001E, 'a'}, {0x10010, 'q'}, {0x10032, 'm'}, {0x10081, '0'}, {0x10078, '1'}, {0x10033, ','},
-        {0x10034, '.'}, {0x10027, ';'}, {0x10028, '\''}, {0x1001A, '['}, {0x1001B, ']'}, {0x10082, '-'},
-        {0x10083, '='}, {0x1002B, '\\'}, {0x30082, '_'}, {0x30083, '+'}, {0x30078, '!'}, {0x30079, '@'},
-        {0x3007A, '#'}, {0x3007E, '&'}, {0x30080, '('}, {0x30081, ')'}, {0x3001A, '{'}, {0x3001B, '}'},
+        {0x1001E, 'a'},
+        {0x10010, 'q'},
+        {0x10032, 'm'},
+        {0x10081, '0'},
+        {0x10078, '1'},
+        {0x10033, ','},
+        {0x10034, '.'},
+        {0x10027, ';'},
+        {0x10028, '\''},
+        {0x1001A, '['},
+        {0x1001B, ']'},
+        {0x10082, '-'},
+        {0x10083, '='},
+        {0x1002B, '\\'},
+        {0x30082, '_'},
+        {0x30083, '+'},
+        {0x30078, '!'},
+        {0x30079, '@'},
+        {0x3007A, '#'},
+        {0x3007E, '&'},
+        {0x30080, '('},
+        {0x30081, ')'},
+        {0x3001A, '{'},
+        {0x3001B, '}'},
         {0x30028, '"'},
         // Alt-` and Alt-~ share 0x10029; the back quote comes first.
         {0x10029, '`'},
         // Not Alt codes: unchanged.
-        {'a', 'a'}, {0x1003B, 0x1003B}, {0x30027, 0x30027},
+        {'a', 'a'},
+        {0x1003B, 0x1003B},
+        {0x30027, 0x30027},
     };
     for (const Case& c : cases)
         EXPECT_EQ(un_alt(c.code), c.plain) << std::hex << c.code;
 }
 
-TEST_F(ConsoleTest, ModifierKeysReportTheStateAfterThemselves)
-{
+TEST_F(ConsoleTest, ModifierKeysReportTheStateAfterThemselves) {
     struct Step {
         bool press;
         unsigned keyval, state_before, keycode, state_after;
@@ -253,8 +294,7 @@ TEST_F(ConsoleTest, ModifierKeysReportTheStateAfterThemselves)
     EXPECT_EQ(getkey(nullptr, nullptr, 0), 0);
 }
 
-TEST_F(ConsoleTest, AModifierChangeSeenByAnotherReaderIsReportedFirst)
-{
+TEST_F(ConsoleTest, AModifierChangeSeenByAnotherReaderIsReportedFirst) {
     // A dialog takes Shift-F5 itself; the main loop's next getkey reports
     // the new state before it reads on.
     display.Key(F(5), S);
@@ -268,17 +308,16 @@ TEST_F(ConsoleTest, AModifierChangeSeenByAnotherReaderIsReportedFirst)
     EXPECT_EQ(alt_on, 0u);
 }
 
-TEST_F(ConsoleTest, DoubleClicksComeAsPressReleasePressDoubleRelease)
-{
+TEST_F(ConsoleTest, DoubleClicksComeAsPressReleasePressDoubleRelease) {
     display.Click(4, 5);
     display.Click(4, 5);
     display.AdvanceClock(1000);
     display.Click(4, 5);  // too late for a double click
     display.Click(7, 8, 3);
     display.Click(7, 8, 3);  // a right double click is one more right press
-    int want[] = {_MEVENT::LeftPress, _MEVENT::LeftRelease, _MEVENT::LeftPress, _MEVENT::LeftDoubleClick,
-                  _MEVENT::LeftRelease, _MEVENT::LeftPress, _MEVENT::LeftRelease, _MEVENT::RightPress,
-                  _MEVENT::RightRelease, _MEVENT::RightPress, _MEVENT::RightPress, _MEVENT::RightRelease};
+    int want[] = {_MEVENT::LeftPress,    _MEVENT::LeftRelease, _MEVENT::LeftPress,   _MEVENT::LeftDoubleClick,
+                  _MEVENT::LeftRelease,  _MEVENT::LeftPress,   _MEVENT::LeftRelease, _MEVENT::RightPress,
+                  _MEVENT::RightRelease, _MEVENT::RightPress,  _MEVENT::RightPress,  _MEVENT::RightRelease};
     for (int type : want) {
         _MEVENT mouse;
         ASSERT_EQ(getkey(nullptr, &mouse, 0), kbMouse);
@@ -287,8 +326,7 @@ TEST_F(ConsoleTest, DoubleClicksComeAsPressReleasePressDoubleRelease)
     EXPECT_EQ(getkey(nullptr, nullptr, 0), 0);
 }
 
-TEST_F(ConsoleTest, MousePositionsAreCellsInsideTheGrid)
-{
+TEST_F(ConsoleTest, MousePositionsAreCellsInsideTheGrid) {
     struct Case {
         int x, y, want_x, want_y;
     } cases[] = {{10, 3, 10, 3}, {-4, 2, 0, 2}, {100, -1, 79, 0}, {79, 40, 79, 24}};
@@ -310,8 +348,7 @@ TEST_F(ConsoleTest, MousePositionsAreCellsInsideTheGrid)
     EXPECT_EQ(getkey(nullptr, &mouse, 0), kbShiftChange);  // Ctrl came with the wheel
 }
 
-TEST_F(ConsoleTest, DragsAndTheMiddleButton)
-{
+TEST_F(ConsoleTest, DragsAndTheMiddleButton) {
     display.Motion(2, 2, 1);
     display.Motion(3, 2, 3);
     display.Motion(4, 2, 0);  // no button: not a drag
@@ -332,8 +369,7 @@ TEST_F(ConsoleTest, DragsAndTheMiddleButton)
     EXPECT_EQ(e.type, Event::Timeout);
 }
 
-TEST_F(ConsoleTest, CheckEscConsumesOneEventAndNeverWaits)
-{
+TEST_F(ConsoleTest, CheckEscConsumesOneEventAndNeverWaits) {
     EXPECT_FALSE(check_esc());
     EXPECT_FALSE(CheckEvent());
     display.Key('a');
@@ -347,14 +383,12 @@ TEST_F(ConsoleTest, CheckEscConsumesOneEventAndNeverWaits)
     EXPECT_EQ(scan, 0);
 }
 
-TEST_F(ConsoleTest, ClosingTheWindowDeliversF10)
-{
+TEST_F(ConsoleTest, ClosingTheWindowDeliversF10) {
     display.CloseWindow();
     EXPECT_EQ(getkey(nullptr, nullptr, 0), kbF10);
 }
 
-TEST_F(ConsoleTest, DialogEventsMapMouseKindsAndSkipModifierChanges)
-{
+TEST_F(ConsoleTest, DialogEventsMapMouseKindsAndSkipModifierChanges) {
     display.PressKey(xk::Shift_L, 0, 50);
     display.Key(F(5), S);
     display.ReleaseKey(xk::Shift_L, S, 50);
@@ -366,8 +400,9 @@ TEST_F(ConsoleTest, DialogEventsMapMouseKindsAndSkipModifierChanges)
     display.Key('q', A);
     struct Want {
         int type, key, x, y;
-    } want[] = {{Event::KeyPress, 0x30058, 0, 0}, {Event::LeftPress, 0, 3, 4}, {Event::LeftDrag, 0, 6, 4},
-                {Event::LeftRelease, 0, 6, 4}, {Event::Wheel, 1, 0, 0}, {Event::KeyPress, 0x10010, 0, 0}};
+    } want[] = {{Event::KeyPress, 0x30058, 0, 0}, {Event::LeftPress, 0, 3, 4},
+                {Event::LeftDrag, 0, 6, 4},       {Event::LeftRelease, 0, 6, 4},
+                {Event::Wheel, 1, 0, 0},          {Event::KeyPress, 0x10010, 0, 0}};
     for (const Want& w : want) {
         Event e;
         e.GetEvent(0);
@@ -384,8 +419,7 @@ TEST_F(ConsoleTest, DialogEventsMapMouseKindsAndSkipModifierChanges)
     EXPECT_EQ(e.type, Event::Timeout);
 }
 
-TEST_F(ConsoleTest, KeysGoToAnAttachedTerminalInsteadOfTheQueue)
-{
+TEST_F(ConsoleTest, KeysGoToAnAttachedTerminalInsteadOfTheQueue) {
     struct Recorder : TerminalKeySink {
         std::vector<int> keys;
         void Key(int code) override { keys.push_back(code); }
@@ -395,7 +429,7 @@ TEST_F(ConsoleTest, KeysGoToAnAttachedTerminalInsteadOfTheQueue)
     display.Unlock();
     display.Key(F(1));
     display.Type(L"ls");
-    display.Click(1, 1);  // clicks are not for the terminal
+    display.Click(1, 1);     // clicks are not for the terminal
     display.Wheel(1, 1, 1);  // the wheel still is for the program
     display.Lock();
     con->AttachTerminal(nullptr);
@@ -407,8 +441,7 @@ TEST_F(ConsoleTest, KeysGoToAnAttachedTerminalInsteadOfTheQueue)
     EXPECT_EQ(getkey(nullptr, &mouse, 0), 0);
 }
 
-TEST_F(ConsoleTest, WaitingForEverRunsTheIdleHookEverySecond)
-{
+TEST_F(ConsoleTest, WaitingForEverRunsTheIdleHookEverySecond) {
     std::mutex m;
     std::condition_variable cv;
     int calls = 0;

@@ -1,25 +1,23 @@
 // The screen dump the end-to-end tests read.
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 #include "console/console_fixture.h"
 #include "console/keysyms.h"
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
+std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -29,8 +27,7 @@ std::vector<std::string> Lines(const std::string& text)
 
 }  // namespace
 
-TEST_F(ConsoleTest, DumpHasCursorSizeTextAndAttributeLines)
-{
+TEST_F(ConsoleTest, DumpHasCursorSizeTextAndAttributeLines) {
     con->PutStringAt(0, 0, L"h\xE9llo \x2500", 0x1E);
     con->PutStringAt(78, 24, L"\x01", 0x4F);
     con->SetCursorPos(3, 22);
@@ -46,8 +43,7 @@ TEST_F(ConsoleTest, DumpHasCursorSizeTextAndAttributeLines)
     EXPECT_EQ(lines[51].substr(156), "4f07");
 }
 
-TEST_F(ConsoleTest, DumpIsWrittenWhenTheReaderBlocks)
-{
+TEST_F(ConsoleTest, DumpIsWrittenWhenTheReaderBlocks) {
     std::string path = ::testing::TempDir() + "qv_dump_" + std::to_string(getpid());
     std::remove(path.c_str());
     con->SetScreenDumpPath(path);

@@ -1,24 +1,22 @@
 #include <gtest/gtest.h>
 
+#include "console/cell_printer.h"
 #include "console/colour_runs.h"
 #include "console/screencell.h"
-#include "console/cell_printer.h"
 
-TEST(ControlGlyphs, MapToCp437SymbolsAndHouse)
-{
+TEST(ControlGlyphs, MapToCp437SymbolsAndHouse) {
     struct Case {
         wchar_t in, out;
     } cases[] = {
-        {1, 0x263A}, {7, 0x2022}, {16, 0x25BA}, {24, 0x2191}, {27, 0x2190}, {31, 0x25BC},
-        {127, 0x2302}, {0x80, 0x2302}, {159, 0x2302},
-        {L' ', L' '}, {L'A', L'A'}, {160, 160}, {0x2500, 0x2500},
+        {1, 0x263A},  {7, 0x2022},   {16, 0x25BA},     {24, 0x2191},  {27, 0x2190},
+        {31, 0x25BC}, {127, 0x2302}, {0x80, 0x2302},   {159, 0x2302}, {L' ', L' '},
+        {L'A', L'A'}, {160, 160},    {0x2500, 0x2500},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MapControlChar(c.in), c.out) << int(c.in);
 }
 
-TEST(ControlGlyphs, WhatIsNotAScalarValueIsDrawnAsReplacement)
-{
+TEST(ControlGlyphs, WhatIsNotAScalarValueIsDrawnAsReplacement) {
     for (wchar_t c : {wchar_t(0), wchar_t(0xD800), wchar_t(0xDC80), wchar_t(0xDCFF), wchar_t(0xDFFF),
                       wchar_t(0x110000), wchar_t(-1), wchar_t(0x2028), wchar_t(0x2029)})
         EXPECT_EQ(DisplayChar(c), ReplacementChar) << std::hex << unsigned(c);
@@ -26,8 +24,7 @@ TEST(ControlGlyphs, WhatIsNotAScalarValueIsDrawnAsReplacement)
     EXPECT_EQ(DisplayChar(5), 0x2663);
 }
 
-TEST(ValidUtf8, ByteCountsFollowTheBytesProduced)
-{
+TEST(ValidUtf8, ByteCountsFollowTheBytesProduced) {
     std::string out;
     EXPECT_EQ(AppendValidUtf8(out, L'a'), 1);
     EXPECT_EQ(AppendValidUtf8(out, 0xE9), 2);
@@ -38,8 +35,7 @@ TEST(ValidUtf8, ByteCountsFollowTheBytesProduced)
     EXPECT_EQ(ToValidUtf8(L"x\xDC80y"), "x\xEF\xBF\xBDy");
 }
 
-TEST(CellArrays, CopyConcatenateAndMeasure)
-{
+TEST(CellArrays, CopyConcatenateAndMeasure) {
     ScreenCell buf[16];
     strcpy(buf, "ab", 0x1F);
     EXPECT_EQ(strlen(buf), 2);
@@ -66,8 +62,7 @@ TEST(CellArrays, CopyConcatenateAndMeasure)
     EXPECT_EQ(copy[1], ScreenCell(L'a', 2));
 }
 
-TEST(CellStringTest, GrowsPastTheInlineBufferAndKeepsItsCells)
-{
+TEST(CellStringTest, GrowsPastTheInlineBufferAndKeepsItsCells) {
     CellString s;
     s.SetDefaultAttr(0x1E);
     for (int i = 0; i < 50; ++i)
@@ -85,8 +80,7 @@ TEST(CellStringTest, GrowsPastTheInlineBufferAndKeepsItsCells)
     EXPECT_EQ(s[99], ScreenCell(L'x', 0x1E));
 }
 
-TEST(CellStringTest, ConstructionAndAssignmentForms)
-{
+TEST(CellStringTest, ConstructionAndAssignmentForms) {
     CellString utf8("\xC3\xA9t\xC3\xA9", 0x17);  // decoded as UTF-8
     EXPECT_EQ(utf8.length(), 3);
     EXPECT_EQ(utf8[0], ScreenCell(0xE9, 0x17));
@@ -110,8 +104,7 @@ TEST(CellStringTest, ConstructionAndAssignmentForms)
     EXPECT_EQ(sum[2].attr, 2);
 }
 
-TEST(CellStringTest, AppendLeftMidPadRchr)
-{
+TEST(CellStringTest, AppendLeftMidPadRchr) {
     CellString s(L"hello", 1);
     s.Append(L"world", 2, 3);
     EXPECT_EQ(s.Text(), Westring(L"hellowor"));
@@ -148,8 +141,7 @@ TEST(CellStringTest, AppendLeftMidPadRchr)
     EXPECT_GE(s.capacity(), 100);
 }
 
-TEST(ColourRuns, BlanksBreakRunsOnlyForTheirBackground)
-{
+TEST(ColourRuns, BlanksBreakRunsOnlyForTheirBackground) {
     // "ab" in 0x1F, a blank with another foreground but the same background,
     // "c" in 0x1F, a blank on another background, "d" in 0x1E.
     ScreenCell row[] = {{L'a', 0x1F}, {L'b', 0x1F}, {L' ', 0x14}, {L'c', 0x1F},

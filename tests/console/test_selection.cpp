@@ -4,8 +4,7 @@
 
 class SelectionTest : public ConsoleTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ConsoleTest::SetUp();
         con->PutStringAt(0, 1, L"first line   ", 0x1E);
         con->PutStringAt(0, 2, L"second", 0x1E);
@@ -14,8 +13,7 @@ protected:
     }
 };
 
-TEST_F(SelectionTest, ThreeRowsCopyThreeLinesWithoutTrailingBlanks)
-{
+TEST_F(SelectionTest, ThreeRowsCopyThreeLinesWithoutTrailingBlanks) {
     display.Press(0, 1);
     display.Motion(5, 2);
     display.Motion(9, 3);
@@ -29,11 +27,10 @@ TEST_F(SelectionTest, ThreeRowsCopyThreeLinesWithoutTrailingBlanks)
     _MEVENT mouse;
     EXPECT_EQ(getkey(nullptr, &mouse, 0), kbMouse);  // the release is queued
     EXPECT_EQ(mouse.type, _MEVENT::LeftRelease);
-    EXPECT_EQ(getkey(nullptr, &mouse, 0), 0);        // the press and drags were not
+    EXPECT_EQ(getkey(nullptr, &mouse, 0), 0);  // the press and drags were not
 }
 
-TEST_F(SelectionTest, PartOfARowCopiesWithoutLineEnd)
-{
+TEST_F(SelectionTest, PartOfARowCopiesWithoutLineEnd) {
     display.Press(8, 3);
     display.Motion(3, 3);  // left of the start: from now on the left edge follows
     display.Motion(5, 3);
@@ -46,8 +43,7 @@ TEST_F(SelectionTest, PartOfARowCopiesWithoutLineEnd)
     EXPECT_EQ(display.Clipboard(), "line");
 }
 
-TEST_F(SelectionTest, AClickWithoutDragCopiesNothingAndOutsideTheZoneIsInput)
-{
+TEST_F(SelectionTest, AClickWithoutDragCopiesNothingAndOutsideTheZoneIsInput) {
     display.Press(2, 2);
     display.Release(2, 2);
     EXPECT_EQ(display.Clipboard(), "");
@@ -64,8 +60,7 @@ TEST_F(SelectionTest, AClickWithoutDragCopiesNothingAndOutsideTheZoneIsInput)
     EXPECT_EQ(mouse.type, _MEVENT::LeftDrag);
 }
 
-TEST_F(SelectionTest, DraggingPastTheZoneStopsAtItsEdgeAndChangingTheZoneHidesIt)
-{
+TEST_F(SelectionTest, DraggingPastTheZoneStopsAtItsEdgeAndChangingTheZoneHidesIt) {
     con->SetSelectionZone(0, 0, 80, 3);  // rows 0-2
     display.Press(2, 1);
     display.Motion(3, 20);
@@ -85,8 +80,7 @@ TEST_F(SelectionTest, DraggingPastTheZoneStopsAtItsEdgeAndChangingTheZoneHidesIt
     EXPECT_EQ(mouse.type, _MEVENT::LeftPress);
 }
 
-TEST_F(SelectionTest, SelectedNameBytesReachTheClipboardAsReplacement)
-{
+TEST_F(SelectionTest, SelectedNameBytesReachTheClipboardAsReplacement) {
     ScreenCell cells[] = {{L'a', 7}, {0xDC80, 7}, {L'b', 7}};
     con->PutRect(0, 5, 3, 1, cells);
     display.Press(0, 5);
@@ -96,5 +90,7 @@ TEST_F(SelectionTest, SelectedNameBytesReachTheClipboardAsReplacement)
     display.Unlock();
     EXPECT_EQ(text.strlen(), 3);
     display.Release(2, 5);
-    EXPECT_EQ(display.Clipboard(), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(display.Clipboard(),
+              "a\xEF\xBF\xBD"
+              "b");
 }

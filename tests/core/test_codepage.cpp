@@ -16,7 +16,7 @@ TEST(CodePage, ConverterNames) {
         int codepage;
         const char* name;
     } cases[] = {
-        {819, "ISO-8859-1"}, {878, "KOI8-R"}, {20866, "KOI8-R"},
+        {819, "ISO-8859-1"}, {878, "KOI8-R"},  {20866, "KOI8-R"},
         {850, "CP850"},      {1252, "CP1252"}, {437, "CP437"},
     };
     for (const auto& c : cases)
@@ -34,7 +34,12 @@ const DecodeCase decode_cases[] = {
     {850, "\x82t\x82", L"\u00e9t\u00e9", true},
     {850, "\xc9\xcd\xbb\xb0", L"\u2554\u2550\u2557\u2591", true},
     {1252, "\x80 caf\xe9", L"\u20ac caf\u00e9", true},
-    {1252, "a\x81" "b", L"a\u2302" L"b", false},  // 0x81 is unassigned
+    {1252,
+     "a\x81"
+     "b",
+     L"a\u2302"
+     L"b",
+     false},  // 0x81 is unassigned
     {1252, "\x81\x8d\x8f", L"\u2302\u2302\u2302", false},
     {878, "\xf0\xd2\xc9\xd7\xc5\xd4", L"\u041f\u0440\u0438\u0432\u0435\u0442", true},
     {20866, "\xc1\xe1", L"\u0430\u0410", true},
@@ -110,8 +115,7 @@ TEST(CodePage, UnknownCodePage) {
 TEST(CodePage, TextCodePageConversions) {
     const int saved = Estring::codepage;
     Estring::codepage = 866;
-    EXPECT_EQ(W(MkWestring(Estring("\x8f\xe0\xa8\xa2\xa5\xe2"))),
-              L"\u041f\u0440\u0438\u0432\u0435\u0442");
+    EXPECT_EQ(W(MkWestring(Estring("\x8f\xe0\xa8\xa2\xa5\xe2"))), L"\u041f\u0440\u0438\u0432\u0435\u0442");
     EXPECT_EQ(E(MkEstring(Westring(L"\u0430\u0431"))), "\xa0\xa1");
     EXPECT_EQ(E(MkEstring(Estring("as is"))), "as is");
     EXPECT_EQ(W(MkWestring(Westring(L"as is"))), L"as is");

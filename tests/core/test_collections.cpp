@@ -189,9 +189,9 @@ struct SearchCase {
     int key;
     int position_result;  // FindPosition's return
     int position;
-    int item;         // FindItem, -1 for null
-    int greater_eq;   // FindGreaterEqual, -1 for null
-    int less_eq;      // FindLessEqual, -1 for null
+    int item;        // FindItem, -1 for null
+    int greater_eq;  // FindGreaterEqual, -1 for null
+    int less_eq;     // FindLessEqual, -1 for null
 };
 
 TEST(SortedCollection, SearchTable) {
@@ -199,10 +199,8 @@ TEST(SortedCollection, SearchTable) {
     for (int v : {10, 20, 30, 40})
         c.AddItem(new int(v));
     const SearchCase cases[] = {
-        {"below every item", 5, -1, 0, -1, 10, -1},
-        {"first item", 10, 0, 0, 10, 10, 10},
-        {"between items", 25, -1, 2, -1, 30, 20},
-        {"last item", 40, 0, 3, 40, 40, 40},
+        {"below every item", 5, -1, 0, -1, 10, -1},  {"first item", 10, 0, 0, 10, 10, 10},
+        {"between items", 25, -1, 2, -1, 30, 20},    {"last item", 40, 0, 3, 40, 40, 40},
         {"above every item", 45, -1, 4, -1, -1, 40},
     };
     auto value = [](int* p) { return p ? *p : -1; };

@@ -28,9 +28,9 @@ struct ModeCase {
 
 TEST(UnixMode2Str, Table) {
     const ModeCase cases[] = {
-        {0755, "rwxr-xr-x"}, {0644, "rw-r--r--"}, {0000, "---------"}, {0777, "rwxrwxrwx"},
-        {04755, "rwsr-xr-x"}, {04655, "rwSr-xr-x"}, {02755, "rwxr-sr-x"}, {02745, "rwxr-Sr-x"},
-        {01777, "rwxrwxrwt"}, {01644, "rw-r--r-T"}, {07000, "--S--S--T"}, {07777, "rwsrwsrwt"},
+        {0755, "rwxr-xr-x"},           {0644, "rw-r--r--"},  {0000, "---------"},  {0777, "rwxrwxrwx"},
+        {04755, "rwsr-xr-x"},          {04655, "rwSr-xr-x"}, {02755, "rwxr-sr-x"}, {02745, "rwxr-Sr-x"},
+        {01777, "rwxrwxrwt"},          {01644, "rw-r--r-T"}, {07000, "--S--S--T"}, {07777, "rwsrwsrwt"},
         {S_IFDIR | 0700, "rwx------"},  // type bits do not show
     };
     for (const ModeCase& c : cases)
@@ -53,15 +53,18 @@ TEST(FileAttributes, Table) {
     const AttrCase cases[] = {
         {"own writable file", L"f", S_IFREG | 0644, true, false, false, false, 0},
         {"own file without write", L"f", S_IFREG | 0444, true, false, false, false, FileAttrReadOnly},
-        {"foreign file, owner write only", L"f", S_IFREG | 0644, false, false, false, false, FileAttrReadOnly},
+        {"foreign file, owner write only", L"f", S_IFREG | 0644, false, false, false, false,
+         FileAttrReadOnly},
         {"foreign file, group write, our group", L"f", S_IFREG | 0664, false, true, false, false, 0},
         {"foreign file, group write, other group", L"f", S_IFREG | 0664, false, false, false, false,
          FileAttrReadOnly},
         {"anybody may write", L"f", S_IFREG | 0602, false, false, false, false, 0},
         {"hidden", L".profile", S_IFREG | 0644, true, false, false, false, FileAttrHidden},
         {"dot-dot is not hidden", L"..", S_IFDIR | 0755, true, false, false, false, FileAttrDirectory},
-        {"dot is hidden", L".", S_IFDIR | 0755, true, false, false, false, FileAttrHidden | FileAttrDirectory},
-        {"link to directory", L"l", S_IFDIR | 0755, true, false, true, false, FileAttrDirectory | FileAttrLink},
+        {"dot is hidden", L".", S_IFDIR | 0755, true, false, false, false,
+         FileAttrHidden | FileAttrDirectory},
+        {"link to directory", L"l", S_IFDIR | 0755, true, false, true, false,
+         FileAttrDirectory | FileAttrLink},
         {"broken link", L"l", S_IFLNK | 0777, true, false, true, true, FileAttrLink | FileAttrBrokenLink},
     };
     for (const AttrCase& c : cases) {
@@ -192,7 +195,7 @@ TEST(DirEnumerator, ListsEveryNameWithItsStatus) {
     EXPECT_EQ(seen["tofile"].st.st_size, 5);  // the target's status
     EXPECT_EQ(seen["broken"].attributes, unsigned(FileAttrLink | FileAttrBrokenLink));
     EXPECT_TRUE(S_ISLNK(seen["broken"].st.st_mode));  // its own status
-    ASSERT_EQ(seen.count(oddName), 1u);  // an undecodable name comes back byte for byte
+    ASSERT_EQ(seen.count(oddName), 1u);               // an undecodable name comes back byte for byte
     struct stat st;
     EXPECT_EQ(lstat((dir.path() + "/" + Narrow(seen[oddName].name)).c_str(), &st), 0);
 
@@ -224,8 +227,8 @@ TEST(GetFileInfo, LabelsInOrderAndValues) {
     std::vector<std::string> labels;
     for (const FileInfoItem* i : items)
         labels.push_back(Narrow(i->label));
-    EXPECT_EQ(labels, (std::vector<std::string>{"Size", "Access Time", "Modified Time", "Changed Time", "Mode",
-                                                "Hard Links", "Type", "Owner", "Group"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Size", "Access Time", "Modified Time", "Changed Time",
+                                                "Mode", "Hard Links", "Type", "Owner", "Group"}));
     auto values = Items(items);
     EXPECT_EQ(values["Size"], "<7>");
     EXPECT_EQ(values["Modified Time"], TimeStamp(when).ToString().c_str());

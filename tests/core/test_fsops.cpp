@@ -122,8 +122,8 @@ TEST(DosEditName, PatternTable) {
         {L"report.txt", L"*.*", L"report.txt"},
         {L"report.txt", L"new_*.*", L"new_report.txt"},
         {L"report.txt", L"?????", L"repor"},
-        {L"ab", L"????", L"ab"},          // "?" past the end writes nothing
-        {L"a.b.c", L"*.*", L"a.b"},       // "*" stops at the next "."
+        {L"ab", L"????", L"ab"},     // "?" past the end writes nothing
+        {L"a.b.c", L"*.*", L"a.b"},  // "*" stops at the next "."
         {L"a.b.c", L"*.*.*", L"a.b.c"},
         {L"noext", L"*.old", L"noext.old"},
         {L"report.txt", L"x.*", L"x.txt"},  // "." skips the source's name part
@@ -153,14 +153,14 @@ TEST(ResolvePath, TypedPathTable) {
         {L"..", L"/usr/local", 0, L"/usr"},
         {L"...", L"/usr/local/share", 0, L"/usr"},  // n dots go up n - 1
         {L"./a/./b/", L"/r", 0, L"/r/a/b"},
-        {L"a\\b", L"/r", 0, L"/r/a/b"},             // typed "\" is a separator
-        {L"..", L"/", -1, nullptr},                 // above the root
+        {L"a\\b", L"/r", 0, L"/r/a/b"},  // typed "\" is a separator
+        {L"..", L"/", -1, nullptr},      // above the root
         {L"/..", L"/x", -1, nullptr},
         {L"a/../..", L"/", -1, nullptr},
         {L"../..", L"/a", -1, nullptr},
         {L"/", L"/x", 0, L"/"},
         {L"a/..", L"/", 0, L"/"},
-        {L"x", L"/dir/...", 0, L"/dir/.../x"},      // the base's dots are a name
+        {L"x", L"/dir/...", 0, L"/dir/.../x"},  // the base's dots are a name
         {L"x", L"/back\\slash", 0, L"/back\\slash/x"},
         {L"//a//b", L"/x", 0, L"/a/b"},
         {L"..a", L"/r", 0, L"/r/..a"},

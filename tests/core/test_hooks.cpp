@@ -8,10 +8,10 @@
 
 #include "core/clipboard_hook.h"
 #include "core/config.h"
-#include "support/scratch_dir.h"
 #include "core/searchpath.h"
 #include "core/shell_hook.h"
 #include "core/strutil.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -31,13 +31,10 @@ struct ClipCase {
 
 TEST(TextToClip, SplitTable) {
     const ClipCase cases[] = {
-        {L"one", {"one"}},
-        {L"", {""}},
-        {L"a\nb", {"a", "b"}},
-        {L"a\r\nb\r\n", {"a", "b", ""}},  // a line end leaves an empty last line
-        {L"a\rb", {"a\rb"}},               // a lone CR stays
-        {L"\n\n", {"", "", ""}},
-        {L"x\r\r\n", {"x\r", ""}},         // only the CR before the LF goes
+        {L"one", {"one"}},       {L"", {""}},
+        {L"a\nb", {"a", "b"}},   {L"a\r\nb\r\n", {"a", "b", ""}},  // a line end leaves an empty last line
+        {L"a\rb", {"a\rb"}},                                       // a lone CR stays
+        {L"\n\n", {"", "", ""}}, {L"x\r\r\n", {"x\r", ""}},        // only the CR before the LF goes
     };
     for (const ClipCase& c : cases) {
         WestringStore store;

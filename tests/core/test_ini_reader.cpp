@@ -17,7 +17,8 @@ struct Reading {
     Reading() = default;
 
     void read(const std::string& text, bool reload = false) {
-        if (!reload) set_default_config(cfg);
+        if (!reload)
+            set_default_config(cfg);
         IniReader reader(cfg, reload, [this](const Westring& message, const Westring&) {
             messages.push_back(utf8(message));
         });
@@ -47,15 +48,21 @@ const SnippetCase snippets[] = {
     {"HiddenLowerOn", "Hidden=on\r\n", [](const Config& c) { return c.Hidden; }, {}},
     {"HiddenYes", "Hidden=on\r\nHidden=yes\r\n", [](const Config& c) { return !c.Hidden; }, {}},
     {"KeyAnyCase", "hIdDeN = on \r\n", [](const Config& c) { return c.Hidden; }, {}},
-    {"ColonSeparates", "Hidden:on\n",
-     [](const Config& c) { return !c.Hidden && c.associations[ExecAssociations].size() == 1; }, {}},
+    {"ColonSeparates",
+     "Hidden:on\n",
+     [](const Config& c) { return !c.Hidden && c.associations[ExecAssociations].size() == 1; },
+     {}},
     {"SortRSize", "LeftSort=RSize\n", [](const Config& c) { return c.LeftSort == 8; }, {}},
     {"SortBogus", "LeftSort=rtime\nLeftSort=bogus\n", [](const Config& c) { return c.LeftSort == 0; }, {}},
     {"StyleTree", "LeftStyle=tree\n", [](const Config& c) { return c.LeftStyle == StyleTree; }, {}},
-    {"StyleBogus", "LeftStyle=brief\nLeftStyle=bogus\n", [](const Config& c) { return c.LeftStyle == StyleFull; }, {}},
+    {"StyleBogus",
+     "LeftStyle=brief\nLeftStyle=bogus\n",
+     [](const Config& c) { return c.LeftStyle == StyleFull; },
+     {}},
     {"TimeMode24", "TimeMode=24\n", [](const Config& c) { return c.TimeMode == 24; }, {}},
     {"TimeMode23", "TimeMode=23\n", [](const Config& c) { return c.TimeMode == 12; }, {}},
-    {"ColoursFirstTwo", "Colours=27 48\n",
+    {"ColoursFirstTwo",
+     "Colours=27 48\n",
      [](const Config& c) {
          Config d{};
          set_default_colours(d.Colours);
@@ -64,30 +71,50 @@ const SnippetCase snippets[] = {
          return std::equal(std::begin(c.Colours), std::end(c.Colours), std::begin(d.Colours));
      },
      {}},
-    {"ColoursChanged", "Colours=1 2\n", [](const Config& c) { return c.Colours[0] == 1 && c.Colours[1] == 2 && c.Colours[2] == 0x1E; }, {}},
+    {"ColoursChanged",
+     "Colours=1 2\n",
+     [](const Config& c) { return c.Colours[0] == 1 && c.Colours[1] == 2 && c.Colours[2] == 0x1E; },
+     {}},
     {"StoredDirectory", "d3=/tmp\n", [](const Config& c) { return utf8(c.dirstore[3]) == "/tmp"; }, {}},
-    {"StoredDirectoryTen", "d10=/tmp\n",
+    {"StoredDirectoryTen",
+     "d10=/tmp\n",
      [](const Config& c) {
          for (const Westring& d : c.dirstore)
-             if (!d.empty()) return false;
+             if (!d.empty())
+                 return false;
          return true;
      },
      {"Bad directive (d10) in qv.ini, line 1"}},
-    {"UnknownKeyCountsLines", "\r\n; comment\r\nHidden=on\r\nBogus = 1\r\n",
-     [](const Config& c) { return c.Hidden; }, {"Bad directive (Bogus) in qv.ini, line 4"}},
-    {"LinesBeforeAnyHeader", "Clock=on\n[Environment]\nA=b\n[General Options]\nAutoSave=on\n",
-     [](const Config& c) { return c.Clock && c.AutoSave && c.environment.size() == 1; }, {}},
-    {"HeaderInWrongCase", "[environment]\nFOO=bar\n",
-     [](const Config& c) { return c.environment.empty(); }, {"Bad directive (FOO) in qv.ini, line 2"}},
+    {"UnknownKeyCountsLines",
+     "\r\n; comment\r\nHidden=on\r\nBogus = 1\r\n",
+     [](const Config& c) { return c.Hidden; },
+     {"Bad directive (Bogus) in qv.ini, line 4"}},
+    {"LinesBeforeAnyHeader",
+     "Clock=on\n[Environment]\nA=b\n[General Options]\nAutoSave=on\n",
+     [](const Config& c) { return c.Clock && c.AutoSave && c.environment.size() == 1; },
+     {}},
+    {"HeaderInWrongCase",
+     "[environment]\nFOO=bar\n",
+     [](const Config& c) { return c.environment.empty(); },
+     {"Bad directive (FOO) in qv.ini, line 2"}},
     {"UnknownHeaderSkipped", "[Whatever]\nHidden=on\n", [](const Config& c) { return c.Hidden; }, {}},
-    {"UnknownArchiverHeader", "[Archiver:FOO]\n",
-     [](const Config& c) { return c.associations[ExecAssociations].empty(); }, {}},
-    {"LoneCarriageReturnEndsLine", "Hidden=on\rClock=on\r",
-     [](const Config& c) { return c.Hidden && c.Clock; }, {}},
+    {"UnknownArchiverHeader",
+     "[Archiver:FOO]\n",
+     [](const Config& c) { return c.associations[ExecAssociations].empty(); },
+     {}},
+    {"LoneCarriageReturnEndsLine",
+     "Hidden=on\rClock=on\r",
+     [](const Config& c) { return c.Hidden && c.Clock; },
+     {}},
     {"NoFinalLineEnd", "Clock=on", [](const Config& c) { return c.Clock; }, {}},
-    {"TextValueIsUtf8", "Editor=vi \xC3\xA9\n", [](const Config& c) { return c.Editor.strlen() == 4 && c.Editor[3] == 0xE9; }, {}},
-    {"EqualsBeforeColon", "Editor=vim +1:2\n",
-     [](const Config& c) { return utf8(c.Editor) == "vim +1:2" && c.associations[ExecAssociations].empty(); }, {}},
+    {"TextValueIsUtf8",
+     "Editor=vi \xC3\xA9\n",
+     [](const Config& c) { return c.Editor.strlen() == 4 && c.Editor[3] == 0xE9; },
+     {}},
+    {"EqualsBeforeColon",
+     "Editor=vim +1:2\n",
+     [](const Config& c) { return utf8(c.Editor) == "vim +1:2" && c.associations[ExecAssociations].empty(); },
+     {}},
     {"IgnoredKeys", "Manual=x\nUse132=on\n", [](const Config&) { return true; }, {}},
 };
 
@@ -137,7 +164,8 @@ TEST(IniReaderTest, ArchiverSectionsSetTheirTexts) {
 TEST(IniReaderTest, ReloadTakesOnlyTheSections) {
     Reading r("Hidden=on\n[Associations]\n*.c: vi\n");
     r.cfg.associations[ExecAssociations].clear();
-    r.read("Hidden=off\nClock=on\nBogus=1\n*.h: vi\n[Environment]\nA=b\n[Archiver:TAR]\nExtract=tar xf\n", true);
+    r.read("Hidden=off\nClock=on\nBogus=1\n*.h: vi\n[Environment]\nA=b\n[Archiver:TAR]\nExtract=tar xf\n",
+           true);
     EXPECT_TRUE(r.cfg.Hidden);
     EXPECT_FALSE(r.cfg.Clock);
     EXPECT_TRUE(r.messages.empty());  // no complaints about general options on a re-read
@@ -192,5 +220,6 @@ TEST(DespaceTest, RemovesEveryWhiteSpaceCharacter) {
     } cases[] = {
         {"c: d:", "c:d:"}, {" \t a b\tc \r\n", "abc"}, {"   ", ""}, {"", ""}, {"abc", "abc"},
     };
-    for (const auto& c : cases) EXPECT_STREQ(despace(c.in).c_str(), c.out) << '"' << c.in << '"';
+    for (const auto& c : cases)
+        EXPECT_STREQ(despace(c.in).c_str(), c.out) << '"' << c.in << '"';
 }

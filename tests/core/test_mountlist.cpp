@@ -78,13 +78,16 @@ TEST(CMountPointList, LoadFiltersWithoutTouchingRemoteMounts) {
     // Mount points that do not exist cannot answer statvfs: a local one is
     // dropped for it, but a network mount must be kept without asking (on
     // a dead server the question would hang).
-    std::string text = "/dev/root / ext4 rw 0 0\n"
-                       "proc /proc proc rw 0 0\n"
-                       "tmpfs " + dir.path() + " tmpfs rw 0 0\n"
-                       "host:/export /nonexistent/nfs nfs rw 0 0\n"
-                       "//server/share /nonexistent/smb cifs rw 0 0\n"
-                       "systemd-1 /nonexistent/auto autofs rw 0 0\n"
-                       "/dev/sdz9 /nonexistent/local ext4 rw 0 0\n";
+    std::string text =
+        "/dev/root / ext4 rw 0 0\n"
+        "proc /proc proc rw 0 0\n"
+        "tmpfs " +
+        dir.path() +
+        " tmpfs rw 0 0\n"
+        "host:/export /nonexistent/nfs nfs rw 0 0\n"
+        "//server/share /nonexistent/smb cifs rw 0 0\n"
+        "systemd-1 /nonexistent/auto autofs rw 0 0\n"
+        "/dev/sdz9 /nonexistent/local ext4 rw 0 0\n";
     std::string table = dir.Write("mounts", text);
 
     CMountPointList list(table.c_str());

@@ -21,16 +21,32 @@ TEST_F(Nls, CaseFoldTable) {
         wchar_t c;
         wchar_t upper;
     } cases[] = {
-        {L'a', L'A'},          {L'A', L'A'},          {L'1', L'1'},
-        {0x00E9, 0x00C9},      {0x00DF, 0x00DF},      // sharp s has no single capital
-        {0x00FF, 0x0178},      {0x00B5, 0x039C},      {0x0131, L'I'},
-        {0x017F, L'S'},        {0x0345, 0x0399},      {0x1FBE, 0x0399},
-        {0x03C2, 0x03A3},      {0x03D0, 0x0392},      {0x03D1, 0x0398},
-        {0x03D5, 0x03A6},      {0x03D6, 0x03A0},      {0x03F0, 0x039A},
-        {0x03F1, 0x03A1},      {0x03F5, 0x0395},      {0x0430, 0x0410},
-        {0x01C6, 0x01C4},      {0x01C5, 0x01C4},      // dz digraph, title case too
+        {L'a', L'A'},
+        {L'A', L'A'},
+        {L'1', L'1'},
+        {0x00E9, 0x00C9},
+        {0x00DF, 0x00DF},  // sharp s has no single capital
+        {0x00FF, 0x0178},
+        {0x00B5, 0x039C},
+        {0x0131, L'I'},
+        {0x017F, L'S'},
+        {0x0345, 0x0399},
+        {0x1FBE, 0x0399},
+        {0x03C2, 0x03A3},
+        {0x03D0, 0x0392},
+        {0x03D1, 0x0398},
+        {0x03D5, 0x03A6},
+        {0x03D6, 0x03A0},
+        {0x03F0, 0x039A},
+        {0x03F1, 0x03A1},
+        {0x03F5, 0x0395},
+        {0x0430, 0x0410},
+        {0x01C6, 0x01C4},
+        {0x01C5, 0x01C4},  // dz digraph, title case too
         // Nothing from U+8000 up is folded.
-        {0xFF41, 0xFF41},      {0xA641, 0xA641},      {0x1F600, 0x1F600},
+        {0xFF41, 0xFF41},
+        {0xA641, 0xA641},
+        {0x1F600, 0x1F600},
         {-1, -1},
     };
     const CUnicodeCaseFold& fold = CUnicodeCaseFold::Get();
@@ -72,12 +88,12 @@ TEST_F(Nls, FileNameOrder) {
         const wchar_t* b;
         int sign;
     } cases[] = {
-        {L"_abc", L"abc", -1},   // underscore before letters
-        {L"abc", L"abc_", -1},   // end of name before underscore
+        {L"_abc", L"abc", -1},  // underscore before letters
+        {L"abc", L"abc_", -1},  // end of name before underscore
         {L"abc_", L"abcd", -1},
-        {L"_", L"0", -1},        // before digits too
+        {L"_", L"0", -1},  // before digits too
         {L"", L"_", -1},
-        {L"ABC", L"abc", 0},     // case never decides
+        {L"ABC", L"abc", 0},  // case never decides
         {L"\u00c9t\u00e9", L"\u00e9T\u00c9", 0},
         {L"abc", L"abd", -1},
         {L"b", L"A", 1},
@@ -96,7 +112,7 @@ TEST_F(Nls, FileNameOrder) {
     std::stable_sort(names.begin(), names.end(), [](const std::wstring& x, const std::wstring& y) {
         return nls_fname_cmp(x.c_str(), y.c_str()) < 0;
     });
-    const std::vector<std::wstring> expected = {L"_build", L"a",      L"make",   L"Make_",
+    const std::vector<std::wstring> expected = {L"_build", L"a",        L"make",   L"Make_",
                                                 L"make_x", L"Makefile", L"readme", L"src"};
     EXPECT_EQ(names, expected);
 }

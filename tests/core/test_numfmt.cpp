@@ -51,15 +51,14 @@ TEST_P(ItoaComma32Test, Formats) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ItoaComma32Test,
     ::testing::Values(Itoa32Case{0, 10, L"0"}, Itoa32Case{999, 10, L"999"},
-                      Itoa32Case{100000000, 10, L"100,000,000"},   // 10^8 itself still fits
-                      Itoa32Case{100000001, 10, L"97,656K"},
-                      Itoa32Case{123456789, 10, L"120,563K"},
-                      Itoa32Case{4294967295u, 10, L"4,194,303K"},  // the quotient stays below 10^7
-                      Itoa32Case{4294967295u, 8, L"4,095M"},       // the quotient exceeds 10^5
-                      Itoa32Case{4294967295u, 12, L"4,194,303K"},  // n = 9
+                      Itoa32Case{100000000, 10, L"100,000,000"},  // 10^8 itself still fits
+                      Itoa32Case{100000001, 10, L"97,656K"}, Itoa32Case{123456789, 10, L"120,563K"},
+                      Itoa32Case{4294967295u, 10, L"4,194,303K"},     // the quotient stays below 10^7
+                      Itoa32Case{4294967295u, 8, L"4,095M"},          // the quotient exceeds 10^5
+                      Itoa32Case{4294967295u, 12, L"4,194,303K"},     // n = 9
                       Itoa32Case{4294967295u, 14, L"4,294,967,295"},  // n = 11: no limit
-                      Itoa32Case{12345, 4, L"12K"},                // n = 3
-                      Itoa32Case{1023, 0, L"0K"}));                // n = 0: limit 1
+                      Itoa32Case{12345, 4, L"12K"},                   // n = 3
+                      Itoa32Case{1023, 0, L"0K"}));                   // n = 0: limit 1
 
 struct Itoa64Case {
     std::uint64_t value;
@@ -78,13 +77,13 @@ TEST_P(ItoaComma64Test, Formats) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ItoaComma64Test,
     ::testing::Values(Itoa64Case{99999999, 10, L"99,999,999"},
-                      Itoa64Case{100000000, 10, L"97,656K"},     // at least 10^8
+                      Itoa64Case{100000000, 10, L"97,656K"},  // at least 10^8
                       Itoa64Case{123456789, 10, L"120,563K"},
                       // width 10 is no multiple of 4: the limit drops to 10^7
                       Itoa64Case{20000000000ull, 10, L"19,073M"},
                       // width 12 is: the limit stays 10^9
                       Itoa64Case{20000000000ull, 12, L"19,531,250K"},
-                      Itoa64Case{UINT64_MAX, 10, L"16,777,215T"},  // never beyond T
+                      Itoa64Case{UINT64_MAX, 10, L"16,777,215T"},              // never beyond T
                       Itoa64Case{UINT64_MAX, 24, L"18,014,398,509,481,983K"},  // n is at most 18
                       Itoa64Case{999999999999999999ull, 24, L"999,999,999,999,999,999"}));
 
@@ -112,14 +111,12 @@ TEST_P(CollapsePathTableTest, Shortens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CollapsePathTableTest,
-    ::testing::Values(
-        CollapseCase{L"/usr/bin", 8, L"/usr/bin"},                   // fits
-        CollapseCase{L"relative/path/name", 10, L"relative/\x10"},  // not absolute: cut, marked
-        CollapseCase{L"/averyveryverylongname", 10, L"/averyver\x10"},   // no second "/"
-        CollapseCase{L"/home/user/x/y", 8, L"/home/u\x10"},        // k + 3 >= n: cut
-        CollapseCase{L"/home/user/xy", 10, L"/home/...y"},          // k + 3 = 9 < 10
-        CollapseCase{L"/ab/cdefgh", 5, L"/ab/\x10"},
-        CollapseCase{L"/a", 0, L""}));
+    ::testing::Values(CollapseCase{L"/usr/bin", 8, L"/usr/bin"},                  // fits
+                      CollapseCase{L"relative/path/name", 10, L"relative/\x10"},  // not absolute: cut, marked
+                      CollapseCase{L"/averyveryverylongname", 10, L"/averyver\x10"},  // no second "/"
+                      CollapseCase{L"/home/user/x/y", 8, L"/home/u\x10"},             // k + 3 >= n: cut
+                      CollapseCase{L"/home/user/xy", 10, L"/home/...y"},              // k + 3 = 9 < 10
+                      CollapseCase{L"/ab/cdefgh", 5, L"/ab/\x10"}, CollapseCase{L"/a", 0, L""}));
 
 TEST(DateOrderTest, ReadsOrderAndSeparatorFromTheFormat) {
     const CountryInfo german = date_order_of("%d.%m.%Y");
@@ -157,7 +154,8 @@ class CountryInfoLocaleTest : public ::testing::TestWithParam<LocaleCase> {};
 TEST_P(CountryInfoLocaleTest, ReadsTheLocale) {
     const LocaleCase& c = GetParam();
     const auto info = read_country_info(c.locale);
-    if (!info) GTEST_SKIP() << "locale " << c.locale << " is not installed (scripts/install-deps generates it)";
+    if (!info)
+        GTEST_SKIP() << "locale " << c.locale << " is not installed (scripts/install-deps generates it)";
     EXPECT_EQ(info->thousand_separator, c.thousands);
     EXPECT_EQ(info->date_fmt, c.date_fmt);
     EXPECT_EQ(info->date_separator, c.date_separator);
@@ -169,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Locales, CountryInfoLocaleTest,
                                            LocaleCase{"C", L',', 0, L'/'}));  // empty separator: ","
 
 TEST(CountryInfoTest, FillsTheGlobalsFromTheEnvironment) {
-    if (!read_country_info("de_DE.UTF-8")) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    if (!read_country_info("de_DE.UTF-8"))
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
     const char* old = std::getenv("LC_ALL");
     const std::string saved = old ? old : "";
     setenv("LC_ALL", "de_DE.UTF-8", 1);

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "core/fsops.h"
-#include "support/scratch_dir.h"
 #include "core/userdb.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

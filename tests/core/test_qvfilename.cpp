@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 
 #include "core/config.h"
 #include "core/qvfilename.h"
@@ -36,24 +36,23 @@ TEST_P(QVFilenameTest, BuildsPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, QVFilenameTest,
-    ::testing::Values(
-        NameCase{L"", QVHelpFile, 0, "/usr/share/quivel/qv.fch"},
-        NameCase{L"", QVManual, 0, "/usr/share/doc/quivel/manual/qv.html"},
-        NameCase{L"", QVUserMenu, 0, "/home/u/.qvl/qv.mnu"},
-        NameCase{L"", QVIniFile, 2, "/home/u/.qvl/qv.ini"},
-        NameCase{L"", QVHistory, 0, "/home/u/.qvl/qv.hst"},
-        NameCase{L"", QVLog, 0, "/home/u/.qvl/qv.log"},
-        NameCase{L"", QVSyntaxFile, 0, "/home/u/.qvl/qvsyntax.ini"},
-        NameCase{L"", QVSyntaxFile, 1, "/usr/share/quivel/qvsyntax.ini"},
-        // An ini file named on the command line moves the per-user files
-        // beside it, under its name; the shared files keep the program's.
-        NameCase{L"/home/u/my.cfg", QVIniFile, 2, "/home/u/my.ini"},
-        NameCase{L"/home/u/my.cfg", QVHistory, 0, "/home/u/my.hst"},
-        NameCase{L"/home/u/my.cfg", QVSyntaxFile, 0, "/home/u/mysyntax.ini"},
-        NameCase{L"/home/u/my.cfg", QVSyntaxFile, 1, "/usr/share/quivel/qvsyntax.ini"},
-        NameCase{L"/home/u/my.cfg", QVHelpFile, 0, "/usr/share/quivel/qv.fch"},
-        NameCase{L"/etc/settings", QVUserMenu, 0, "/etc/settings.mnu"},
-        NameCase{L"/a.b/c.d.e", QVLog, 0, "/a.b/c.d.log"}));
+    ::testing::Values(NameCase{L"", QVHelpFile, 0, "/usr/share/quivel/qv.fch"},
+                      NameCase{L"", QVManual, 0, "/usr/share/doc/quivel/manual/qv.html"},
+                      NameCase{L"", QVUserMenu, 0, "/home/u/.qvl/qv.mnu"},
+                      NameCase{L"", QVIniFile, 2, "/home/u/.qvl/qv.ini"},
+                      NameCase{L"", QVHistory, 0, "/home/u/.qvl/qv.hst"},
+                      NameCase{L"", QVLog, 0, "/home/u/.qvl/qv.log"},
+                      NameCase{L"", QVSyntaxFile, 0, "/home/u/.qvl/qvsyntax.ini"},
+                      NameCase{L"", QVSyntaxFile, 1, "/usr/share/quivel/qvsyntax.ini"},
+                      // An ini file named on the command line moves the per-user files
+                      // beside it, under its name; the shared files keep the program's.
+                      NameCase{L"/home/u/my.cfg", QVIniFile, 2, "/home/u/my.ini"},
+                      NameCase{L"/home/u/my.cfg", QVHistory, 0, "/home/u/my.hst"},
+                      NameCase{L"/home/u/my.cfg", QVSyntaxFile, 0, "/home/u/mysyntax.ini"},
+                      NameCase{L"/home/u/my.cfg", QVSyntaxFile, 1, "/usr/share/quivel/qvsyntax.ini"},
+                      NameCase{L"/home/u/my.cfg", QVHelpFile, 0, "/usr/share/quivel/qv.fch"},
+                      NameCase{L"/etc/settings", QVUserMenu, 0, "/etc/settings.mnu"},
+                      NameCase{L"/a.b/c.d.e", QVLog, 0, "/a.b/c.d.log"}));
 
 TEST(BaseWithDotTest, CutsAfterTheLastDot) {
     EXPECT_EQ(utf8(base_with_dot(L"qv")), "qv.");
@@ -67,7 +66,8 @@ TEST(QVFilenameTest, ThisProcessUsesHomeAndItsOwnName) {
     setenv("HOME", "/nonexistent/home", 1);
     const Westring ini = QVFilename(QVIniFile, 2);
     const Westring help = QVFilename(QVHelpFile);
-    if (saved) setenv("HOME", old_home.c_str(), 1);
+    if (saved)
+        setenv("HOME", old_home.c_str(), 1);
 
     // This test program is core_test_qvfilename, so its files are named
     // core_test_qvfilename.*.

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/scratch_dir.h"
 #include "core/stdfile.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -37,7 +37,9 @@ TEST(StdFile, GetsTable) {
         {"long line cut at size - 1", "abcdefghij\n", 5, {{0, "abcd"}, {0, "efgh"}, {0, "ij"}, {-1, ""}}},
         {"every trailing CR removed", "x\r\r\ny\r", 80, {{0, "x"}, {0, "y"}, {-1, ""}}},
         {"lone CR line at end", "\r", 80, {{0, ""}, {-1, ""}}},
-        {"line across the buffer boundary", std::string(4095, 'q') + "\nend", 8192,
+        {"line across the buffer boundary",
+         std::string(4095, 'q') + "\nend",
+         8192,
          {{0, nullptr}, {0, "end"}, {-1, ""}}},
     };
     for (const GetsCase& c : cases) {
@@ -231,9 +233,9 @@ TEST(StdFile, WriteErrorsAreReportedAndSticky) {
     EXPECT_EQ(full.flush(), ENOSPC);
     EXPECT_EQ(full.error(), ENOSPC);
     EXPECT_EQ(full.write("x", 1), ENOSPC);  // refused until reset
-    EXPECT_EQ(full.flush(), 0);            // nothing pending: resets
+    EXPECT_EQ(full.flush(), 0);             // nothing pending: resets
     EXPECT_EQ(full.write("y", 1), 0);
-    EXPECT_EQ(full.close(), ENOSPC);       // the pending byte fails at close
+    EXPECT_EQ(full.close(), ENOSPC);  // the pending byte fails at close
     EXPECT_FALSE(full.isopen());
 }
 

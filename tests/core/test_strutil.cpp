@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "support/scratch_dir.h"
@@ -28,8 +28,13 @@ TEST(StrUtil, IntToStr) {
         int radix;
         const char* text;
     } cases[] = {
-        {255, 16, "FF"},  {-255, 16, "-FF"}, {35, 36, "Z"},  {5, 2, "101"},
-        {0, 2, "0"},      {1295, 36, "ZZ"},  {-8, 8, "-10"},
+        {255, 16, "FF"},
+        {-255, 16, "-FF"},
+        {35, 36, "Z"},
+        {5, 2, "101"},
+        {0, 2, "0"},
+        {1295, 36, "ZZ"},
+        {-8, 8, "-10"},
         {INT64_MIN, 10, "-9223372036854775808"},
         {INT64_MIN, 2, "-1000000000000000000000000000000000000000000000000000000000000000"},
     };
@@ -50,12 +55,10 @@ TEST(StrUtil, ExpandTabs) {
         int tabsize;
         const wchar_t* expanded;
     } cases[] = {
-        {L"a\tb", 4, L"a   b"},       // after one character: three spaces
+        {L"a\tb", 4, L"a   b"},         // after one character: three spaces
         {L"abcd\tx", 4, L"abcd    x"},  // at a multiple of 4: four spaces
-        {L"\t\t", 4, L"        "},
-        {L"ab\tc\td", 8, L"ab      c       d"},
-        {L"no tabs", 4, L"no tabs"},
-        {L"\u00e9\tx", 2, L"\u00e9 x"},
+        {L"\t\t", 4, L"        "},     {L"ab\tc\td", 8, L"ab      c       d"},
+        {L"no tabs", 4, L"no tabs"},   {L"\u00e9\tx", 2, L"\u00e9 x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(W(ExpandTabs(Westring(c.text), c.tabsize)), c.expanded);
@@ -89,8 +92,8 @@ TEST(StrUtil, ParseCSVField) {
         {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
         {"a\\,b", {"a,b"}},
         {"\\065\\66x", {"ABx"}},
-        {"\\300", {","}},  // 300 modulo 256
-        {"\\1234", {"{4"}},  // at most three digits
+        {"\\300", {","}},      // 300 modulo 256
+        {"\\1234", {"{4"}},    // at most three digits
         {"\"\\\"\"", {"\""}},  // backslashes work inside quotes
         {"line\nfeed", {"linefeed"}},
         {"end\\", {"end\\"}},  // a final backslash is itself
@@ -121,12 +124,8 @@ TEST(StrUtil, QuoteNameForms) {
         const char* name;
         const char* quoted;
     } cases[] = {
-        {"plain.txt", "plain.txt"},
-        {"a b", "a\\ b"},
-        {"it's", "it\\'s"},
-        {"*?#\t", "\\*\\?\\#\\\t"},
-        {"$(x)", "\\$\\(x\\)"},
-        {"a\nb", "'a\nb'"},
+        {"plain.txt", "plain.txt"}, {"a b", "a\\ b"},       {"it's", "it\\'s"},
+        {"*?#\t", "\\*\\?\\#\\\t"}, {"$(x)", "\\$\\(x\\)"}, {"a\nb", "'a\nb'"},
         {"it's\r", "'it'\\''s\r'"},
     };
     for (const auto& c : cases) {

@@ -41,11 +41,11 @@ TEST(TimeStamp, ToStringTable) {
     TimeZone utc("UTC");
     const FormatCase cases[] = {
         {0, 0, "1970-01-01  0:00:00"},
-        {1699945509, 0, "2023-11-14  7:05:09"},         // hour padded with a space
+        {1699945509, 0, "2023-11-14  7:05:09"},            // hour padded with a space
         {1699945509, 500000000, "2023-11-14  7:05:09.5"},  // trailing zeros dropped
         {1699945509, 123456789, "2023-11-14  7:05:09.123456789"},
         {1699945509, 100, "2023-11-14  7:05:09.0000001"},  // leading zeros kept
-        {4102444800, 0, "2100-01-01  0:00:00"},          // past 2038: 64-bit seconds
+        {4102444800, 0, "2100-01-01  0:00:00"},            // past 2038: 64-bit seconds
         {1709214359, 0, "2024-02-29 13:45:59"},
     };
     for (const FormatCase& c : cases)
@@ -60,11 +60,9 @@ struct DosCase {
 TEST(TimeStamp, DosPackingTable) {
     TimeZone utc("UTC");
     const DosCase cases[] = {
-        {1980, 1, 1, 0, 0, 0, 0},
-        {2024, 2, 29, 13, 45, 59, 58},  // seconds are halved: an odd second is lost
-        {2024, 2, 29, 13, 45, 58, 58},
-        {2107, 12, 31, 23, 59, 58, 58},
-        {1999, 12, 31, 23, 59, 30, 30},
+        {1980, 1, 1, 0, 0, 0, 0},      {2024, 2, 29, 13, 45, 59, 58},  // seconds are halved: an odd second is
+                                                                       // lost
+        {2024, 2, 29, 13, 45, 58, 58}, {2107, 12, 31, 23, 59, 58, 58}, {1999, 12, 31, 23, 59, 30, 30},
     };
     for (const DosCase& c : cases) {
         SCOPED_TRACE(c.year);

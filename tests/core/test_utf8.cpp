@@ -34,7 +34,10 @@ const DecodeCase decode_cases[] = {
     {"lowest four-byte", "\xf0\x90\x80\x80", L"\U00010000", true},
     {"highest code point", "\xf4\x8f\xbf\xbf", L"\U0010FFFF", true},
 
-    {"stray Latin-1 byte", "\x41\xe9\x42", L"A\xdce9" L"B", false},
+    {"stray Latin-1 byte", "\x41\xe9\x42",
+     L"A\xdce9"
+     L"B",
+     false},
     {"lone continuation", "\x80", L"\xdc80", false},
     {"over-long NUL", "\xc0\x80", L"\xdcc0\xdc80", false},
     {"over-long slash", "\xc0\xaf", L"\xdcc0\xdcaf", false},
@@ -47,7 +50,12 @@ const DecodeCase decode_cases[] = {
     {"lead F5", "\xf5\x80\x80\x80", L"\xdcf5\xdc80\xdc80\xdc80", false},
     {"bytes FE FF", "\xfe\xff", L"\xdcfe\xdcff", false},
     {"truncated at the end", "a\xe2\x82", L"a\xdce2\xdc82", false},
-    {"interrupted sequence", "\xe2\x82" "A", L"\xdce2\xdc82" L"A", false},
+    {"interrupted sequence",
+     "\xe2\x82"
+     "A",
+     L"\xdce2\xdc82"
+     L"A",
+     false},
     {"lead then valid pair", "\xe2\xc3\xa9", L"\xdce2\u00e9", false},
 };
 
@@ -61,9 +69,7 @@ TEST(Utf8, DecodesAndEncodesBack) {
     }
 }
 
-TEST(Utf8, ConstructorDecodes) {
-    EXPECT_EQ(W(Westring("caf\xc3\xa9")), L"caf\u00e9");
-}
+TEST(Utf8, ConstructorDecodes) { EXPECT_EQ(W(Westring("caf\xc3\xa9")), L"caf\u00e9"); }
 
 TEST(Utf8, LengthFormStopsAtTheCountAndAtNul) {
     Westring s;

@@ -60,7 +60,7 @@ TEST(StringStorage, AssignmentReusesALargeEnoughBuffer) {
 
 TEST(StringStorage, AppendGrowsByAQuarterPlusOne) {
     Estring s("12345678901234567890");  // 20 bytes, inline, capacity 21
-    s += "x";                            // needs 21 -> 21 + 5 + 1
+    s += "x";                           // needs 21 -> 21 + 5 + 1
     EXPECT_EQ(s.capacity(), 27);
     EXPECT_EQ(E(s), "12345678901234567890x");
 
@@ -149,8 +149,7 @@ TEST(StringEditing, CuttingAndPadding) {
         {L"abcdef", [](const Westring& s) { return s.pad(4, L'.'); }, L"abcd"},
         {L"123456", [](const Westring& s) { return s.lpad(4, L'0'); }, L"3456"},
         {L"12", [](const Westring& s) { return s.lpad(4, L'0'); }, L"0012"},
-        {L"12", [](const Westring& s) { return s.lpad(30, L'0'); },
-         L"000000000000000000000000000012"},
+        {L"12", [](const Westring& s) { return s.lpad(30, L'0'); }, L"000000000000000000000000000012"},
         {L" \t a b \n", [](const Westring& s) { return s.trim(); }, L"a b"},
         {L" \t a b \n", [](const Westring& s) { return s.ltrim(); }, L"a b \n"},
         {L" \t a b \n", [](const Westring& s) { return s.rtrim(); }, L" \t a b"},

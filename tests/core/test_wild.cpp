@@ -41,9 +41,9 @@ const WildCase cases[] = {
     {L"x{a,ab}c", L"xabc", true},  // the first alternative fits, the rest does not
     {L"{a,b}*", L"bcd", true},
     {L"{?b,[xy]z}", L"Yz", true},
-    {L"{a,b", L"{a,b", true},      // no "}": a literal "{"
-    {L"{q}", L"{q}", true},        // no alternative fits: "{" is literal
-    {L"{a*,b}", L"a*", true},      // no "*" inside an alternative
+    {L"{a,b", L"{a,b", true},  // no "}": a literal "{"
+    {L"{q}", L"{q}", true},    // no alternative fits: "{" is literal
+    {L"{a*,b}", L"a*", true},  // no "*" inside an alternative
     {L"{a*,b}", L"axx", false},
     // Bracket classes.
     {L"[a-c]x", L"Bx", true},
@@ -52,29 +52,29 @@ const WildCase cases[] = {
     {L"[A-C]", L"b", true},
     {L"[a-c]", L"d", false},
     {L"[abc]", L"", false},
-    {L"[]", L"]", false},          // an empty class matches nothing
-    {L"[^]", L"q", true},          // and negated, everything
-    {L"[-c]", L"\u0001", true},    // a leading "-" ranges from U+0000
+    {L"[]", L"]", false},        // an empty class matches nothing
+    {L"[^]", L"q", true},        // and negated, everything
+    {L"[-c]", L"\u0001", true},  // a leading "-" ranges from U+0000
     {L"[-c]", L"~", false},
-    {L"[-c]", L"d", true},         // the range holds "D", and case never decides
-    {L"[x-]", L"y", true},         // a trailing "-" ranges up to 255
+    {L"[-c]", L"d", true},  // the range holds "D", and case never decides
+    {L"[x-]", L"y", true},  // a trailing "-" ranges up to 255
     {L"[x-]", L"\u00e9", true},
     {L"[x-]", L"W", false},
     {L"[x-]", L"\u0100", false},
-    {L"[c-a]", L"b", false},       // a reversed range is ignored
+    {L"[c-a]", L"b", false},  // a reversed range is ignored
     {L"[c-a]", L"c", true},
     {L"[a-c-f]", L"e", true},
-    {L"[^a-z^m]", L"m", true},     // "^" inside flips what follows
+    {L"[^a-z^m]", L"m", true},  // "^" inside flips what follows
     {L"[^a-z^m]", L"n", false},
     {L"[^a-z^m]", L"1", true},
-    {L"[ab", L"[ab", true},        // no "]": a literal "["
+    {L"[ab", L"[ab", true},  // no "]": a literal "["
     {L"*[0-9]", L"file7", true},
     {L"*[0-9]", L"file", false},
     // Wide characters fold through the Unicode table.
     {L"\u00c9t\u00e9*", L"\u00e9T\u00c9.txt", true},
     {L"[\u03b1-\u03c9]", L"\u03a3", true},
-    {L"[r-t]", L"\u017f", true},   // long s folds to S
-    {L"\uff41", L"\uff21", false}, // nothing from U+8000 up is folded
+    {L"[r-t]", L"\u017f", true},    // long s folds to S
+    {L"\uff41", L"\uff21", false},  // nothing from U+8000 up is folded
     {L"[\U0001F600]", L"\U0001F600", true},
     {L"?", L"\U0001F600", true},
 };
@@ -96,8 +96,7 @@ protected:
 
 TEST_F(Wild, WideAndByteForms) {
     for (const WildCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "pattern \"" << c.pattern << "\" name \"" << c.name
-                                          << '"');
+        SCOPED_TRACE(::testing::Message() << "pattern \"" << c.pattern << "\" name \"" << c.name << '"');
         EXPECT_EQ(wild(c.pattern, c.name), c.matches);
         if (is_ascii(c.pattern) && is_ascii(c.name)) {
             EXPECT_EQ(wild(narrow(c.pattern).c_str(), narrow(c.name).c_str()), c.matches);

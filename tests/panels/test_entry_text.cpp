@@ -60,7 +60,10 @@ protected:
         saved_str = date_str;
     }
     void TearDown() override {
-        if (had_tz) setenv("TZ", saved_tz.c_str(), 1); else unsetenv("TZ");
+        if (had_tz)
+            setenv("TZ", saved_tz.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
         date_fmt = saved_fmt;
         date_str = saved_str;

@@ -127,7 +127,8 @@ protected:
 TEST_P(MaskTable, Evaluates) {
     const MaskCase& c = GetParam();
     const EntryPtr e = make_entry(c.name, c.fields);
-    EXPECT_EQ(Mask(c.mask).eval(*e), c.expected) << "mask " << Westring(c.mask) << " name " << Westring(c.name);
+    EXPECT_EQ(Mask(c.mask).eval(*e), c.expected)
+        << "mask " << Westring(c.mask) << " name " << Westring(c.name);
     EXPECT_EQ(mask_eval(Westring(c.mask), *e), c.expected);
 }
 
@@ -140,7 +141,7 @@ TEST(Mask, BareNameHasNoOtherFields) {
 }
 
 std::int64_t local_day(int year, int month, int day) {
-    struct tm t{};
+    struct tm t {};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
     t.tm_mday = day;
@@ -166,8 +167,8 @@ const DateCase date_cases[] = {
     {L"2/29/2024", 0, L'/', 2024, 2, 29},
     {L"2/29/2023", 0, L'/', 0, 0, 0},  // no such day
     {L"13/1/2024", 0, L'/', 0, 0, 0},
-    {L"1/2", 0, L'/', 0, 0, 0},        // fewer than three numbers
-    {L"1.2.2024", 0, L'/', 0, 0, 0},   // another separator
+    {L"1/2", 0, L'/', 0, 0, 0},       // fewer than three numbers
+    {L"1.2.2024", 0, L'/', 0, 0, 0},  // another separator
     {L"1/2/2024x", 0, L'/', 0, 0, 0},
     {L"1/2/99999999999999999999999", 0, L'/', 0, 0, 0},
 };
@@ -214,7 +215,8 @@ TEST(Mask, HugeNumbersSaturate) {
 
 std::wstring nested(int depth, const std::wstring& inner) {
     std::wstring s;
-    for (int i = 0; i < depth; ++i) s += L"x|(";
+    for (int i = 0; i < depth; ++i)
+        s += L"x|(";
     s += inner;
     s += std::wstring(depth, L')');
     return s;
@@ -229,7 +231,8 @@ TEST(Mask, NestingBeyondTheLimitIsASyntaxError) {
 
 TEST(Mask, LongFlatExpressionsNeedNoNesting) {
     std::wstring many;
-    for (int i = 0; i < 5000; ++i) many += L"!!x" + std::to_wstring(i) + L"|";
+    for (int i = 0; i < 5000; ++i)
+        many += L"!!x" + std::to_wstring(i) + L"|";
     many += L"hit";
     const Mask m(many.c_str());
     EXPECT_EQ(m.eval(L"hit"), 1);

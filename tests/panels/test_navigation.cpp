@@ -28,7 +28,8 @@ protected:
 };
 
 TEST_F(Navigation, UpPutsTheCursorOnTheDirectoryLeftAndBackRestoresTheTopLine) {
-    for (int i = 0; i < 31; ++i) Key(kbDown);  // d30, page scrolled by 12
+    for (int i = 0; i < 31; ++i)
+        Key(kbDown);  // d30, page scrolled by 12
     ASSERT_EQ(CurrentName(Left()), L"d30");
     const int top = Left().top;
     ASSERT_GT(top, 0);
@@ -48,7 +49,8 @@ TEST_F(Navigation, UpPutsTheCursorOnTheDirectoryLeftAndBackRestoresTheTopLine) {
 }
 
 TEST_F(Navigation, UpFindsTheDirectoryLeftWhenTheRememberedPositionIsAnother) {
-    for (int i = 0; i < 6; ++i) Key(kbDown);
+    for (int i = 0; i < 6; ++i)
+        Key(kbDown);
     Key(kbEnter);  // into d05: the parent remembers d05
     ASSERT_TRUE(ChangeVirtualWD(Left(), Westring((root / "d33").c_str())));
     change_dir(0, Westring(), false, 0, 0);
@@ -71,9 +73,7 @@ TEST_F(Navigation, PageKeysFollowTheirArithmeticAtTheEnds) {
         {kbPgDn, 22, 18},  // top + P reaches N: the last entry
         {kbPgUp, 3, 18},   // a page back, last row
         {kbPgUp, 0, 18},   // top below 0 moves to 0, the row follows
-        {kbPgUp, 0, 0},
-        {kbEnd, 22, 18},
-        {kbHome, 0, 0},
+        {kbPgUp, 0, 0},   {kbEnd, 22, 18}, {kbHome, 0, 0},
     };
     for (const Step& s : steps) {
         Key(s.key);
@@ -99,7 +99,7 @@ TEST_F(Navigation, DirectoryHistoryKeepsEachDirectoryOnceAndCtrlMinusGoesBack) {
     Key(kbEnter);  // d00
     Key(kbCtrlPgUp);
     Key(kbDown);
-    Key(kbEnter);  // d01
+    Key(kbEnter);                            // d01
     ASSERT_EQ(DirectoryHistory.Count(), 2);  // the root once, d00 once
     EXPECT_EQ(fncompare(DirectoryHistory[0]->c_str(), Westring((root / "d00").c_str()).c_str()), 0);
 
@@ -113,7 +113,8 @@ TEST_F(Navigation, SwapKeepsEachPanelsState) {
     other.Write("x.txt", "x");
     other.Write("y.txt", "yy");
     Open(1, other.path());
-    for (int i = 0; i < 5; ++i) Key(kbDown);
+    for (int i = 0; i < 5; ++i)
+        Key(kbDown);
     Key(kbIns);  // tags d04, cursor on d05
     const Westring left_path = Left().path;
     const Westring right_path = Right().path;
@@ -184,7 +185,8 @@ TEST(DirectoryHistoryLimits, ExactNamesAndAHundredAtMost) {
     EXPECT_EQ(fncompare(DirectoryHistory[0]->c_str(), L"/tmp/case"), 0);
     EXPECT_EQ(fncompare(DirectoryHistory[1]->c_str(), L"/tmp/Case"), 0);
 
-    for (int i = 0; i < DirectoryHistoryLimit + 5; ++i) remember_directory(Westring(std::to_wstring(i).c_str()));
+    for (int i = 0; i < DirectoryHistoryLimit + 5; ++i)
+        remember_directory(Westring(std::to_wstring(i).c_str()));
     EXPECT_EQ(DirectoryHistory.Count(), DirectoryHistoryLimit);
     EXPECT_EQ(fncompare(DirectoryHistory[0]->c_str(), L"5"), 0);
     DirectoryHistory.DestroyAll();

@@ -10,7 +10,6 @@
 
 #include "core/config.h"
 #include "core/nls.h"
-#include "support/scratch_dir.h"
 #include "panels/columns.h"
 #include "panels/navigation.h"
 #include "panels/paint.h"
@@ -18,6 +17,7 @@
 #include "panels/panel_setup.h"
 #include "panels/read_panel.h"
 #include "panels/swap.h"
+#include "support/scratch_dir.h"
 #include "tui/tui_fixture.h"
 #include "tui/win.h"
 
@@ -68,7 +68,8 @@ protected:
         p.top = p.cursor = 0;
         read_panel(&p);
         make_panel(&p, side);
-        if (side == currpanel) show_cursor(panel_base, side, true);
+        if (side == currpanel)
+            show_cursor(panel_base, side, true);
     }
 
     PanelKeyResult Key(int key, unsigned shift = 0) {
@@ -82,12 +83,14 @@ protected:
     static std::wstring CurrentName(const PANEL& p) { return p.current() ? p.current()->name() : L""; }
     int IndexOf(const PANEL& p, const wchar_t* name) {
         for (int i = 0; i < p.count; ++i)
-            if (fncompare(p.entries[i]->name(), name) == 0) return i;
+            if (fncompare(p.entries[i]->name(), name) == 0)
+                return i;
         return -1;
     }
     bool ScreenHas(const std::wstring& text) {
         for (int y = 0; y < 25; ++y)
-            if (Row(y).find(text) != std::wstring::npos) return true;
+            if (Row(y).find(text) != std::wstring::npos)
+                return true;
         return false;
     }
     // The status line of a panel (inside the frame).

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr wchar_t Up = 0x25BA;    // the triangle the character 16 shows as
-constexpr wchar_t Down = 0x25C4;  // ... and 17
+constexpr wchar_t Up = 0x25BA;                         // the triangle the character 16 shows as
+constexpr wchar_t Down = 0x25C4;                       // ... and 17
 constexpr std::time_t OnePm = 1709769600 + 13 * 3600;  // 2024-03-07 13:00 UTC
-constexpr int Rows = 19;                                // entry rows on 25 rows
+constexpr int Rows = 19;                               // entry rows on 25 rows
 constexpr int SeparatorRow = Rows + 1;
 constexpr int StatusRow = Rows + 2;
 constexpr int BottomRow = Rows + 3;
@@ -107,7 +107,10 @@ TEST_F(PanelPaint, FullRowsShowSizeDateAndTime) {
     dir.file("medium.bin", 100000000, OnePm);
     dir.file("huge.iso", 20000000000LL, OnePm);
     PANEL& p = show(StyleFull);
-    EXPECT_EQ(row(row_of(p, L"small.txt")), L"\x2551small.txt    \x2502" L"99999999\x2502" L"03/07/24\x2502 1:00p\x2551");
+    EXPECT_EQ(row(row_of(p, L"small.txt")),
+              L"\x2551small.txt    \x2502"
+              L"99999999\x2502"
+              L"03/07/24\x2502 1:00p\x2551");
     EXPECT_EQ(row(row_of(p, L"medium.bin")).substr(14, 9), L"\x2502  97656K");
     EXPECT_EQ(row(row_of(p, L"huge.iso")).substr(14, 9), L"\x2502  19073M");
     config.TimeMode = 24;
@@ -139,7 +142,9 @@ TEST_F(PanelPaint, DirectoriesAndLinksHaveMarkers) {
     EXPECT_EQ(row(row_of(p, L"sub")).substr(15, 8), subdir);
     EXPECT_EQ(row(row_of(p, L"lnk")).substr(1, 22), L"lnk \x00BB sub    \x2502" + link);
     // A link to a file ends its name with "@", a hidden name with a shade.
-    EXPECT_EQ(row(row_of(p, L"flink")).substr(1, 13), L"flink \x00BB" L"\x25BA.txt@");
+    EXPECT_EQ(row(row_of(p, L"flink")).substr(1, 13),
+              L"flink \x00BB"
+              L"\x25BA.txt@");
     EXPECT_EQ(row(row_of(p, L".hid")).substr(1, 13), L".hid        \x2591");
     // The arrow of a link to nothing is bright red on the entry's background.
     const int y = row_of(p, L"broken");
@@ -310,7 +315,9 @@ TEST_F(PanelPaint, BriefScrollsEveryColumnByOneRow) {
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < Rows; ++r) {
             const int index = 1 + c * Rows + r;
-            EXPECT_EQ(screen.row(1 + r).substr(1 + c * 13, 12), std::wstring(p.entries[index]->name()).append(12 - std::wcslen(p.entries[index]->name()), L' '))
+            EXPECT_EQ(screen.row(1 + r).substr(1 + c * 13, 12),
+                      std::wstring(p.entries[index]->name())
+                          .append(12 - std::wcslen(p.entries[index]->name()), L' '))
                 << c << "," << r;
         }
 }

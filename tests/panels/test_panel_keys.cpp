@@ -180,7 +180,7 @@ TEST_F(PanelKeys, EnterTakesDirectoriesOnlyWithAnEmptyLine) {
     Key(kbDown);
     ASSERT_EQ(CurrentName(Left()), L"file.txt");
     EXPECT_FALSE(panel_key(kbEnter, event, true).consumed);  // a file: the command layer's
-    EXPECT_FALSE(Key(kbLeft).consumed);                       // Left and Right edit the line in Full style
+    EXPECT_FALSE(Key(kbLeft).consumed);                      // Left and Right edit the line in Full style
     EXPECT_FALSE(Key(kbAltRight).consumed);
     EXPECT_FALSE(Key('a').consumed);
     EXPECT_FALSE(Key(kbF5).consumed);

@@ -93,10 +93,10 @@ TEST_F(PanelMouse, RightDragTagsTheEntriesItsEventsSkip) {
 TEST_F(PanelMouse, BriefColumnsAreFoundFromTheColumn) {
     Open(0, root.path(), StyleBrief);
     EXPECT_EQ(entry_at(0, 2, 1), 0);
-    EXPECT_EQ(entry_at(0, 14, 2), EntryRows + 1);      // second column
-    EXPECT_EQ(entry_at(0, 30, 1), 2 * EntryRows);      // third column
-    EXPECT_EQ(entry_at(0, 39, 1), 2 * EntryRows);      // the right frame counts for the last column
-    EXPECT_EQ(entry_at(0, 30, 10), -1);                // past the last entry
+    EXPECT_EQ(entry_at(0, 14, 2), EntryRows + 1);  // second column
+    EXPECT_EQ(entry_at(0, 30, 1), 2 * EntryRows);  // third column
+    EXPECT_EQ(entry_at(0, 39, 1), 2 * EntryRows);  // the right frame counts for the last column
+    EXPECT_EQ(entry_at(0, 30, 10), -1);            // past the last entry
 }
 
 TEST_F(PanelMouse, DoubleClickEntersDirectoriesAndHandsFilesToEnter) {

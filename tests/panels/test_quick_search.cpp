@@ -10,7 +10,8 @@ class QuickSearch : public PanelScreenTest {
 protected:
     void SetUp() override {
         PanelScreenTest::SetUp();
-        for (const char* name : {"alpha", "Alpine", "beta", "zeta"}) dir.Write(name, "x");
+        for (const char* name : {"alpha", "Alpine", "beta", "zeta"})
+            dir.Write(name, "x");
         MakeDir(dir / "docs");
         Open(0, dir.path());
         Open(1, dir.path());
@@ -20,7 +21,8 @@ protected:
     PanelKeyResult Key(int key) {
         _MEVENT event;
         PanelKeyResult result = panel_key(key, event, true);
-        if (!result.consumed) result = panel_quick_search_key(key, event);
+        if (!result.consumed)
+            result = panel_quick_search_key(key, event);
         return result;
     }
 

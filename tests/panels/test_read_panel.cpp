@@ -324,10 +324,10 @@ TEST(WildSimple, MatchesQuestionMarksAndStars) {
         bool match;
     };
     const Case cases[] = {
-        {L"*", L"anything", true},     {L"*.c", L"x.c", true},       {L"*.c", L"x.C", false},
-        {L"a?c", L"abc", true},        {L"a?c", L"ac", false},       {L"a*b*c", L"aXXbYYc", true},
-        {L"a*b*c", L"aXXbYY", false},  {L"", L"", true},             {L"", L"x", false},
-        {L"**", L"", true},            {L"?", L"", false},           {L"*aaa*b", L"aaaaaaaaaaaaaaaac", false},
+        {L"*", L"anything", true},    {L"*.c", L"x.c", true}, {L"*.c", L"x.C", false},
+        {L"a?c", L"abc", true},       {L"a?c", L"ac", false}, {L"a*b*c", L"aXXbYYc", true},
+        {L"a*b*c", L"aXXbYY", false}, {L"", L"", true},       {L"", L"x", false},
+        {L"**", L"", true},           {L"?", L"", false},     {L"*aaa*b", L"aaaaaaaaaaaaaaaac", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wild_simple(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;

@@ -26,7 +26,8 @@ protected:
     std::wstring Tagged() {
         std::wstring names;
         for (int i = 0; i < Left().count; ++i)
-            if (Left().entries[i]->tagged) names += std::wstring(names.empty() ? L"" : L" ") + Left().entries[i]->name();
+            if (Left().entries[i]->tagged)
+                names += std::wstring(names.empty() ? L"" : L" ") + Left().entries[i]->name();
         return names;
     }
 
@@ -60,7 +61,8 @@ TEST_F(Selection, GroupsFollowTagDirsShiftAndTheReservedNames) {
             ASSERT_EQ(Tagged(), L"src sub a.txt b.txt c.c");
         }
         tag_matching(&Left(), c.mask, c.mode, group_takes_directories(c.mode, c.shift));
-        EXPECT_EQ(Tagged(), c.tagged_after) << Westring(c.mask) << " TagDirs " << c.tag_dirs << " shift " << c.shift;
+        EXPECT_EQ(Tagged(), c.tagged_after)
+            << Westring(c.mask) << " TagDirs " << c.tag_dirs << " shift " << c.shift;
     }
 }
 
@@ -68,9 +70,9 @@ TEST_F(Selection, ParentIsNeverTaggedAndInvertTwiceRestores) {
     EXPECT_FALSE(tag(&Left(), 0, TagOn));
     EXPECT_FALSE(tag(&Left(), 0, TagToggle));
     Key(kbDown);
-    Key(kbIns);   // src, then the cursor is on sub
+    Key(kbIns);  // src, then the cursor is on sub
     Key(kbDown);
-    Key(kbIns);   // a.txt
+    Key(kbIns);  // a.txt
     const std::wstring before = Tagged();
     ASSERT_EQ(before, L"src a.txt");
 

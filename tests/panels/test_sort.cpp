@@ -55,26 +55,34 @@ TEST_P(SortTest, OrdersTheListing) {
     EXPECT_EQ(names(), GetParam().second) << "sort order " << GetParam().first;
 }
 
-const std::vector<std::wstring> unsorted = {L"b.txt", L"src", L"C.h", L"..", L".profile", L"README", L"Docs", L"a.c"};
+const std::vector<std::wstring> unsorted = {L"b.txt",    L"src",    L"C.h",  L"..",
+                                            L".profile", L"README", L"Docs", L"a.c"};
 
 INSTANTIATE_TEST_SUITE_P(
     EveryOrder, SortTest,
-    ::testing::Values(
-        std::make_pair(0, std::vector<std::wstring>{L"..", L"Docs", L"src", L".profile", L"a.c", L"b.txt", L"C.h", L"README"}),
-        // No extension first; equal extensions by name.
-        std::make_pair(1, std::vector<std::wstring>{L"..", L"Docs", L"src", L".profile", L"README", L"a.c", L"C.h", L"b.txt"}),
-        // The latest first.
-        std::make_pair(2, std::vector<std::wstring>{L"..", L"src", L"Docs", L".profile", L"README", L"b.txt", L"C.h", L"a.c"}),
-        // The largest first; equal sizes (the directories, a.c and C.h) by name.
-        std::make_pair(3, std::vector<std::wstring>{L"..", L"Docs", L"src", L".profile", L"b.txt", L"README", L"a.c", L"C.h"}),
-        std::make_pair(4, unsorted),
-        std::make_pair(5, std::vector<std::wstring>{L"..", L"src", L"Docs", L".profile", L"README", L"C.h", L"b.txt", L"a.c"}),
-        std::make_pair(6, std::vector<std::wstring>{L"..", L"src", L"Docs", L".profile", L"b.txt", L"C.h", L"a.c", L"README"}),
-        std::make_pair(7, std::vector<std::wstring>{L"..", L"Docs", L"src", L".profile", L"a.c", L"C.h", L"b.txt", L"README"}),
-        // Reverse size: ".." and directories still first, the smallest
-        // first, equal sizes in reverse name order.
-        std::make_pair(8, std::vector<std::wstring>{L"..", L"src", L"Docs", L".profile", L"C.h", L"a.c", L"README", L"b.txt"}),
-        std::make_pair(9, unsorted)));
+    ::testing::Values(std::make_pair(0, std::vector<std::wstring>{L"..", L"Docs", L"src", L".profile", L"a.c",
+                                                                  L"b.txt", L"C.h", L"README"}),
+                      // No extension first; equal extensions by name.
+                      std::make_pair(1, std::vector<std::wstring>{L"..", L"Docs", L"src", L".profile",
+                                                                  L"README", L"a.c", L"C.h", L"b.txt"}),
+                      // The latest first.
+                      std::make_pair(2, std::vector<std::wstring>{L"..", L"src", L"Docs", L".profile",
+                                                                  L"README", L"b.txt", L"C.h", L"a.c"}),
+                      // The largest first; equal sizes (the directories, a.c and C.h) by name.
+                      std::make_pair(3, std::vector<std::wstring>{L"..", L"Docs", L"src", L".profile",
+                                                                  L"b.txt", L"README", L"a.c", L"C.h"}),
+                      std::make_pair(4, unsorted),
+                      std::make_pair(5, std::vector<std::wstring>{L"..", L"src", L"Docs", L".profile",
+                                                                  L"README", L"C.h", L"b.txt", L"a.c"}),
+                      std::make_pair(6, std::vector<std::wstring>{L"..", L"src", L"Docs", L".profile",
+                                                                  L"b.txt", L"C.h", L"a.c", L"README"}),
+                      std::make_pair(7, std::vector<std::wstring>{L"..", L"Docs", L"src", L".profile", L"a.c",
+                                                                  L"C.h", L"b.txt", L"README"}),
+                      // Reverse size: ".." and directories still first, the smallest
+                      // first, equal sizes in reverse name order.
+                      std::make_pair(8, std::vector<std::wstring>{L"..", L"src", L"Docs", L".profile", L"C.h",
+                                                                  L"a.c", L"README", L"b.txt"}),
+                      std::make_pair(9, unsorted)));
 
 TEST(PanelNameOrder, CaseNeverDecidesAndUnderscoreComesFirst) {
     EXPECT_EQ(panel_name_order(L"ABC", L"abc"), 0);
@@ -88,7 +96,9 @@ TEST(PanelNameOrder, StaysTransitiveForControlCharacters) {
     // "_" must not tie with U+0001: that would make a = b and b = c while a > c.
     const wchar_t* a = L"x\x01z";
     const wchar_t* b = L"x_a";
-    const wchar_t* c = L"x\x01" L"a";
+    const wchar_t* c =
+        L"x\x01"
+        L"a";
     const int ab = panel_name_order(a, b);
     const int bc = panel_name_order(b, c);
     const int ac = panel_name_order(a, c);

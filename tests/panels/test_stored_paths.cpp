@@ -27,7 +27,8 @@ protected:
 };
 
 TEST_F(StoredPaths, CtrlDigitsStoreAndEnterDirectories) {
-    for (int i = 0; i < 8; ++i) Key(kbDown);
+    for (int i = 0; i < 8; ++i)
+        Key(kbDown);
     Key(kbEnter);  // d07
     Key(kbCtrlShiftDigit | 3);
     EXPECT_EQ(fncompare(config.dirstore[3].c_str(), Path("d07").c_str()), 0);
@@ -51,7 +52,8 @@ TEST_F(StoredPaths, CtrlDigitsStoreAndEnterDirectories) {
 }
 
 TEST_F(StoredPaths, InsInTheWindowThenTheDigitReturnsToTheSameDirectory) {
-    for (int i = 0; i < 3; ++i) Key(kbDown);
+    for (int i = 0; i < 3; ++i)
+        Key(kbDown);
     Key(kbEnter);  // d02
     const Westring d02 = Left().path;
     Program([this] { storepop(&Left()); });
@@ -81,12 +83,14 @@ TEST_F(StoredPaths, SlotsRoundTripThroughTheIniFile) {
     const Estring text = format_ini(config, nullptr);
     Config reread{};
     set_default_config(reread);
-    IniReader(reread, false, [](const Westring&, const Westring&) {}).read(text.c_str(), std::strlen(text.c_str()));
+    IniReader(reread, false, [](const Westring&, const Westring&) {
+    }).read(text.c_str(), std::strlen(text.c_str()));
     for (int slot = 0; slot < StoredDirectoryCount; ++slot)
         EXPECT_EQ(fncompare(reread.dirstore[slot].c_str(), config.dirstore[slot].c_str()), 0) << slot;
 
     config.dirstore[0] = Westring();
-    for (int slot = 0; slot < StoredDirectoryCount; ++slot) config.dirstore[slot] = reread.dirstore[slot];
+    for (int slot = 0; slot < StoredDirectoryCount; ++slot)
+        config.dirstore[slot] = reread.dirstore[slot];
     Key(kbCtrlDigit | 0);
     EXPECT_EQ(fncompare(Left().path.c_str(), Path("Grüße").c_str()), 0);
 }

@@ -41,7 +41,9 @@ protected:
                 p.entries[p.count++] = entry::create_in(*p.pool, f, r.name, std::wcslen(r.name));
             }
         };
-        panel_hooks.tree_row_folded = [](const entry& e) { return static_cast<const Row*>(e.tree_node)->folded; };
+        panel_hooks.tree_row_folded = [](const entry& e) {
+            return static_cast<const Row*>(e.tree_node)->folded;
+        };
         panel_hooks.tree_row_path = [](PANEL&, const entry& e) { return Westring(L"/tree/") + e.name(); };
     }
     void TearDown() override {
@@ -60,7 +62,9 @@ TEST_F(TreeRows, BranchLinesFollowTheMaskAndDepth) {
     make_panel(&p, 0);
     EXPECT_EQ(screen.text(1, 1, 4), L"/   ");
     EXPECT_EQ(screen.text(1, 2, 6), L"\x251C\x2500usr ");
-    EXPECT_EQ(screen.text(1, 3, 8), L"\x2502 \x2514\x2500" L"bin ");
+    EXPECT_EQ(screen.text(1, 3, 8),
+              L"\x2502 \x2514\x2500"
+              L"bin ");
     EXPECT_EQ(screen.text(1, 4, 6), L"\x2514+var ");
     EXPECT_NE(screen.row(0).find(L" TREE "), std::wstring::npos);
     p.cursor = 2;

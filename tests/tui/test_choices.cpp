@@ -9,15 +9,14 @@ namespace {
 
 using ChoiceTest = TuiTest;
 
-TEST_F(ChoiceTest, CheckBoxKeys)
-{
+TEST_F(ChoiceTest, CheckBoxKeys) {
     const struct {
         char initial;
         std::initializer_list<int> keys;
         char expected;
     } cases[] = {
-        {0, {L' '}, 1},       {1, {L' '}, 0},        {0, {L' ', L' '}, 0}, {0, {kbIns}, 1},
-        {1, {kbIns}, 1},      {1, {kbDel}, 0},       {0, {kbDel}, 0},      {0, {kbAltH}, 1},  // hot letter
+        {0, {L' '}, 1},  {1, {L' '}, 0},  {0, {L' ', L' '}, 0}, {0, {kbIns}, 1},
+        {1, {kbIns}, 1}, {1, {kbDel}, 0}, {0, {kbDel}, 0},      {0, {kbAltH}, 1},  // hot letter
         {1, {'h'}, 1},  // a plain letter is no hot key of a check box
     };
     for (const auto& c : cases) {
@@ -31,11 +30,10 @@ TEST_F(ChoiceTest, CheckBoxKeys)
     }
 }
 
-TEST_F(ChoiceTest, CheckBoxLooksAndClicks)
-{
+TEST_F(ChoiceTest, CheckBoxLooksAndClicks) {
     char before = 0, after = 1;
     Dialog dlg(0, 0, 79, 10, 0x70);
-    dlg.AddCheckBox(10, 1, 1, before, L"_Case");   // label left: columns 5-8
+    dlg.AddCheckBox(10, 1, 1, before, L"_Case");        // label left: columns 5-8
     dlg.AddCheckBox(10, 2, 1, after, L"_Whole", true);  // label from column 16
     EXPECT_EQ(Text(5, 2, 9), L"Case  [ ]");
     EXPECT_EQ(Text(11, 3, 11), L"[X]  Whole ");
@@ -64,8 +62,7 @@ TEST_F(ChoiceTest, CheckBoxLooksAndClicks)
     EXPECT_EQ(y, 3);
 }
 
-TEST_F(ChoiceTest, ThreeStateBoxCycles)
-{
+TEST_F(ChoiceTest, ThreeStateBoxCycles) {
     char value = 0;
     Dialog dlg(0, 0, 79, 10, 0x70);
     dlg.AddCheckBox3S(10, 1, 1, value, L"Mixed");
@@ -74,7 +71,7 @@ TEST_F(ChoiceTest, ThreeStateBoxCycles)
         char expected;
         wchar_t mark;
     } steps[] = {
-        {L' ', 1, 0x00B7}, {L' ', 2, L'X'}, {L' ', 0, L' '}, {kbIns, 1, 0x00B7},
+        {L' ', 1, 0x00B7},  {L' ', 2, L'X'},  {L' ', 0, L' '},  {kbIns, 1, 0x00B7},
         {kbDel, 1, 0x00B7}, {kbIns, 2, L'X'}, {kbIns, 0, L' '},
     };
     for (const auto& s : steps) {
@@ -85,8 +82,7 @@ TEST_F(ChoiceTest, ThreeStateBoxCycles)
     }
 }
 
-TEST_F(ChoiceTest, RadioButtonsSelectWithTheFocus)
-{
+TEST_F(ChoiceTest, RadioButtonsSelectWithTheFocus) {
     Westring text;
     int mode = 1;
     Dialog dlg(0, 0, 79, 10, 0x70);
@@ -102,14 +98,11 @@ TEST_F(ChoiceTest, RadioButtonsSelectWithTheFocus)
         int focused;
         int mode;
     } steps[] = {
-        {kbTab, always, 1},   // Tab lands on the selected button
-        {kbDown, never, 2},   // moving selects
-        {kbDown, ask, 0},     // and wraps within the group
-        {kbUp, never, 2},
-        {kbTab, field, 2},
-        {kbAltK, ask, 0},     // a hot letter focuses and selects
-        {kbShiftTab, field, 0},
-        {kbShiftTab, ask, 0},
+        {kbTab, always, 1},                                              // Tab lands on the selected button
+        {kbDown, never, 2},                                              // moving selects
+        {kbDown, ask, 0},                                                // and wraps within the group
+        {kbUp, never, 2},       {kbTab, field, 2},    {kbAltK, ask, 0},  // a hot letter focuses and selects
+        {kbShiftTab, field, 0}, {kbShiftTab, ask, 0},
     };
     for (const auto& s : steps) {
         QueueKeys({s.key});

@@ -17,31 +17,36 @@ struct FieldAndButtons {
     Dialog dlg{20, 5, 59, 12, 0x70};
     int field;
     int ok;
-    FieldAndButtons()
-    {
+    FieldAndButtons() {
         field = dlg.AddStringField(1, 1, 1, text, 30);
         ok = dlg.AddOkCancel(-1, -1, 1);
     }
 };
 
-TEST_F(DialogTest, AnEmptyDialogEndsOnEscape)
-{
+TEST_F(DialogTest, AnEmptyDialogEndsOnEscape) {
     Dialog dlg(-1, -2, 20, 5, 0x70);
     QueueKeys({'x', kbEnter, kbEsc});
     EXPECT_EQ(dlg.Process(), 13) << "Enter without a default";
     EXPECT_EQ(dlg.Process(), 27);
 }
 
-TEST_F(DialogTest, ResultsOfEnterEscapeAndClicks)
-{
+TEST_F(DialogTest, ResultsOfEnterEscapeAndClicks) {
     const struct {
         const char* what;
         std::function<void()> input;
         int expected;
     } cases[] = {
         {"Enter on the field", [this] { QueueKeys({kbEnter}); }, 13},
-        {"Enter on Cancel", [this] { QueueKeys({kbTab, kbRight, kbEnter}); }, 27},
-        {"Space on OK", [this] { QueueKeys({kbTab, L' '}); }, 13},
+        {"Enter on Cancel",
+         [this] {
+             QueueKeys({kbTab, kbRight, kbEnter});
+         },
+         27},
+        {"Space on OK",
+         [this] {
+             QueueKeys({kbTab, L' '});
+         },
+         13},
         {"Esc", [this] { QueueKeys({kbEsc}); }, 27},
         {"hot letter Alt-O", [this] { QueueKeys({kbAltO}); }, 13},
         {"click on Cancel", [this] { QueueClick(45, 11); }, 27},
@@ -73,13 +78,9 @@ TEST_F(DialogTest, ResultsOfEnterEscapeAndClicks)
 }
 
 // Handles the queued events and returns once the queue is empty.
-int Step(Dialog& dlg)
-{
-    return dlg.Process(0);
-}
+int Step(Dialog& dlg) { return dlg.Process(0); }
 
-TEST_F(DialogTest, FocusMovesBetweenAndWithinGroups)
-{
+TEST_F(DialogTest, FocusMovesBetweenAndWithinGroups) {
     Westring a, b;
     char check1 = 0, check2 = 0;
     Dialog dlg(-1, -2, 50, 10, 0x70);
@@ -94,11 +95,11 @@ TEST_F(DialogTest, FocusMovesBetweenAndWithinGroups)
         int key;
         int focused;
     } steps[] = {
-        {kbTab, box1},     {kbDown, box2},       {kbDown, box1},        {kbUp, box2},  // wraps in the group
-        {kbTab, field_b},  {kbTab, ok},          {kbRight, cancel},     {kbRight, ok},
-        {kbLeft, cancel},  {kbTab, field_a},     {kbShiftTab, ok},      // back to the group's first
-        {kbShiftTab, field_b}, {kbShiftTab, box2},                      // back to where it was
-        {kbDown, box1},    {kbShiftTab, field_a}, {kbShiftTab, ok},
+        {kbTab, box1},         {kbDown, box2},        {kbDown, box1},    {kbUp, box2},  // wraps in the group
+        {kbTab, field_b},      {kbTab, ok},           {kbRight, cancel}, {kbRight, ok},
+        {kbLeft, cancel},      {kbTab, field_a},      {kbShiftTab, ok},  // back to the group's first
+        {kbShiftTab, field_b}, {kbShiftTab, box2},                       // back to where it was
+        {kbDown, box1},        {kbShiftTab, field_a}, {kbShiftTab, ok},
     };
     EXPECT_EQ(Step(dlg), 0);
     EXPECT_EQ(dlg.Focused(), field_a);
@@ -109,8 +110,7 @@ TEST_F(DialogTest, FocusMovesBetweenAndWithinGroups)
     }
 }
 
-TEST_F(DialogTest, TheFocusSkipsWhatCannotTakeIt)
-{
+TEST_F(DialogTest, TheFocusSkipsWhatCannotTakeIt) {
     Westring a;
     Dialog dlg(-1, -2, 50, 10, 0x70);
     dlg.AddStaticText(1, 0, L"Label:");
@@ -135,8 +135,7 @@ public:
     int vetoed = -1;
     int redirect_from = -1, redirect_to = -1;
     int posts = 0;
-    bool OnFocusChange(int old_index, int& new_index) override
-    {
+    bool OnFocusChange(int old_index, int& new_index) override {
         if (new_index == vetoed)
             return false;
         if (new_index == redirect_from)
@@ -146,8 +145,7 @@ public:
     void PostFocusChange() override { ++posts; }
 };
 
-TEST_F(DialogTest, OnFocusChangeMayVetoOrRedirect)
-{
+TEST_F(DialogTest, OnFocusChangeMayVetoOrRedirect) {
     Westring a, b, c;
     VetoingDialog dlg(-1, -2, 50, 10, 0x70);
     int fa = dlg.AddStringField(1, 0, 1, a, 20);
@@ -171,8 +169,7 @@ TEST_F(DialogTest, OnFocusChangeMayVetoOrRedirect)
     EXPECT_EQ(dlg.Focused(), fb);
 }
 
-TEST_F(DialogTest, DefaultButtonShowsHighlightedBrackets)
-{
+TEST_F(DialogTest, DefaultButtonShowsHighlightedBrackets) {
     Dialog dlg(20, 5, 59, 12, 0x70);
     Westring text;
     dlg.AddStringField(1, 1, 1, text, 30);
@@ -195,8 +192,7 @@ TEST_F(DialogTest, DefaultButtonShowsHighlightedBrackets)
     EXPECT_EQ(Attr(33, 11), 0x3E);
 }
 
-TEST_F(DialogTest, TitlesAndCentredTexts)
-{
+TEST_F(DialogTest, TitlesAndCentredTexts) {
     Dialog dlg(20, 5, 59, 12, 0x70);
     dlg.AddStaticText(-1, -1, L" Title ");
     dlg.AddStaticText(-1, 2, L"centre");
@@ -208,8 +204,7 @@ TEST_F(DialogTest, TitlesAndCentredTexts)
     EXPECT_EQ(Attr(24, 9), 0x1E);
 }
 
-TEST_F(DialogTest, AWorkerWaitingInSendMessageIsJoinedWithoutTheLock)
-{
+TEST_F(DialogTest, AWorkerWaitingInSendMessageIsJoinedWithoutTheLock) {
     int current = 0;
     WestringStore items;
     for (const wchar_t* s : {L"one", L"two"})

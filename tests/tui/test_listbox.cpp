@@ -13,22 +13,20 @@ namespace {
 class ListTest : public TuiTest {
 protected:
     // A 20 x 5 list at columns 2-21, rows 2-6 of a dialog filling rows 0-14.
-    void Make(const std::vector<const char*>& items, int exit_value = 0, int start = 0)
-    {
+    void Make(const std::vector<const char*>& items, int exit_value = 0, int start = 0) {
         names = items;
         current = start;
         dlg = std::make_unique<Dialog>(0, 0, 79, 14, 0x70);
-        index = dlg->AddListBox(1, 1, 1, 20, 5, names.data(), static_cast<int>(names.size()), current, exit_value);
+        index = dlg->AddListBox(1, 1, 1, 20, 5, names.data(), static_cast<int>(names.size()), current,
+                                exit_value);
         dlg->AddOkCancel(-1, -1, 1);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         dlg.reset();
         TuiTest::TearDown();
     }
     ListBoxBase& List() { return *static_cast<ListBoxBase*>(dlg->Element(index)); }
-    std::vector<const char*> Numbered(int n)
-    {
+    std::vector<const char*> Numbered(int n) {
         storage.clear();
         for (int i = 0; i < n; ++i)
             storage.push_back("item" + std::to_string(100 + i).substr(1));
@@ -45,15 +43,14 @@ protected:
     std::unique_ptr<Dialog> dlg;
 };
 
-TEST_F(ListTest, SeekByTyping)
-{
+TEST_F(ListTest, SeekByTyping) {
     Make({"Alpha", "About", "Beta"});
     const struct {
         int key;
         int current;
         const wchar_t* seek;
     } steps[] = {
-        {'a', 0, L"a"},   {'b', 1, L"ab"},  {'x', 1, L"ab"},  // no match: the x is dropped
+        {'a', 0, L"a"},   {'b', 1, L"ab"}, {'x', 1, L"ab"},  // no match: the x is dropped
         {kbDown, 2, L""}, {'a', 0, L"a"},                    // from Beta the search wraps
     };
     for (const auto& s : steps) {
@@ -77,8 +74,7 @@ TEST_F(ListTest, SeekByTyping)
     EXPECT_EQ(List().SeekText(), L"be");
 }
 
-TEST_F(ListTest, RowsAndColours)
-{
+TEST_F(ListTest, RowsAndColours) {
     Make({"one", "two", "a very long item that is cut"}, 0, 1);
     dlg->Process(0);
     EXPECT_EQ(Text(2, 2, 20), L"one                 ");
@@ -91,19 +87,18 @@ TEST_F(ListTest, RowsAndColours)
     EXPECT_EQ(Attr(2, 3), config.Colours[MenuColour]) << "no highlight without the focus";
 }
 
-TEST_F(ListTest, CursorKeysScrollThePage)
-{
+TEST_F(ListTest, CursorKeysScrollThePage) {
     Make(Numbered(20));
     const struct {
         int key;
         int current, top;
     } steps[] = {
-        {kbDown, 1, 0},  {kbDown, 2, 0},  {kbDown, 3, 0},  {kbDown, 4, 0},
-        {kbDown, 5, 1},  // scrolls by one at the edge
-        {kbPgDn, 10, 6}, {kbPgDn, 15, 11}, {kbPgDn, 19, 15},  // the last page
+        {kbDown, 1, 0},   {kbDown, 2, 0},   {kbDown, 3, 0},
+        {kbDown, 4, 0},   {kbDown, 5, 1},                      // scrolls by one at the edge
+        {kbPgDn, 10, 6},  {kbPgDn, 15, 11}, {kbPgDn, 19, 15},  // the last page
         {kbDown, 19, 15}, {kbPgUp, 14, 10}, {kbUp, 13, 10},
-        {kbPgUp, 8, 5},  {kbPgUp, 3, 0},   {kbPgUp, 0, 0},  // less than a page above: the top
-        {kbUp, 0, 0},    {kbEnd, 19, 15},  {kbHome, 0, 0},
+        {kbPgUp, 8, 5},   {kbPgUp, 3, 0},   {kbPgUp, 0, 0},  // less than a page above: the top
+        {kbUp, 0, 0},     {kbEnd, 19, 15},  {kbHome, 0, 0},
     };
     for (const auto& s : steps) {
         QueueKeys({s.key});
@@ -114,16 +109,15 @@ TEST_F(ListTest, CursorKeysScrollThePage)
     EXPECT_EQ(Text(2, 2, 6), L"item00");
 }
 
-TEST_F(ListTest, ExitValues)
-{
+TEST_F(ListTest, ExitValues) {
     const struct {
         int exit_value;
         int key;
         int expected;
     } cases[] = {
-        {0, kbEnter, 13},  {5, kbEnter, 5},     {-1, kbEnter, 13},
-        {-1, kbF3, kbF3},  {-1, 'x', 'x'},      {-1, kbTab, kbTab},  // every other key ends it
-        {0, kbF3, 0},      // not used: the dialog goes on
+        {0, kbEnter, 13}, {5, kbEnter, 5}, {-1, kbEnter, 13},
+        {-1, kbF3, kbF3}, {-1, 'x', 'x'},  {-1, kbTab, kbTab},  // every other key ends it
+        {0, kbF3, 0},                                           // not used: the dialog goes on
     };
     for (const auto& c : cases) {
         Make({"one", "two"}, c.exit_value);
@@ -132,8 +126,7 @@ TEST_F(ListTest, ExitValues)
     }
 }
 
-TEST_F(ListTest, MouseChoosesAndAccepts)
-{
+TEST_F(ListTest, MouseChoosesAndAccepts) {
     Make(Numbered(3), -1);
     display.Press(5, 3);
     dlg->Process(0);
@@ -160,8 +153,7 @@ TEST_F(ListTest, MouseChoosesAndAccepts)
     EXPECT_EQ(current, 3);
 }
 
-TEST_F(ListTest, HoldingTheButtonBelowTheListScrollsToTheEnd)
-{
+TEST_F(ListTest, HoldingTheButtonBelowTheListScrollsToTheEnd) {
     Make(Numbered(20));
     int result = -1;
     config.ScrollDelay = 1;
@@ -179,8 +171,7 @@ TEST_F(ListTest, HoldingTheButtonBelowTheListScrollsToTheEnd)
     EXPECT_EQ(result, 27);
 }
 
-TEST_F(ListTest, StoresOfStrings)
-{
+TEST_F(ListTest, StoresOfStrings) {
     WestringStore wide;
     EstringStore narrow;
     for (const wchar_t* s : {L"Zeta", L"\x00C9t\x00E9"})
@@ -198,8 +189,7 @@ TEST_F(ListTest, StoresOfStrings)
     EXPECT_EQ(a, 0);
 }
 
-TEST(StepColour, WrapsEachNibble)
-{
+TEST(StepColour, WrapsEachNibble) {
     EXPECT_EQ(StepColour(0x1B, false, 1), 0x1C);
     EXPECT_EQ(StepColour(0x1F, false, 1), 0x10);
     EXPECT_EQ(StepColour(0x10, false, -1), 0x1F);
@@ -207,8 +197,7 @@ TEST(StepColour, WrapsEachNibble)
     EXPECT_EQ(StepColour(0x0B, true, -1), 0xFB);
 }
 
-TEST_F(ListTest, ColourSelectorEditsTheColours)
-{
+TEST_F(ListTest, ColourSelectorEditsTheColours) {
     const char* names[] = {"Panel", "Menu"};
     unsigned char colours[] = {0x1B, 0x3F};
     int chosen = 0;

@@ -12,8 +12,7 @@ struct Frame {
 };
 
 // The corners of the one framed window on screen.
-Frame FindFrame(HeadlessDisplay& display)
-{
+Frame FindFrame(HeadlessDisplay& display) {
     Frame f;
     for (int y = 0; y < 25; ++y) {
         for (int x = 0; x < 80; ++x) {
@@ -31,8 +30,7 @@ Frame FindFrame(HeadlessDisplay& display)
     return f;
 }
 
-TEST(MessageLines, SplitAtTheLastBlankOrCutAWordThatHasNone)
-{
+TEST(MessageLines, SplitAtTheLastBlankOrCutAWordThatHasNone) {
     const std::wstring twenty = L"abcdefghijklmnopqrst";
     const struct {
         std::wstring message;
@@ -40,11 +38,11 @@ TEST(MessageLines, SplitAtTheLastBlankOrCutAWordThatHasNone)
     } cases[] = {
         {L"", {L""}},
         {L"short", {L"short"}},
-        {twenty, {twenty}},                                              // exactly the width: one line
+        {twenty, {twenty}},  // exactly the width: one line
         {L"one two three four five six", {L"one two three four", L"five six"}},
         {L"abcdefghij klmnopqrstu", {L"abcdefghij", L"klmnopqrstu"}},  // blank at index 10
-        {twenty + L" x", {twenty, L"x"}},                               // blank at index 20 (the width)
-        {twenty + twenty + L"abc", {twenty, twenty, L"abc"}},           // no blank: cut at the width
+        {twenty + L" x", {twenty, L"x"}},                              // blank at index 20 (the width)
+        {twenty + twenty + L"abc", {twenty, twenty, L"abc"}},          // no blank: cut at the width
         {L" " + twenty + L"x", {L" abcdefghijklmnopqrs", L"tx"}},      // a blank at 0 does not count
     };
     for (const auto& c : cases) {
@@ -56,8 +54,7 @@ TEST(MessageLines, SplitAtTheLastBlankOrCutAWordThatHasNone)
     }
 }
 
-TEST(MessageLines, KeepAtMostTenLines)
-{
+TEST(MessageLines, KeepAtMostTenLines) {
     std::wstring message;
     for (int i = 0; i < 15; ++i)
         message += L"word" + std::to_wstring(i) + L" ";
@@ -67,8 +64,7 @@ TEST(MessageLines, KeepAtMostTenLines)
     EXPECT_EQ(lines[9], L"word9");
 }
 
-TEST_F(MessageBoxTest, KeysChooseTheResult)
-{
+TEST_F(MessageBoxTest, KeysChooseTheResult) {
     const struct {
         char flags;
         std::vector<int> keys;
@@ -107,8 +103,7 @@ TEST_F(MessageBoxTest, KeysChooseTheResult)
     }
 }
 
-TEST_F(MessageBoxTest, ClicksChooseTheResult)
-{
+TEST_F(MessageBoxTest, ClicksChooseTheResult) {
     // Set 1: a 24 x 5 box at (28, 6); OK at columns 31-36, Cancel 39-48 on row 9.
     QueueClick(33, 9);
     EXPECT_EQ(error(L"Question", L"", 1), 'y');
@@ -123,8 +118,7 @@ TEST_F(MessageBoxTest, ClicksChooseTheResult)
     EXPECT_EQ(error(L"Question", L"", 1), 27);
 }
 
-TEST_F(MessageBoxTest, SizeFollowsTheTextAndTheButtonSet)
-{
+TEST_F(MessageBoxTest, SizeFollowsTheTextAndTheButtonSet) {
     const std::wstring long_word(72, L'w');
     const struct {
         std::wstring message;
@@ -137,8 +131,8 @@ TEST_F(MessageBoxTest, SizeFollowsTheTextAndTheButtonSet)
         {L"x", L"", 2, 54, 5},
         {L"x", L"", 3, 38, 5},
         {L"x", L"", 4, 66, 5},
-        {std::wstring(41, L'm'), L"", 0, 46, 5},          // odd widths are made even
-        {long_word, L"", 0, 76, 5},                       // exactly cols - 8: one line
+        {std::wstring(41, L'm'), L"", 0, 46, 5},  // odd widths are made even
+        {long_word, L"", 0, 76, 5},               // exactly cols - 8: one line
         {L"abcdefghij " + long_word.substr(0, 62), L"", 0, 66, 6},
         {L"m", L"/" + std::wstring(100, L'n'), 0, 76, 5},  // the name is shortened
     };
@@ -155,8 +149,7 @@ TEST_F(MessageBoxTest, SizeFollowsTheTextAndTheButtonSet)
     }
 }
 
-TEST_F(MessageBoxTest, ShowsLinesNameButtonsAndHotLetters)
-{
+TEST_F(MessageBoxTest, ShowsLinesNameButtonsAndHotLetters) {
     FillBackground();
     std::wstring before = Screen();
     Program([] { error(L"Cannot copy the file", L"/tmp/some/file.txt", 2); });
@@ -177,8 +170,7 @@ TEST_F(MessageBoxTest, ShowsLinesNameButtonsAndHotLetters)
     EXPECT_EQ(Screen(), before);
 }
 
-TEST_F(MessageBoxTest, InformationUsesTheMessagesColour)
-{
+TEST_F(MessageBoxTest, InformationUsesTheMessagesColour) {
     Program([] { error(L"Done", L"", MessageInfo); });
     Frame f = FindFrame(display);
     EXPECT_EQ(Attr(f.x1 + 1, f.y1 + 1), 0x70);

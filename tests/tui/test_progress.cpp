@@ -14,22 +14,20 @@ namespace {
 
 using ProgressTest = TuiTest;
 
-TEST(ProgressBar, FilledCells)
-{
+TEST(ProgressBar, FilledCells) {
     const struct {
         int width;
         float fraction;
         int filled;
     } cases[] = {
-        {36, 0.0f, 0},  {36, 0.5f, 18}, {36, 1.0f, 36}, {36, 1.5f, 36},  {36, 0.999f, 35},
-        {36, -1.0f, 0}, {36, NAN, 0},    {10, 0.25f, 2}, {0, 0.5f, 0},    {36, 1e30f, 36},
+        {36, 0.0f, 0},  {36, 0.5f, 18}, {36, 1.0f, 36}, {36, 1.5f, 36}, {36, 0.999f, 35},
+        {36, -1.0f, 0}, {36, NAN, 0},   {10, 0.25f, 2}, {0, 0.5f, 0},   {36, 1e30f, 36},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FilledCells(c.width, c.fraction), c.filled) << c.width << " " << c.fraction;
 }
 
-TEST_F(ProgressTest, IndicatorDrawsBlocksAndShades)
-{
+TEST_F(ProgressTest, IndicatorDrawsBlocksAndShades) {
     float fraction = 0.3f;
     Dialog dlg(0, 0, 79, 5, 0x70);
     dlg.AddProgressIndicator(1, 1, 10, fraction);
@@ -50,8 +48,7 @@ public:
 
 // Waits (in real time, for at most ten seconds) until ok() holds.
 template <typename Condition>
-bool Eventually(Condition ok)
-{
+bool Eventually(Condition ok) {
     for (int i = 0; i < 2000; ++i) {
         if (ok())
             return true;
@@ -60,8 +57,7 @@ bool Eventually(Condition ok)
     return ok();
 }
 
-TEST_F(ProgressTest, NothingHappensInTheFirstSecond)
-{
+TEST_F(ProgressTest, NothingHappensInTheFirstSecond) {
     CountingIndicator indicator(display.Time());
     display.AdvanceClock(900);
     indicator.Stop();
@@ -69,8 +65,7 @@ TEST_F(ProgressTest, NothingHappensInTheFirstSecond)
     EXPECT_FALSE(indicator.Running());
 }
 
-TEST_F(ProgressTest, UpdatesFourTimesASecondAfterTheFirst)
-{
+TEST_F(ProgressTest, UpdatesFourTimesASecondAfterTheFirst) {
     CountingIndicator indicator(display.Time());
     display.AdvanceClock(1000);
     EXPECT_TRUE(Eventually([&] { return indicator.updates == 1; }));
@@ -85,8 +80,7 @@ TEST_F(ProgressTest, UpdatesFourTimesASecondAfterTheFirst)
     EXPECT_EQ(indicator.updates, updates) << "no update after Stop";
 }
 
-TEST_F(ProgressTest, DirectoryReadingShowsTheCount)
-{
+TEST_F(ProgressTest, DirectoryReadingShowsTheCount) {
     FillBackground();
     std::wstring before = Screen();
     std::atomic<int> count{1234};
@@ -107,21 +101,20 @@ TEST_F(ProgressTest, DirectoryReadingShowsTheCount)
     EXPECT_EQ(Screen(), before) << "the window is gone with the indicator";
 }
 
-TEST_F(ProgressTest, FileReadingShowsABar)
-{
+TEST_F(ProgressTest, FileReadingShowsABar) {
     std::atomic<std::int64_t> done{50}, total{200};
     FileReadProgress progress(done, total, L"Loading", display.Time());
     display.AdvanceClock(1000);
     // 40 x 5 at (20, 6): the title centred on row 7, the bar at (22, 9).
     ASSERT_TRUE(Eventually([&] { return Text(36, 7, 7) == L"Loading"; }));
-    EXPECT_TRUE(Eventually([&] { return Text(22, 9, 36) == std::wstring(9, 0x2588) + std::wstring(27, 0x2591); }));
+    EXPECT_TRUE(
+        Eventually([&] { return Text(22, 9, 36) == std::wstring(9, 0x2588) + std::wstring(27, 0x2591); }));
     done = 200;
     display.AdvanceClock(300);
     EXPECT_TRUE(Eventually([&] { return Text(22, 9, 36) == std::wstring(36, 0x2588); }));
 }
 
-TEST_F(ProgressTest, AQuestionStopsTheIndicatorFirst)
-{
+TEST_F(ProgressTest, AQuestionStopsTheIndicatorFirst) {
     FillBackground();
     std::wstring before = Screen();
     std::atomic<int> count{7};

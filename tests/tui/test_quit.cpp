@@ -7,14 +7,15 @@ namespace {
 
 using QuitTest = TuiTest;
 
-TEST_F(QuitTest, YesOrEnterConfirmsAnythingElseCancels)
-{
+TEST_F(QuitTest, YesOrEnterConfirmsAnythingElseCancels) {
     const struct {
         std::initializer_list<int> keys;
         bool confirmed;
     } cases[] = {
-        {{'y'}, true},     {{'Y'}, true},      {{kbEnter}, true},  {{kbAltO}, true},
-        {{'n'}, false},    {{'N'}, false},     {{kbEsc}, false},   {{'q'}, false},
+        {{'y'}, true},     {{'Y'}, true},
+        {{kbEnter}, true}, {{kbAltO}, true},
+        {{'n'}, false},    {{'N'}, false},
+        {{kbEsc}, false},  {{'q'}, false},
         {{kbF10}, false},  {{kbRight, kbEnter}, false},  // Enter on Cancel
     };
     for (const auto& c : cases) {
@@ -24,8 +25,7 @@ TEST_F(QuitTest, YesOrEnterConfirmsAnythingElseCancels)
     }
 }
 
-TEST_F(QuitTest, TheQuestionIsShownAndTheScreenRestored)
-{
+TEST_F(QuitTest, TheQuestionIsShownAndTheScreenRestored) {
     FillBackground();
     std::wstring before = Screen();
     bool confirmed = true;
@@ -40,16 +40,14 @@ TEST_F(QuitTest, TheQuestionIsShownAndTheScreenRestored)
     EXPECT_EQ(Screen(), before);
 }
 
-TEST_F(QuitTest, AClickOutsideCancels)
-{
+TEST_F(QuitTest, AClickOutsideCancels) {
     QueueClick(2, 2);
     EXPECT_FALSE(confirm_exit());
     QueueClick(33, 9);  // on OK (columns 31-36)
     EXPECT_TRUE(confirm_exit());
 }
 
-TEST_F(QuitTest, SwitchedOffItConfirmsWithoutAsking)
-{
+TEST_F(QuitTest, SwitchedOffItConfirmsWithoutAsking) {
     config.Confirmations = 8;
     FillBackground();
     std::wstring before = Screen();

@@ -17,8 +17,7 @@ namespace {
 
 class FieldTest : public TuiTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TuiTest::SetUp();
         clip.DestroyAll();
         for (WestringStore& list : Dialog::FieldHistory)
@@ -26,16 +25,14 @@ protected:
         written.clear();
         SetFieldHistoryWriter([](int index, const Westring& text) { written.emplace_back(index, text); });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SetFieldHistoryWriter(nullptr);
         TuiTest::TearDown();
     }
 
     // Types keys into a field holding `initial` and returns its text after
     // Enter ended the dialog.
-    Westring Edit(const wchar_t* initial, std::initializer_list<int> keys, int max_length = -1)
-    {
+    Westring Edit(const wchar_t* initial, std::initializer_list<int> keys, int max_length = -1) {
         Westring text = initial;
         Dialog dlg(0, 0, 79, 10, 0x70);
         dlg.AddStringField(1, 1, 1, text, 20, max_length);
@@ -49,8 +46,7 @@ protected:
     static inline std::vector<std::pair<int, Westring>> written;
 };
 
-TEST_F(FieldTest, EditingKeys)
-{
+TEST_F(FieldTest, EditingKeys) {
     config.BriefWordRight = true;
     const struct {
         const wchar_t* initial;
@@ -77,7 +73,7 @@ TEST_F(FieldTest, EditingKeys)
         {L"hello", {kbShiftHome, kbBackspace}, L""},
         {L"hello", {kbShiftLeft, kbShiftLeft, kbShiftRight, kbDel}, L"hell"},
         {L"hello", {kbHome, kbShiftEnd, kbShiftHome, 'Z'}, L"Zhello"},  // an empty range ends it
-        {L"hello", {kbHome, kbShiftRight, kbRight, 'Z'}, L"heZllo"},  // a plain key ends it
+        {L"hello", {kbHome, kbShiftRight, kbRight, 'Z'}, L"heZllo"},    // a plain key ends it
         {L"one two", {kbHome, kbCtrlShiftRight, kbDel}, L" two"},
         {L"hello", {kbHome, kbShiftRight, kbShiftRight, kbCtrlX, kbEnd, kbCtrlV}, L"llohe"},
         {L"hello", {kbHome, kbShiftRight, kbShiftDel, kbEnd, kbShiftIns}, L"elloh"},
@@ -85,24 +81,23 @@ TEST_F(FieldTest, EditingKeys)
         {L"hello", {kbHome, kbShiftRight, kbCtrlIns, kbEnd, kbCtrlV, kbCtrlV}, L"hellohh"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Edit(c.initial, c.keys), c.expected) << Westring(c.initial) << " / first key " << *c.keys.begin();
+        EXPECT_EQ(Edit(c.initial, c.keys), c.expected)
+            << Westring(c.initial) << " / first key " << *c.keys.begin();
 }
 
-TEST_F(FieldTest, WordRightFollowsTheSetting)
-{
+TEST_F(FieldTest, WordRightFollowsTheSetting) {
     config.BriefWordRight = false;
     EXPECT_EQ(Edit(L"one two three", {kbHome, kbCtrlRight, 'X'}), L"one Xtwo three");
     EXPECT_EQ(Edit(L"one two three", {kbHome, kbCtrlDel}), L"two three");
 }
 
-TEST_F(FieldTest, MaximumLength)
-{
+TEST_F(FieldTest, MaximumLength) {
     const struct {
         const wchar_t* initial;
         std::initializer_list<int> keys;
         const wchar_t* expected;
     } cases[] = {
-        {L"0123456789", {kbRight, 'a'}, L"0123456789"},  // consumed, but no room
+        {L"0123456789", {kbRight, 'a'}, L"0123456789"},      // consumed, but no room
         {L"0123456789", {kbRight, kbCtrlV}, L"0123456789"},  // "xy" would make 12
         {L"0123456789", {kbShiftLeft, kbShiftLeft, kbCtrlV}, L"01234567xy"},
         {L"0123456789", {kbShiftLeft, 'a'}, L"012345678a"},
@@ -115,8 +110,7 @@ TEST_F(FieldTest, MaximumLength)
     }
 }
 
-TEST_F(FieldTest, ClipboardLinesJoinTheNonEmptyRange)
-{
+TEST_F(FieldTest, ClipboardLinesJoinTheNonEmptyRange) {
     TextToClip(L"\n\nfirst\n\nsecond\nthird\n\n", clip);
     EXPECT_EQ(getclipline(), L"first  second third");
     EXPECT_EQ(Edit(L"ab", {kbEnd, kbShiftIns}), L"abfirst  second third");
@@ -125,8 +119,7 @@ TEST_F(FieldTest, ClipboardLinesJoinTheNonEmptyRange)
     EXPECT_EQ(getclipline(), L"one");
 }
 
-TEST_F(FieldTest, ClipboardGoesToTheSystemWithPMClip)
-{
+TEST_F(FieldTest, ClipboardGoesToTheSystemWithPMClip) {
     SetClipboardHook({[](const Westring& text) { console->PutClipText(text); },
                       [](Westring& text) { return console->GetClipText(text); }});
     EXPECT_EQ(Edit(L"hello", {kbHome, kbShiftRight, kbShiftRight, kbCtrlC}), L"hello");
@@ -136,8 +129,7 @@ TEST_F(FieldTest, ClipboardGoesToTheSystemWithPMClip)
     SetClipboardHook({});
 }
 
-TEST_F(FieldTest, LongTextScrollsWithTheCursor)
-{
+TEST_F(FieldTest, LongTextScrollsWithTheCursor) {
     Westring text = L"abcdefghij";
     Dialog dlg(0, 0, 79, 10, 0x70);
     dlg.AddStringField(1, 1, 1, text, 5);
@@ -159,8 +151,7 @@ TEST_F(FieldTest, LongTextScrollsWithTheCursor)
     EXPECT_EQ(Attr(4, 2), 0x30);
 }
 
-TEST_F(FieldTest, MousePlacesTheCursorAndSelects)
-{
+TEST_F(FieldTest, MousePlacesTheCursorAndSelects) {
     Westring text = L"hello world";
     Westring other;
     Dialog dlg(0, 0, 79, 10, 0x70);
@@ -176,8 +167,7 @@ TEST_F(FieldTest, MousePlacesTheCursorAndSelects)
     EXPECT_EQ(text, L"heXworld");
 }
 
-TEST_F(FieldTest, HistoryDropDownChoosesAnEntryAndTheTextIsSaved)
-{
+TEST_F(FieldTest, HistoryDropDownChoosesAnEntryAndTheTextIsSaved) {
     for (const wchar_t* s : {L"alpha", L"beta", L"gamma"})
         AddFieldHist(s, 2, true);
     Westring text = L"typed";
@@ -214,8 +204,7 @@ TEST_F(FieldTest, HistoryDropDownChoosesAnEntryAndTheTextIsSaved)
     EXPECT_EQ(written[0].second, L"beta");
 }
 
-TEST_F(FieldTest, AClickOnTheArrowOpensTheHistory)
-{
+TEST_F(FieldTest, AClickOnTheArrowOpensTheHistory) {
     AddFieldHist(L"older", 4, true);
     AddFieldHist(L"newer", 4, true);
     Westring text;
@@ -236,8 +225,7 @@ TEST_F(FieldTest, AClickOnTheArrowOpensTheHistory)
     EXPECT_TRUE(written.empty());
 }
 
-TEST_F(FieldTest, IndexesWithoutAHistory)
-{
+TEST_F(FieldTest, IndexesWithoutAHistory) {
     Westring text = L"x";
     {
         Dialog dlg(0, 0, 79, 12, 0x70);
@@ -254,8 +242,7 @@ TEST_F(FieldTest, IndexesWithoutAHistory)
     EXPECT_EQ(field_history(12), nullptr);
 }
 
-TEST_F(FieldTest, HistoryKeepsOneEntryPerTextIgnoringCase)
-{
+TEST_F(FieldTest, HistoryKeepsOneEntryPerTextIgnoringCase) {
     AddFieldHist(L"Mask", 1, true);
     AddFieldHist(L"other", 1, true);
     AddFieldHist(L"MASK", 1);
@@ -266,22 +253,28 @@ TEST_F(FieldTest, HistoryKeepsOneEntryPerTextIgnoringCase)
     EXPECT_EQ(written.size(), 1u);
 }
 
-TEST(SaturatingAtoi, ClampsInsteadOfOverflowing)
-{
+TEST(SaturatingAtoi, ClampsInsteadOfOverflowing) {
     const struct {
         const wchar_t* text;
         int expected;
     } cases[] = {
-        {L"", 0},           {L"12", 12},          {L"  -5", -5},         {L"+7", 7},
-        {L"12abc", 12},     {L"007", 7},          {L"2147483647", INT_MAX}, {L"2147483648", INT_MAX},
-        {L"99999999999999999999", INT_MAX},       {L"-2147483648", INT_MIN}, {L"-99999999999", INT_MIN},
+        {L"", 0},
+        {L"12", 12},
+        {L"  -5", -5},
+        {L"+7", 7},
+        {L"12abc", 12},
+        {L"007", 7},
+        {L"2147483647", INT_MAX},
+        {L"2147483648", INT_MAX},
+        {L"99999999999999999999", INT_MAX},
+        {L"-2147483648", INT_MIN},
+        {L"-99999999999", INT_MIN},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SaturatingAtoi(c.text), c.expected) << Westring(c.text);
 }
 
-TEST_F(FieldTest, IntegerFieldsTakeDigitsOnly)
-{
+TEST_F(FieldTest, IntegerFieldsTakeDigitsOnly) {
     const struct {
         int initial;
         bool keep_text;

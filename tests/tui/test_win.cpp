@@ -7,16 +7,14 @@ namespace {
 
 using WinTest = TuiTest;
 
-TEST(WinPlacement, NegativeCoordinatesCentreAndDivideTheFreeSpace)
-{
+TEST(WinPlacement, NegativeCoordinatesCentreAndDivideTheFreeSpace) {
     const struct {
         int x1, y1, x2, y2, cols, rows;
         WinPlacement expected;
     } cases[] = {
-        {-1, -3, 35, 6, 80, 25, {22, 6, 56, 11}},    // a third of the way down
-        {-1, -2, 40, 9, 80, 25, {20, 8, 59, 16}},    // centred both ways
-        {-1, -4, 12, 5, 80, 25, {34, 5, 45, 9}},
-        {-1, -3, 35, 6, 132, 50, {48, 14, 82, 19}},
+        {-1, -3, 35, 6, 80, 25, {22, 6, 56, 11}},  // a third of the way down
+        {-1, -2, 40, 9, 80, 25, {20, 8, 59, 16}},  // centred both ways
+        {-1, -4, 12, 5, 80, 25, {34, 5, 45, 9}},    {-1, -3, 35, 6, 132, 50, {48, 14, 82, 19}},
         {5, 3, 20, 10, 80, 25, {5, 3, 20, 10}},      // absolute corners stay
         {-1, 2, 10, 7, 80, 25, {35, 2, 44, 7}},      // only x is relative
         {-1, -2, 10, 30, 80, 25, {35, -2, 44, 27}},  // too tall: neither moved nor shrunk
@@ -30,8 +28,7 @@ TEST(WinPlacement, NegativeCoordinatesCentreAndDivideTheFreeSpace)
     }
 }
 
-TEST_F(WinTest, FrameIsDrawnAtThePlacedCorners)
-{
+TEST_F(WinTest, FrameIsDrawnAtThePlacedCorners) {
     Win w(-1, -3, 35, 6, 0x70, 0x7F);
     EXPECT_EQ(Char(22, 6), 0x2554);
     EXPECT_EQ(Char(56, 6), 0x2557);
@@ -50,8 +47,7 @@ TEST_F(WinTest, FrameIsDrawnAtThePlacedCorners)
     EXPECT_EQ(w.CursorX(), 3);
 }
 
-TEST_F(WinTest, NestedWindowsRestoreTheScreenCellForCell)
-{
+TEST_F(WinTest, NestedWindowsRestoreTheScreenCellForCell) {
     FillBackground();
     std::wstring original = Screen();
     {
@@ -75,8 +71,7 @@ TEST_F(WinTest, NestedWindowsRestoreTheScreenCellForCell)
     EXPECT_EQ(Screen(), original);
 }
 
-TEST_F(WinTest, ShadowRules)
-{
+TEST_F(WinTest, ShadowRules) {
     const struct {
         bool shadows;
         int frame_colour;
@@ -84,14 +79,12 @@ TEST_F(WinTest, ShadowRules)
         int x2, y2;
         bool expected;
     } cases[] = {
-        {true, 0x70, 0, 40, 15, true},
-        {false, 0x70, 0, 40, 15, false},  // Shadows setting off
-        {true, -1, 0, 40, 15, false},     // no frame
-        {true, 0x70, 1, 40, 15, false},   // asked for none
-        {true, 0x70, 0, 77, 15, true},    // x2 + 2 = 79 still on screen
-        {true, 0x70, 0, 78, 15, false},   // right edge at cols - 2
-        {true, 0x70, 0, 40, 23, true},
-        {true, 0x70, 0, 40, 24, false},   // bottom row
+        {true, 0x70, 0, 40, 15, true},  {false, 0x70, 0, 40, 15, false},  // Shadows setting off
+        {true, -1, 0, 40, 15, false},                                     // no frame
+        {true, 0x70, 1, 40, 15, false},                                   // asked for none
+        {true, 0x70, 0, 77, 15, true},                                    // x2 + 2 = 79 still on screen
+        {true, 0x70, 0, 78, 15, false},                                   // right edge at cols - 2
+        {true, 0x70, 0, 40, 23, true},  {true, 0x70, 0, 40, 24, false},   // bottom row
     };
     for (const auto& c : cases) {
         config.Shadows = c.shadows;
@@ -120,8 +113,7 @@ TEST_F(WinTest, ShadowRules)
     }
 }
 
-TEST(ShadowColour, DarkensEveryAttribute)
-{
+TEST(ShadowColour, DarkensEveryAttribute) {
     const struct {
         int attr, expected;
     } cases[] = {
@@ -137,25 +129,20 @@ TEST(ShadowColour, DarkensEveryAttribute)
     EXPECT_EQ(cells[0].ch, L'a');
 }
 
-TEST(HotColour, YellowWhiteOrTheFlippedLowBit)
-{
+TEST(HotColour, YellowWhiteOrTheFlippedLowBit) {
     const struct {
         int attr, expected;
     } cases[] = {
-        {0x1F, 0x1E},  // white on blue: yellow
-        {0x1E, 0x1F},  // yellow on blue: white
-        {0x4F, 0x4E},
-        {0x30, 0x3E},
-        {0x70, 0x71},  // light grey background: low bit of the foreground
-        {0x7E, 0x7F},
-        {0xF1, 0xF0},  // white background too
+        {0x1F, 0x1E},                              // white on blue: yellow
+        {0x1E, 0x1F},                              // yellow on blue: white
+        {0x4F, 0x4E}, {0x30, 0x3E}, {0x70, 0x71},  // light grey background: low bit of the foreground
+        {0x7E, 0x7F}, {0xF1, 0xF0},                // white background too
     };
     for (const auto& c : cases)
         EXPECT_EQ(HotAttr(c.attr), c.expected) << std::hex << c.attr;
 }
 
-TEST_F(WinTest, PutHotMarksTheFirstOccurrenceUpperCaseFirst)
-{
+TEST_F(WinTest, PutHotMarksTheFirstOccurrenceUpperCaseFirst) {
     Win w(0, 0, 79, 5, 0x1F);
     w.PutHot(0, 0, Westring("None"), L"e");
     EXPECT_EQ(Text(0, 0, 4), L"None");
@@ -173,8 +160,7 @@ TEST_F(WinTest, PutHotMarksTheFirstOccurrenceUpperCaseFirst)
     EXPECT_EQ(Attr(2, 2), 0x70);
 }
 
-TEST_F(WinTest, PutParagraphWrapsAtBlanksAndStopsAtTheLastInnerRow)
-{
+TEST_F(WinTest, PutParagraphWrapsAtBlanksAndStopsAtTheLastInnerRow) {
     // Inside: columns 1..10, rows 1..3; lines hold up to 9 characters.
     Win w(0, 0, 11, 4, 0x07, 0x07);
     w.PutParagraph(0, 0, Westring("the quick brown fox jumps over the lazy dog"));
@@ -194,8 +180,7 @@ TEST_F(WinTest, PutParagraphWrapsAtBlanksAndStopsAtTheLastInnerRow)
     EXPECT_EQ(Text(1, 1, 10), std::wstring(10, L' '));
 }
 
-TEST_F(WinTest, ClreolClearAndScroll)
-{
+TEST_F(WinTest, ClreolClearAndScroll) {
     Win w(10, 5, 30, 10, 0x1F, 0x1E);
     for (int row = 0; row < 4; ++row)
         w.puts_at(0, row, Westring("line ") + static_cast<wchar_t>(L'0' + row));
@@ -216,13 +201,13 @@ TEST_F(WinTest, ClreolClearAndScroll)
     EXPECT_EQ(Text(11, 7, 6), L"      ");
 }
 
-TEST_F(WinTest, ClickInWinMakesTheEventRelative)
-{
+TEST_F(WinTest, ClickInWinMakesTheEventRelative) {
     Win w(10, 5, 30, 10, 0x1F, 0x1E);
     const struct {
         int x, y;
         bool inside;
-    } cases[] = {{10, 5, true}, {30, 10, true}, {20, 7, true}, {9, 7, false}, {31, 7, false}, {20, 11, false}};
+    } cases[] = {{10, 5, true}, {30, 10, true}, {20, 7, true},
+                 {9, 7, false}, {31, 7, false}, {20, 11, false}};
     for (const auto& c : cases) {
         _MEVENT event;
         event.x = c.x;

@@ -20,8 +20,7 @@
 
 class TuiTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         set_default_config(config);
         con = std::make_unique<CConsole>(display);
         console = con.get();
@@ -29,8 +28,7 @@ protected:
         alt_on = 0;
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         if (program.joinable())
             program.join();
         EXPECT_EQ(display.CheckImage(), "");
@@ -39,8 +37,7 @@ protected:
     }
 
     // Key codes, queued as the console's input.
-    void QueueKeys(std::initializer_list<int> keys)
-    {
+    void QueueKeys(std::initializer_list<int> keys) {
         for (int key : keys) {
             CConsole::TEvent event;
             event.type = CConsole::TEvent::Key;
@@ -48,34 +45,29 @@ protected:
             con->AddEvent(event);
         }
     }
-    void QueueText(const std::wstring& text)
-    {
+    void QueueText(const std::wstring& text) {
         for (wchar_t c : text)
             QueueKeys({static_cast<int>(c)});
     }
     // A left (button 1) or right (button 3) click, as press and release.
-    void QueueClick(int x, int y, int button = 1)
-    {
+    void QueueClick(int x, int y, int button = 1) {
         display.Click(x, y, button);
         display.AdvanceClock(1000);  // the next click is no double click
     }
 
     // Runs body on a program thread and waits until it blocks for input.
-    void Program(std::function<void()> body)
-    {
+    void Program(std::function<void()> body) {
         program = std::thread(std::move(body));
         ASSERT_TRUE(display.WaitIdle());
     }
     // Injects keys into the running program and waits until it blocks
     // again; Finish waits for it to end instead.
-    void Press(std::initializer_list<int> keys)
-    {
+    void Press(std::initializer_list<int> keys) {
         QueueKeys(keys);
         ASSERT_TRUE(display.WaitIdle());
     }
     void Idle() { ASSERT_TRUE(display.WaitIdle()); }
-    void Finish(std::initializer_list<int> keys = {})
-    {
+    void Finish(std::initializer_list<int> keys = {}) {
         QueueKeys(keys);
         program.join();
     }
@@ -86,14 +78,13 @@ protected:
     int Attr(int x, int y) { return display.AttrAt(x, y); }
 
     // Fills the screen with a pattern of distinct characters and colours.
-    void FillBackground()
-    {
+    void FillBackground() {
         for (int y = 0; y < 25; ++y)
             for (int x = 0; x < 80; ++x)
-                con->FillCell(x, y, 1, ScreenCell(static_cast<wchar_t>(L'!' + (x + y) % 90), (x * 7 + y) % 256));
+                con->FillCell(x, y, 1,
+                              ScreenCell(static_cast<wchar_t>(L'!' + (x + y) % 90), (x * 7 + y) % 256));
     }
-    std::wstring Screen()
-    {
+    std::wstring Screen() {
         std::wstring s;
         for (int y = 0; y < 25; ++y) {
             for (int x = 0; x < 80; ++x) {

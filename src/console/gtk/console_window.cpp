@@ -7,8 +7,7 @@
 
 ConsoleDrawingArea::ConsoleDrawingArea() = default;
 
-Glib::RefPtr<Gdk::Pixmap> ConsoleDrawingArea::Pixmap(int width, int height)
-{
+Glib::RefPtr<Gdk::Pixmap> ConsoleDrawingArea::Pixmap(int width, int height) {
     if (pixmap_)
         return pixmap_;
     Gtk::Window* top = dynamic_cast<Gtk::Window*>(get_toplevel());
@@ -26,14 +25,12 @@ Glib::RefPtr<Gdk::Pixmap> ConsoleDrawingArea::Pixmap(int width, int height)
     return pixmap_;
 }
 
-void ConsoleDrawingArea::Reset()
-{
+void ConsoleDrawingArea::Reset() {
     pixmap_.reset();
     gc_.reset();
 }
 
-bool ConsoleDrawingArea::on_expose_event(GdkEventExpose* event)
-{
+bool ConsoleDrawingArea::on_expose_event(GdkEventExpose* event) {
     // Exposes only copy pixels; all drawing goes to the back buffer.
     const GdkRectangle& r = event->area;
     if (pixmap_) {
@@ -48,8 +45,7 @@ bool ConsoleDrawingArea::on_expose_event(GdkEventExpose* event)
     return true;
 }
 
-ConsoleWindow::ConsoleWindow()
-{
+ConsoleWindow::ConsoleWindow() {
     set_resizable(false);
     set_border_width(0);
     add_events(Gdk::KEY_PRESS_MASK | Gdk::KEY_RELEASE_MASK | Gdk::BUTTON_PRESS_MASK |
@@ -59,16 +55,14 @@ ConsoleWindow::ConsoleWindow()
     area_.show();
 }
 
-ConsoleWindow::~ConsoleWindow()
-{
+ConsoleWindow::~ConsoleWindow() {
     if (im_) {
         gtk_im_context_set_client_window(im_, nullptr);
         g_object_unref(im_);
     }
 }
 
-GtkIMContext* ConsoleWindow::InputMethod()
-{
+GtkIMContext* ConsoleWindow::InputMethod() {
     if (!im_) {
         im_ = gtk_im_multicontext_new();
         gtk_im_context_set_client_window(im_, get_window()->gobj());
@@ -79,8 +73,7 @@ GtkIMContext* ConsoleWindow::InputMethod()
     return im_;
 }
 
-void ConsoleWindow::OnCommit(GtkIMContext*, const char* utf8, gpointer self)
-{
+void ConsoleWindow::OnCommit(GtkIMContext*, const char* utf8, gpointer self) {
     auto* window = static_cast<ConsoleWindow*>(self);
     if (!window->console_ || !utf8)
         return;
@@ -89,8 +82,7 @@ void ConsoleWindow::OnCommit(GtkIMContext*, const char* utf8, gpointer self)
     window->console_->OnText(text.c_str());
 }
 
-bool ConsoleWindow::on_key_press_event(GdkEventKey* event)
-{
+bool ConsoleWindow::on_key_press_event(GdkEventKey* event) {
     if (!console_)
         return false;
     GtkIMContext* im = InputMethod();
@@ -99,8 +91,7 @@ bool ConsoleWindow::on_key_press_event(GdkEventKey* event)
     return true;
 }
 
-bool ConsoleWindow::on_key_release_event(GdkEventKey* event)
-{
+bool ConsoleWindow::on_key_release_event(GdkEventKey* event) {
     if (!console_)
         return false;
     GtkIMContext* im = InputMethod();
@@ -109,8 +100,7 @@ bool ConsoleWindow::on_key_release_event(GdkEventKey* event)
     return true;
 }
 
-bool ConsoleWindow::on_button_press_event(GdkEventButton* event)
-{
+bool ConsoleWindow::on_button_press_event(GdkEventButton* event) {
     if (!console_)
         return false;
     if (event->type == GDK_BUTTON_PRESS)
@@ -120,16 +110,14 @@ bool ConsoleWindow::on_button_press_event(GdkEventButton* event)
     return true;
 }
 
-bool ConsoleWindow::on_button_release_event(GdkEventButton* event)
-{
+bool ConsoleWindow::on_button_release_event(GdkEventButton* event) {
     if (!console_)
         return false;
     console_->OnButton(CConsole::TEvent::ButtonRelease, event->button, event->state, event->x, event->y);
     return true;
 }
 
-bool ConsoleWindow::on_motion_notify_event(GdkEventMotion* event)
-{
+bool ConsoleWindow::on_motion_notify_event(GdkEventMotion* event) {
     if (!console_)
         return false;
     int held = (event->state & GDK_BUTTON1_MASK) ? 1 : (event->state & GDK_BUTTON3_MASK) ? 2 : 0;
@@ -137,31 +125,27 @@ bool ConsoleWindow::on_motion_notify_event(GdkEventMotion* event)
     return true;
 }
 
-bool ConsoleWindow::on_scroll_event(GdkEventScroll* event)
-{
+bool ConsoleWindow::on_scroll_event(GdkEventScroll* event) {
     if (!console_ || (event->direction != GDK_SCROLL_UP && event->direction != GDK_SCROLL_DOWN))
         return false;
     console_->OnScroll(event->direction == GDK_SCROLL_UP ? 1 : -1, event->state, event->x, event->y);
     return true;
 }
 
-bool ConsoleWindow::on_delete_event(GdkEventAny*)
-{
+bool ConsoleWindow::on_delete_event(GdkEventAny*) {
     // Closing asks the program to quit its usual way; the window stays.
     if (console_)
         console_->OnClose();
     return true;
 }
 
-bool ConsoleWindow::on_focus_in_event(GdkEventFocus* event)
-{
+bool ConsoleWindow::on_focus_in_event(GdkEventFocus* event) {
     if (im_)
         gtk_im_context_focus_in(im_);
     return Gtk::Window::on_focus_in_event(event);
 }
 
-bool ConsoleWindow::on_focus_out_event(GdkEventFocus* event)
-{
+bool ConsoleWindow::on_focus_out_event(GdkEventFocus* event) {
     if (im_)
         gtk_im_context_focus_out(im_);
     return Gtk::Window::on_focus_out_event(event);

@@ -24,15 +24,13 @@ class GtkDisplay : public Display {
 public:
     explicit GtkDisplay(std::unique_ptr<Gtk::Main> main) : main_(std::move(main)) {}
 
-    ~GtkDisplay() override
-    {
+    ~GtkDisplay() override {
         gdk_threads_enter();
         window_.reset();
         gdk_threads_leave();
     }
 
-    void Build()
-    {
+    void Build() {
         gdk_threads_enter();
         window_ = std::make_unique<ConsoleWindow>();
         gdk_threads_leave();
@@ -42,16 +40,14 @@ public:
     void Unlock() override { gdk_threads_leave(); }
     Clock& GetClock() override { return clock_; }
 
-    void Start(CConsole& console) override
-    {
+    void Start(CConsole& console) override {
         gdk_threads_enter();
         window_->Attach(&console);
         gdk_threads_leave();
         gtk_thread_ = std::thread([this, &console] { RunGtkThread(console); });
     }
 
-    void Stop() override
-    {
+    void Stop() override {
         gdk_threads_enter();
         stopping_ = true;
         window_->Attach(nullptr);
@@ -62,14 +58,12 @@ public:
             gtk_thread_.join();
     }
 
-    CellMetrics MeasureFont(const std::string& family, int points) override
-    {
+    CellMetrics MeasureFont(const std::string& family, int points) override {
         painter_.SetFont(window_->Area().get_pango_context(), family, points);
         return painter_.Metrics();
     }
 
-    void Resize(int cols, int rows, CellMetrics cell, const std::string& family, int points) override
-    {
+    void Resize(int cols, int rows, CellMetrics cell, const std::string& family, int points) override {
         painter_.SetFont(window_->Area().get_pango_context(), family, points);
         width_ = cols * cell.width;
         height_ = rows * cell.height;
@@ -80,8 +74,7 @@ public:
 
     void SetPalette(const Rgb16 (&palette)[16]) override { painter_.SetPalette(palette); }
 
-    void DrawRow(int x, int y, const ScreenCell* cells, int count, const CursorMark* cursor) override
-    {
+    void DrawRow(int x, int y, const ScreenCell* cells, int count, const CursorMark* cursor) override {
         ConsoleDrawingArea& area = window_->Area();
         Glib::RefPtr<Gdk::Pixmap> pixmap = area.Pixmap(width_, height_);
         painter_.DrawRow(pixmap, area.GC(), x, y, cells, count, cursor);
@@ -89,8 +82,7 @@ public:
         area.queue_draw_area(x * cell.width, y * cell.height, count * cell.width, cell.height);
     }
 
-    void ScrollPixels(int x, int y, int w, int h, int n) override
-    {
+    void ScrollPixels(int x, int y, int w, int h, int n) override {
         ConsoleDrawingArea& area = window_->Area();
         if (!area.HasPixmap())
             return;
@@ -106,8 +98,7 @@ public:
 
     void SetTitle(const std::string& utf8) override { window_->set_title(utf8); }
 
-    void SetIcons(const std::vector<std::string>& files) override
-    {
+    void SetIcons(const std::vector<std::string>& files) override {
         std::vector<Glib::RefPtr<Gdk::Pixbuf>> icons;
         for (const std::string& file : files) {
             // A missing or broken icon file just leaves that icon out.
@@ -124,13 +115,11 @@ public:
 
     void Beep() override { gdk_beep(); }
 
-    void SetClipboard(const std::string& utf8) override
-    {
+    void SetClipboard(const std::string& utf8) override {
         Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set_text(utf8);
     }
 
-    void RequestClipboard(std::function<void(const char* utf8)> done) override
-    {
+    void RequestClipboard(std::function<void(const char* utf8)> done) override {
         // Asynchronous: the answer arrives through the GTK thread's loop.
         auto* pending = new std::function<void(const char*)>(std::move(done));
         gtk_clipboard_request_text(
@@ -144,8 +133,7 @@ public:
     }
 
 private:
-    void RunGtkThread(CConsole& console)
-    {
+    void RunGtkThread(CConsole& console) {
         std::thread flash([this, &console] { RunFlashThread(console); });
         gdk_threads_enter();
         if (!stopping_)
@@ -160,8 +148,7 @@ private:
     }
 
     // The cursor blinks in 100 ms steps until the GTK thread ends.
-    void RunFlashThread(CConsole& console)
-    {
+    void RunFlashThread(CConsole& console) {
         std::unique_lock lock(flash_mutex_);
         while (!flash_stop_) {
             lock.unlock();
@@ -186,8 +173,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Display> CreateGtkDisplay(int& argc, char**& argv)
-{
+std::unique_ptr<Display> CreateGtkDisplay(int& argc, char**& argv) {
     gdk_threads_init();
     if (!gtk_init_check(&argc, &argv))
         return nullptr;

@@ -8,8 +8,7 @@
 
 #include "console/colour_runs.h"
 
-void RowPainter::SetFont(const Glib::RefPtr<Pango::Context>& context, const std::string& family, int points)
-{
+void RowPainter::SetFont(const Glib::RefPtr<Pango::Context>& context, const std::string& family, int points) {
     context_ = context;
     font_ = Pango::FontDescription(family);
     font_.set_size(points * PANGO_SCALE);
@@ -26,17 +25,15 @@ void RowPainter::SetFont(const Glib::RefPtr<Pango::Context>& context, const std:
 
 void RowPainter::SetPalette(const Rgb16 (&palette)[16]) { std::copy(palette, palette + 16, palette_); }
 
-void RowPainter::SetColour(const Glib::RefPtr<Gdk::GC>& gc, int colour) const
-{
+void RowPainter::SetColour(const Glib::RefPtr<Gdk::GC>& gc, int colour) const {
     Gdk::Color c;
     const Rgb16& p = palette_[colour & 0x0F];
     c.set_rgb(p.red, p.green, p.blue);
     gc->set_rgb_fg_color(c);
 }
 
-void RowPainter::DrawRow(const Glib::RefPtr<Gdk::Pixmap>& pixmap, const Glib::RefPtr<Gdk::GC>& gc, int x, int y,
-                         const ScreenCell* cells, int count, const CursorMark* cursor) const
-{
+void RowPainter::DrawRow(const Glib::RefPtr<Gdk::Pixmap>& pixmap, const Glib::RefPtr<Gdk::GC>& gc, int x,
+                         int y, const ScreenCell* cells, int count, const CursorMark* cursor) const {
     int px = x * cell_.width, py = y * cell_.height;
     // Nothing drawn for this segment may reach outside it (tall fallback
     // glyphs, a wide glyph in the last cell).
@@ -54,9 +51,8 @@ void RowPainter::DrawRow(const Glib::RefPtr<Gdk::Pixmap>& pixmap, const Glib::Re
     gdk_gc_set_clip_rectangle(gc->gobj(), nullptr);
 }
 
-void RowPainter::DrawBackgrounds(const Glib::RefPtr<Gdk::Pixmap>& pixmap, const Glib::RefPtr<Gdk::GC>& gc, int px,
-                                 int py, const ScreenCell* cells, int count) const
-{
+void RowPainter::DrawBackgrounds(const Glib::RefPtr<Gdk::Pixmap>& pixmap, const Glib::RefPtr<Gdk::GC>& gc,
+                                 int px, int py, const ScreenCell* cells, int count) const {
     for (int i = 0; i < count;) {
         int bg = Background(cells[i].attr);
         int j = i + 1;
@@ -74,8 +70,7 @@ namespace {
 // at cell n whatever font drew it.  A glyph narrower than its one cell is
 // centred in it; a cluster over several cells (a base character with a
 // combining mark in the next cell) keeps its glyph in the first.
-void SnapToCells(PangoLayoutLine* line, const std::vector<int>& cell_of_byte, int cell_width)
-{
+void SnapToCells(PangoLayoutLine* line, const std::vector<int>& cell_of_byte, int cell_width) {
     for (GSList* l = line->runs; l; l = l->next) {
         auto* run = static_cast<PangoGlyphItem*>(l->data);
         PangoGlyphString* glyphs = run->glyphs;
@@ -106,9 +101,8 @@ void SnapToCells(PangoLayoutLine* line, const std::vector<int>& cell_of_byte, in
 
 }  // namespace
 
-void RowPainter::DrawText(const Glib::RefPtr<Gdk::Pixmap>& pixmap, const Glib::RefPtr<Gdk::GC>& gc, int px, int py,
-                          const ScreenCell* cells, int count) const
-{
+void RowPainter::DrawText(const Glib::RefPtr<Gdk::Pixmap>& pixmap, const Glib::RefPtr<Gdk::GC>& gc, int px,
+                          int py, const ScreenCell* cells, int count) const {
     // The UTF-8 text and, for each byte offset, the cell it starts in; the
     // offsets come from the bytes actually written.
     std::string text;

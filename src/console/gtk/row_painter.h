@@ -24,8 +24,8 @@ public:
                  const ScreenCell* cells, int count, const CursorMark* cursor) const;
 
 private:
-    void DrawBackgrounds(const Glib::RefPtr<Gdk::Pixmap>& pixmap, const Glib::RefPtr<Gdk::GC>& gc, int px, int py,
-                         const ScreenCell* cells, int count) const;
+    void DrawBackgrounds(const Glib::RefPtr<Gdk::Pixmap>& pixmap, const Glib::RefPtr<Gdk::GC>& gc, int px,
+                         int py, const ScreenCell* cells, int count) const;
     void DrawText(const Glib::RefPtr<Gdk::Pixmap>& pixmap, const Glib::RefPtr<Gdk::GC>& gc, int px, int py,
                   const ScreenCell* cells, int count) const;
     void SetColour(const Glib::RefPtr<Gdk::GC>& gc, int colour) const;
