@@ -46,7 +46,7 @@ void HeadlessDisplay::CheckOwner() const {
         Fail("display used without holding its lock");
 }
 
-void HeadlessDisplay::Start(CConsole& console) { console_ = &console; }
+void HeadlessDisplay::Start(CConsole& attached) { console_ = &attached; }
 
 void HeadlessDisplay::Stop() {
     DisplayLock lock(*this);

@@ -10,8 +10,8 @@ constexpr std::size_t Alignment = alignof(std::max_align_t);
 std::size_t RoundUp(std::size_t n) { return (n + Alignment - 1) & ~(Alignment - 1); }
 }  // namespace
 
-MemoryPool::Block::Block(std::size_t size)
-    : data(static_cast<unsigned char*>(::operator new(size, std::align_val_t(Alignment)))), size(size) {}
+MemoryPool::Block::Block(std::size_t bytes)
+    : data(static_cast<unsigned char*>(::operator new(bytes, std::align_val_t(Alignment)))), size(bytes) {}
 
 MemoryPool::Block::~Block() { ::operator delete(data, std::align_val_t(Alignment)); }
 

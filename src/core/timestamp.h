@@ -28,7 +28,7 @@ struct ExpandedTime {
 class TimeStamp {
 public:
     TimeStamp() = default;
-    TimeStamp(std::int64_t seconds, std::uint32_t nanoseconds) : nanoseconds(nanoseconds), seconds(seconds) {}
+    TimeStamp(std::int64_t secs, std::uint32_t nanos) : nanoseconds(nanos), seconds(secs) {}
     explicit TimeStamp(const timespec& t) : nanoseconds(std::uint32_t(t.tv_nsec)), seconds(t.tv_sec) {}
     // Local time; the system decides about daylight saving time.
     explicit TimeStamp(const ExpandedTime& local);

@@ -119,7 +119,7 @@ const SnippetCase snippets[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, IniSnippetTest, ::testing::ValuesIn(snippets),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(IniReaderTest, AssociationSectionsKeepLinesInOrder) {
     Reading r(

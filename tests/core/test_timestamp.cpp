@@ -60,9 +60,13 @@ struct DosCase {
 TEST(TimeStamp, DosPackingTable) {
     TimeZone utc("UTC");
     const DosCase cases[] = {
-        {1980, 1, 1, 0, 0, 0, 0},      {2024, 2, 29, 13, 45, 59, 58},  // seconds are halved: an odd second is
-                                                                       // lost
-        {2024, 2, 29, 13, 45, 58, 58}, {2107, 12, 31, 23, 59, 58, 58}, {1999, 12, 31, 23, 59, 30, 30},
+        // clang-format off
+        {1980, 1, 1, 0, 0, 0, 0},
+        {2024, 2, 29, 13, 45, 59, 58},  // seconds are halved: an odd second is lost
+        {2024, 2, 29, 13, 45, 58, 58},
+        {2107, 12, 31, 23, 59, 58, 58},
+        {1999, 12, 31, 23, 59, 30, 30},
+        // clang-format on
     };
     for (const DosCase& c : cases) {
         SCOPED_TRACE(c.year);

@@ -198,11 +198,11 @@ TEST(StepColour, WrapsEachNibble) {
 }
 
 TEST_F(ListTest, ColourSelectorEditsTheColours) {
-    const char* names[] = {"Panel", "Menu"};
+    const char* class_names[] = {"Panel", "Menu"};
     unsigned char colours[] = {0x1B, 0x3F};
     int chosen = 0;
     Dialog d(0, 0, 79, 14, 0x70);
-    d.AddColourSelector(2, 1, 1, 10, 2, names, colours, 2, chosen);
+    d.AddColourSelector(2, 1, 1, 10, 2, class_names, colours, 2, chosen);
     EXPECT_EQ(Text(2, 2, 12), L">Panel     <");
     EXPECT_EQ(Attr(3, 2), 0x1B);
     EXPECT_EQ(Text(2, 3, 12), L" Menu       ");

@@ -35,7 +35,7 @@ public:
 
     ConsoleDrawingArea& Area() { return area_; }
     // Input goes to console from now on; null stops it.
-    void Attach(CConsole* console) { console_ = console; }
+    void Attach(CConsole* attached) { console_ = attached; }
 
 protected:
     bool on_key_press_event(GdkEventKey* event) override;
