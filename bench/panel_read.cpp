@@ -11,11 +11,11 @@
 
 #include "console/console.h"
 #include "console/headless_display.h"
-#include "core/config.h"
 #include "core/nls.h"
 #include "core/numfmt.h"
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
+#include "tui/config.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     config.entry_rows = config.rows - 6;
     config.LeftStyle = det_type(argc > 2 ? argv[2] : "full");
     config.RightShowing = false;
-    country_info();
+    country_info(config.CodePage);
     nls_init();
 
     init_panels(Westring(argv[1]), Westring());

@@ -10,15 +10,15 @@
 #include "app/ini_file.h"
 #include "app/screen_size.h"
 #include "console/console.h"
-#include "core/ini_format.h"
-#include "core/ini_reader.h"
 #include "core/nls.h"
 #include "core/numfmt.h"
-#include "core/qvfilename.h"
 #include "panels/association.h"
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
+#include "tui/ini_format.h"
+#include "tui/ini_reader.h"
 #include "tui/msgbox.h"
+#include "tui/program_files.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void config_message(const Westring& message, const Westring& name) {
 }
 
 void apply_country_settings() {
-    country_info();
+    country_info(config.CodePage);
     if (console)
         console->SetCodePage(Estring::codepage);
 }

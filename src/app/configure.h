@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "core/config.h"
+#include "tui/config.h"
 
 // Start-up (reload clear): every setting to its default, then the ini file
 // read and applied - the screen size and font reach the console.  Reload

@@ -8,9 +8,9 @@
 #include "console/keys.h"
 #include "console/keysyms.h"
 #include "core/clipboard_hook.h"
-#include "core/config.h"
 #include "panels/panel.h"
 #include "tui/clipboard.h"
+#include "tui/config.h"
 #include "tui/quit.h"
 
 namespace {

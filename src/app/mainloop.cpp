@@ -6,7 +6,6 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/keysyms.h"
-#include "core/config.h"
 #include "core/nls.h"
 #include "core/numfmt.h"
 #include "panels/navigation.h"
@@ -15,6 +14,7 @@
 #include "panels/panel_keys.h"
 #include "panels/panel_setup.h"
 #include "tui/clock.h"
+#include "tui/config.h"
 #include "tui/keybar.h"
 #include "tui/title.h"
 

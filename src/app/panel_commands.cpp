@@ -5,11 +5,11 @@
 
 #include "app/mainloop.h"
 #include "console/keys.h"
-#include "core/config.h"
 #include "panels/paint.h"
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
 #include "tui/clipboard.h"
+#include "tui/config.h"
 
 namespace {
 

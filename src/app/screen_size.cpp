@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "core/config.h"
 #include "tui/clock.h"
+#include "tui/config.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include "console/console.h"
 #include "console/events.h"
 #include "core/clipboard_hook.h"
-#include "core/config.h"
 #include "core/numfmt.h"
 #include "core/qvfilename.h"
 #include "panels/navigation.h"
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
 #include "tui/clock.h"
+#include "tui/config.h"
 #include "tui/keybar.h"
 #include "tui/title.h"
 
@@ -103,7 +103,7 @@ Program::Program(const ProgramArgs& args, Display& display)
     lastShiftState = 0;
     get_screen_size();
 
-    country_info();
+    country_info(config.CodePage);
     config.ini_file = from_os(args_.ini_file);
     configure(false);  // also sizes the console and sets its code page
 

@@ -5,15 +5,12 @@
 
 #include "console/clock.h"
 #include "console/lock_order.h"
-#include "core/config.h"
+#include "console/screen_limits.h"
 
 CConsole* console = nullptr;
 std::atomic<int> break_status{0};
 
 namespace {
-
-// The largest window the X protocol can describe.
-constexpr int MaxWindowPixels = 32767;
 
 // Text of the console code page, converted for the screen.
 Westring FromConsoleCodePage(const char* text, int codepage) {

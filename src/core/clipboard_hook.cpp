@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "core/config.h"
-
 namespace {
 ClipboardHook& Hook() {
     static ClipboardHook hook;
@@ -13,8 +11,8 @@ ClipboardHook& Hook() {
 
 void SetClipboardHook(ClipboardHook hook) { Hook() = std::move(hook); }
 
-void PutGlobalClip(const WestringStore& lines) {
-    if (!config.PMClip || !Hook().put)
+void PutSystemClipboard(const WestringStore& lines) {
+    if (!Hook().put)
         return;
     Westring text;
     bool first = true;
@@ -27,8 +25,8 @@ void PutGlobalClip(const WestringStore& lines) {
     Hook().put(text);
 }
 
-void GetGlobalClip(WestringStore& lines) {
-    if (!config.PMClip || !Hook().get)
+void GetSystemClipboard(WestringStore& lines) {
+    if (!Hook().get)
         return;
     Westring text;
     if (Hook().get(text))

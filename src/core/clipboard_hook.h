@@ -1,6 +1,5 @@
-// The exchange of text lines with the system clipboard.  The console
-// installs the hook when its window exists; until then, and while the
-// `PMClip` setting is off, the exchange does nothing.
+// The exchange of text with the system clipboard.  The console installs
+// the hook when its window exists; until then the exchange does nothing.
 #pragma once
 
 #include <functional>
@@ -19,10 +18,10 @@ struct ClipboardHook {
 void SetClipboardHook(ClipboardHook hook);
 
 // The lines joined with line feeds, to the system clipboard.
-void PutGlobalClip(const WestringStore& lines);
+void PutSystemClipboard(const WestringStore& lines);
 // The system clipboard's text split into lines (TextToClip); lines stay
 // as they are when the clipboard has no text.
-void GetGlobalClip(WestringStore& lines);
+void GetSystemClipboard(WestringStore& lines);
 
 // Empties lines and fills it with text split at each LF (a CR before the
 // LF dropped); the text after the last LF is the last line, even when it

@@ -8,7 +8,6 @@
 #include <cwchar>
 #include <string>
 
-#include "core/config.h"
 #include "core/nls.h"
 #include "core/strutil.h"
 #include "core/utf8.h"
@@ -121,7 +120,7 @@ std::optional<CountryInfo> read_country_info(const char* locale_name) {
     return info;
 }
 
-void country_info() {
+void country_info(int code_page) {
     std::optional<CountryInfo> info = read_country_info("");
     if (!info)
         info = read_country_info("C");
@@ -131,7 +130,7 @@ void country_info() {
         date_separator = info->date_separator;
         date_str = make_date_str(date_separator);
     }
-    Estring::codepage = config.CodePage ? config.CodePage : 850;
+    Estring::codepage = code_page ? code_page : 850;
     nls_init();
 }
 

@@ -34,9 +34,10 @@ wchar_t first_locale_character(const char* text, const char* locale_name);
 CountryInfo date_order_of(const char* date_format);
 
 // Takes the country settings from the environment's locale, sets the 8-bit
-// code page to `CodePage` (850 when that is 0) and fills the character
-// tables.  The console's own code page is the application's to set.
-void country_info();
+// code page to code_page (the `CodePage` setting; 850 when that is 0) and
+// fills the character tables.  The console's own code page is the
+// application's to set.
+void country_info(int code_page);
 
 // digits with thousand_separator before every group of three from the right.
 Westring addCommas(const char* digits);

@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstdlib>
 
-#include "core/config.h"
 #include "core/nls.h"
 
 namespace {
@@ -107,12 +106,12 @@ Westring doc_dir() {
 
 }  // namespace
 
-Westring QVFilename(int type, int location) {
+Westring process_qv_filename(const Westring& ini_file, int type, int location) {
     QVPaths paths;
     paths.user_dir = qv_user_dir();
     const Westring program = program_path().filename();
     paths.program_base = base_with_dot(program.empty() ? Westring(L"qv") : program);
-    paths.ini_file = config.ini_file;
+    paths.ini_file = ini_file;
     paths.data_dir = qv_data_dir();
     paths.doc_dir = doc_dir();
     return qv_filename(paths, type, location);

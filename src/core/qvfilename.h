@@ -29,8 +29,8 @@ Westring qv_filename(const QVPaths& paths, int type, int location = 0);
 
 // The path of one of the program's files for this process: the user's home
 // from HOME (the password database when unset), the program's name from
-// /proc/self/exe, the ini file from config.ini_file.
-Westring QVFilename(int type, int location = 0);
+// /proc/self/exe; ini_file is the one named on the command line, or empty.
+Westring process_qv_filename(const Westring& ini_file, int type, int location = 0);
 
 // "<home>/.qvl/".
 Westring qv_user_dir();

@@ -5,8 +5,6 @@
 
 #include <cstdlib>
 
-#include "core/config.h"
-
 namespace {
 
 void AddElements(const Westring& list, WestringStore& store) {
@@ -25,17 +23,17 @@ void AddElements(const Westring& list, WestringStore& store) {
 
 }  // namespace
 
-void GetPaths(WestringStore& store) {
+void GetPaths(WestringStore& store, const Westring& path_append) {
     Westring path;
     if (const char* env = getenv("PATH"))
         path.FromUTF8(env);
     AddElements(path, store);
-    AddElements(config.PathAppend, store);
+    AddElements(path_append, store);
 }
 
-Westring FindOnSearchPath(const Westring& program) {
+Westring FindOnSearchPath(const Westring& program, const Westring& path_append) {
     WestringStore dirs;
-    GetPaths(dirs);
+    GetPaths(dirs, path_append);
     for (const Westring* dir : dirs) {
         Westring candidate = dir->AppendBackslash() + program;
         Estring utf8 = candidate.ToUTF8();

@@ -4,9 +4,9 @@
 #include "core/stringcollections.h"
 
 // Adds each non-empty directory of the environment's PATH, followed by the
-// configured `PathAppend` directories, to store.
-void GetPaths(WestringStore& store);
+// directories of path_append (the `PathAppend` setting), to store.
+void GetPaths(WestringStore& store, const Westring& path_append);
 
 // The full path of the first executable regular file called program in the
-// search path, or the empty string.
-Westring FindOnSearchPath(const Westring& program);
+// search path (PATH and then path_append), or the empty string.
+Westring FindOnSearchPath(const Westring& program, const Westring& path_append);

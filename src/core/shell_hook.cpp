@@ -28,9 +28,9 @@ void SetCommandRunner(CommandRunner runner) { Runner() = std::move(runner); }
 
 int RunCommand(const Westring& command) { return Runner() ? Runner()(command) : -1; }
 
-bool OpenShellWindow(const Westring& directory) {
+bool OpenShellWindow(const Westring& directory, const Westring& path_append) {
     for (const FileManager& fm : FileManagers) {
-        Westring found = FindOnSearchPath(fm.program);
+        Westring found = FindOnSearchPath(fm.program, path_append);
         if (found.empty())
             continue;
         Westring arguments = fm.arguments;

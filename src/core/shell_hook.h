@@ -17,5 +17,6 @@ int RunCommand(const Westring& command);
 
 // Opens the desktop's file manager on directory: the first of "nautilus"
 // (with "--browser") and "dolphin" found on the search path is started in
-// the background.  False when neither is found or it could not be started.
-bool OpenShellWindow(const Westring& directory);
+// the background; path_append extends the search as the `PathAppend`
+// setting does.  False when neither is found or it could not be started.
+bool OpenShellWindow(const Westring& directory, const Westring& path_append);

@@ -5,11 +5,11 @@
 
 #include <functional>
 
-#include "core/config.h"
 #include "core/objectstore.h"
 #include "core/westring.h"
 #include "panels/entry.h"
 #include "panels/mask.h"
+#include "tui/config.h"
 
 class Association {
 public:

@@ -3,8 +3,8 @@
 // lines with their joins at the column boundaries.
 #pragma once
 
-#include "core/config.h"
 #include "core/westring.h"
+#include "tui/config.h"
 
 enum class ColumnKind { Name, Size, Date, Time, Permissions, Owner, Group };
 

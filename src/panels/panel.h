@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/config.h"
 #include "core/memorypool.h"
 #include "core/westring.h"
 #include "panels/entry.h"
 #include "panels/link_target_cache.h"
 #include "panels/panel_hooks.h"
 #include "panels/subdirectory_set.h"
+#include "tui/config.h"
 
 class Win;
 

@@ -7,7 +7,6 @@
 #include "console/events.h"
 #include "console/keys.h"
 #include "console/keysyms.h"
-#include "core/config.h"
 #include "core/nls.h"
 #include "panels/navigation.h"
 #include "panels/paint.h"
@@ -17,6 +16,7 @@
 #include "panels/selection.h"
 #include "panels/stored_paths.h"
 #include "panels/swap.h"
+#include "tui/config.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "console/events.h"
 #include "console/keys.h"
-#include "core/config.h"
 #include "panels/columns.h"
 #include "panels/navigation.h"
 #include "panels/paint.h"
 #include "panels/selection.h"
+#include "tui/config.h"
 
 namespace {
 

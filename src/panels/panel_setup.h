@@ -3,9 +3,9 @@
 // they leave in the configuration.
 #pragma once
 
-#include "core/config.h"
 #include "core/westring.h"
 #include "panels/panel.h"
+#include "tui/config.h"
 
 // Sets one panel up from the side's settings (sort, style, type, filter,
 // showing): reads it once as a file list so that it has entries whatever

@@ -5,9 +5,9 @@
 #include "console/console.h"
 #include "console/events.h"
 #include "console/keys.h"
-#include "core/config.h"
 #include "core/nls.h"
 #include "panels/paint.h"
+#include "tui/config.h"
 
 namespace {
 

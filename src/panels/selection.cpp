@@ -3,10 +3,10 @@
 #include <cwchar>
 
 #include "console/keys.h"
-#include "core/config.h"
 #include "core/strutil.h"
 #include "panels/mask.h"
 #include "panels/paint.h"
+#include "tui/config.h"
 #include "tui/dialog.h"
 #include "tui/fieldhistory.h"
 #include "tui/msgbox.h"

@@ -3,8 +3,8 @@
 // hidden files, then the other files; the reversal applies within a class.
 #pragma once
 
-#include "core/config.h"
 #include "panels/entry.h"
+#include "tui/config.h"
 
 struct PANEL;
 

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "console/keys.h"
-#include "core/config.h"
 #include "core/numfmt.h"
 #include "panels/navigation.h"
 #include "panels/paint.h"
 #include "panels/read_panel.h"
+#include "tui/config.h"
 #include "tui/dialog.h"
 #include "tui/listbox.h"
 #include "tui/msgbox.h"

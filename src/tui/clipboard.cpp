@@ -1,8 +1,19 @@
 #include "tui/clipboard.h"
 
 #include "core/clipboard_hook.h"
+#include "tui/config.h"
 
 WestringStore clip;
+
+void PutGlobalClip(const WestringStore& lines) {
+    if (config.PMClip)
+        PutSystemClipboard(lines);
+}
+
+void GetGlobalClip(WestringStore& lines) {
+    if (config.PMClip)
+        GetSystemClipboard(lines);
+}
 
 Westring getclipline() {
     GetGlobalClip(clip);

@@ -8,6 +8,11 @@
 
 extern WestringStore clip;
 
+// The lines to and from the system clipboard, only while the `PMClip`
+// setting is on.
+void PutGlobalClip(const WestringStore& lines);
+void GetGlobalClip(WestringStore& lines);
+
 // The clipboard as one line: its lines from the first to the last
 // non-empty one joined by single blanks (the system clipboard's text first,
 // when there is one).

@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "console/events.h"
-#include "core/config.h"
+#include "tui/config.h"
 #include "tui/win.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "console/events.h"
 #include "console/keys.h"
 #include "console/keysyms.h"
-#include "core/config.h"
+#include "tui/config.h"
 
 const char* const key_bar_text[KeyBarRows][KeyBarItems] = {
     {"1Help", "2Menu", "3View", "4Edit", "5Copy", "6RenMov", "7Mkdir", "8Delete", "9PullDn", "10Quit"},

@@ -5,8 +5,8 @@
 #include "console/console.h"
 #include "console/events.h"
 #include "console/keys.h"
-#include "core/config.h"
 #include "core/thread.h"
+#include "tui/config.h"
 #include "tui/dialog.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "core/config.h"
 #include "core/numfmt.h"
+#include "tui/config.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/config.h"
 #include "core/numfmt.h"
+#include "tui/config.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tui/quit.h"
 
-#include "core/config.h"
+#include "tui/config.h"
 #include "tui/msgbox.h"
 
 namespace {

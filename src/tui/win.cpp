@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "console/events.h"
-#include "core/config.h"
+#include "tui/config.h"
 #include "tui/progress.h"
 
 WinPlacement PlaceWindow(int x1, int y1, int x2, int y2, int cols, int rows) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/config.h"
+#include "tui/config.h"
 
 namespace {
 

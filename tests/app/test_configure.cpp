@@ -9,11 +9,11 @@
 #include "app/configure.h"
 #include "console/console.h"
 #include "console/headless_display.h"
-#include "core/config.h"
-#include "core/ini_format.h"
-#include "core/qvfilename.h"
 #include "panels/panel.h"
 #include "support/scratch_dir.h"
+#include "tui/config.h"
+#include "tui/ini_format.h"
+#include "tui/program_files.h"
 
 namespace {
 

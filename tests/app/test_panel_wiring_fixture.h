@@ -18,11 +18,11 @@
 #include "console/console.h"
 #include "console/headless_display.h"
 #include "console/keysyms.h"
-#include "core/config.h"
 #include "panels/navigation.h"
 #include "panels/panel.h"
 #include "panels/selection.h"
 #include "support/scratch_dir.h"
+#include "tui/config.h"
 #include "tui/win.h"
 
 class ProgramTest : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include "app/screen_size.h"
 #include "console/console.h"
 #include "console/headless_display.h"
-#include "core/config.h"
+#include "tui/config.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "console/console.h"
 #include "console/headless_display.h"
 #include "console/keysyms.h"
-#include "core/config.h"
 #include "panels/panel.h"
 #include "support/scratch_dir.h"
+#include "tui/config.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/clipboard_hook.h"
-#include "core/config.h"
 #include "core/searchpath.h"
 #include "core/shell_hook.h"
 #include "core/strutil.h"
@@ -44,71 +43,15 @@ TEST(TextToClip, SplitTable) {
     }
 }
 
-class GlobalClip : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = config.PMClip;
-        config.PMClip = true;
-        SetClipboardHook({[this](const Westring& t) { clipboard_ = t; },
-                          [this](Westring& t) {
-                              t = clipboard_;
-                              return !clipboard_.empty();
-                          }});
-    }
-    void TearDown() override {
-        SetClipboardHook({});
-        config.PMClip = saved_;
-    }
-    bool saved_;
-    Westring clipboard_;
-};
-
-TEST_F(GlobalClip, PutJoinsAndGetSplits) {
-    WestringStore lines;
-    lines.AddObject(new Westring(L"first"));
-    lines.AddObject(new Westring(L"second \x00e9"));
-    PutGlobalClip(lines);
-    EXPECT_EQ(Narrow(clipboard_), "first\nsecond \xc3\xa9");
-
-    clipboard_ = L"x\r\ny";
-    WestringStore got;
-    GetGlobalClip(got);
-    EXPECT_EQ(Lines(got), (std::vector<std::string>{"x", "y"}));
-
-    clipboard_ = Westring();  // an empty clipboard leaves the lines alone
-    GetGlobalClip(got);
-    EXPECT_EQ(Lines(got), (std::vector<std::string>{"x", "y"}));
-}
-
-TEST_F(GlobalClip, SettingOffOrNoHookDoesNothing) {
-    WestringStore lines;
-    lines.AddObject(new Westring(L"text"));
-    config.PMClip = false;
-    PutGlobalClip(lines);
-    EXPECT_TRUE(clipboard_.empty());
-    clipboard_ = L"elsewhere";
-    GetGlobalClip(lines);
-    EXPECT_EQ(Lines(lines), (std::vector<std::string>{"text"}));
-
-    config.PMClip = true;
-    SetClipboardHook({});
-    PutGlobalClip(lines);
-    GetGlobalClip(lines);
-    EXPECT_EQ(Narrow(clipboard_), "elsewhere");
-    EXPECT_EQ(Lines(lines), (std::vector<std::string>{"text"}));
-}
-
-// PATH and PathAppend for one test, restored afterwards.
+// PATH for one test, restored afterwards.
 class SearchPath : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* path = getenv("PATH");
         savedPath_ = path ? path : "";
-        savedAppend_ = config.PathAppend;
     }
     void TearDown() override {
         setenv("PATH", savedPath_.c_str(), 1);
-        config.PathAppend = savedAppend_;
         SetCommandRunner({});
     }
     std::string Program(const std::string& dir, const std::string& name, mode_t mode) {
@@ -119,19 +62,16 @@ protected:
     }
     ScratchDir scratch_;
     std::string savedPath_;
-    Westring savedAppend_;
 };
 
 TEST_F(SearchPath, PathThenPathAppend) {
     setenv("PATH", "/usr/bin::/bin:", 1);
-    config.PathAppend = L"/opt/x:/opt/y";
     WestringStore dirs;
-    GetPaths(dirs);
+    GetPaths(dirs, L"/opt/x:/opt/y");
     EXPECT_EQ(Lines(dirs), (std::vector<std::string>{"/usr/bin", "/bin", "/opt/x", "/opt/y"}));
 
-    config.PathAppend = Westring();
     WestringStore plain;
-    GetPaths(plain);
+    GetPaths(plain, Westring());
     EXPECT_EQ(Lines(plain), (std::vector<std::string>{"/usr/bin", "/bin"}));
 }
 
@@ -139,7 +79,7 @@ TEST_F(SearchPath, OpenShellWindowRunsTheFirstFileManagerFound) {
     std::string a = scratch_ / "a";
     std::string b = scratch_ / "b";
     setenv("PATH", a.c_str(), 1);
-    config.PathAppend = Westring(b.c_str());
+    const Westring path_append(b.c_str());
     std::vector<std::string> commands;
     SetCommandRunner([&](const Westring& command) {
         commands.push_back(Narrow(command));
@@ -147,24 +87,24 @@ TEST_F(SearchPath, OpenShellWindowRunsTheFirstFileManagerFound) {
     });
     Westring folder = L"/data/my files!";
 
-    EXPECT_FALSE(OpenShellWindow(folder));  // neither installed
-    Program(a, "nautilus", 0644);           // not executable: not a candidate
+    EXPECT_FALSE(OpenShellWindow(folder, path_append));  // neither installed
+    Program(a, "nautilus", 0644);                        // not executable: not a candidate
     std::string dolphin = Program(b, "dolphin", 0755);
-    EXPECT_TRUE(OpenShellWindow(folder));
+    EXPECT_TRUE(OpenShellWindow(folder, path_append));
     std::string quoted = Narrow(QuoteName(folder));
     EXPECT_EQ(quoted, "/data/my\\ files\\!");
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0], dolphin + " " + quoted + " &");
 
     std::string nautilus = Program(a, "nautilus", 0755);  // now first in line
-    EXPECT_TRUE(OpenShellWindow(folder));
+    EXPECT_TRUE(OpenShellWindow(folder, path_append));
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[1], nautilus + " --browser " + quoted + " &");
 
     SetCommandRunner([](const Westring&) { return -1; });
-    EXPECT_FALSE(OpenShellWindow(folder));  // the runner could not start it
+    EXPECT_FALSE(OpenShellWindow(folder, path_append));  // the runner could not start it
     SetCommandRunner({});
-    EXPECT_FALSE(OpenShellWindow(folder));  // nothing to run it with
+    EXPECT_FALSE(OpenShellWindow(folder, path_append));  // nothing to run it with
     EXPECT_EQ(RunCommand(L"true"), -1);
 }
 

@@ -172,7 +172,7 @@ TEST(CountryInfoTest, FillsTheGlobalsFromTheEnvironment) {
     const char* old = std::getenv("LC_ALL");
     const std::string saved = old ? old : "";
     setenv("LC_ALL", "de_DE.UTF-8", 1);
-    country_info();
+    country_info(0);
     if (old)
         setenv("LC_ALL", saved.c_str(), 1);
     else

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/config.h"
 #include "core/qvfilename.h"
 #include "support/files.h"
 
@@ -64,8 +63,8 @@ TEST(QVFilenameTest, ThisProcessUsesHomeAndItsOwnName) {
     const char* saved = std::getenv("HOME");
     const std::string old_home = saved ? saved : "";
     setenv("HOME", "/nonexistent/home", 1);
-    const Westring ini = QVFilename(QVIniFile, 2);
-    const Westring help = QVFilename(QVHelpFile);
+    const Westring ini = process_qv_filename(Westring(), QVIniFile, 2);
+    const Westring help = process_qv_filename(Westring(), QVHelpFile);
     if (saved)
         setenv("HOME", old_home.c_str(), 1);
 

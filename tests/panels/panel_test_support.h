@@ -16,11 +16,11 @@
 
 #include "console/console.h"
 #include "console/headless_display.h"
-#include "core/config.h"
 #include "core/nls.h"
 #include "panels/columns.h"
 #include "panels/panel.h"
 #include "support/scratch_dir.h"
+#include "tui/config.h"
 #include "tui/win.h"
 
 // A scratch directory with files, directories and links of chosen sizes

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/config.h"
 #include "core/nls.h"
 #include "panels/association.h"
 #include "panels/panel_hooks.h"
 #include "test_navigation_fixture.h"
+#include "tui/config.h"
 
 namespace {
 

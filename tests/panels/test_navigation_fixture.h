@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "core/config.h"
 #include "core/nls.h"
 #include "panels/columns.h"
 #include "panels/navigation.h"
@@ -18,6 +17,7 @@
 #include "panels/read_panel.h"
 #include "panels/swap.h"
 #include "support/scratch_dir.h"
+#include "tui/config.h"
 #include "tui/tui_fixture.h"
 #include "tui/win.h"
 

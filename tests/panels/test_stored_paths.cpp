@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/ini_format.h"
-#include "core/ini_reader.h"
 #include "panels/stored_paths.h"
+#include "tui/ini_format.h"
+#include "tui/ini_reader.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "console/console.h"
 #include "console/headless_display.h"
-#include "core/config.h"
 #include "support/files.h"
 #include "tui/clock.h"
+#include "tui/config.h"
 
 namespace {
 

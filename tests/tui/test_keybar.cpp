@@ -10,7 +10,7 @@
 #include "console/headless_display.h"
 #include "console/keys.h"
 #include "console/keysyms.h"
-#include "core/config.h"
+#include "tui/config.h"
 
 namespace {
 

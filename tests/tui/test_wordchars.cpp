@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/config.h"
+#include "tui/config.h"
 
 namespace {
 

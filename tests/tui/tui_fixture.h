@@ -16,7 +16,7 @@
 #include "console/events.h"
 #include "console/headless_display.h"
 #include "console/keys.h"
-#include "core/config.h"
+#include "tui/config.h"
 
 class TuiTest : public ::testing::Test {
 protected:

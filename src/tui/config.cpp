@@ -1,4 +1,4 @@
-#include "core/config.h"
+#include "tui/config.h"
 
 #include <strings.h>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "core/config.h"
+#include "tui/config.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/ini_format.h"
-#include "core/ini_reader.h"
 #include "support/files.h"
+#include "tui/ini_format.h"
+#include "tui/ini_reader.h"
 
 namespace {
 

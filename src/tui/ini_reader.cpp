@@ -1,4 +1,4 @@
-#include "core/ini_reader.h"
+#include "tui/ini_reader.h"
 
 #include <strings.h>
 #include <cctype>

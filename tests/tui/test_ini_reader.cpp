@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ini_reader.h"
 #include "support/files.h"
+#include "tui/ini_reader.h"
 
 namespace {
 

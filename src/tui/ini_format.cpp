@@ -1,7 +1,7 @@
-#include "core/ini_format.h"
+#include "tui/ini_format.h"
 
-#include "core/ini_reader.h"
 #include "core/strutil.h"
+#include "tui/ini_reader.h"
 
 namespace {
 

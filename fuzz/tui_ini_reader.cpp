@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/ini_format.h"
-#include "core/ini_reader.h"
+#include "tui/ini_format.h"
+#include "tui/ini_reader.h"
 
 namespace {
 

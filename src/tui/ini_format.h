@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/config.h"
+#include "tui/config.h"
 
 // The whole file, every line ending in CR LF: the association sections,
 // "[Environment]", the archivers, "[General Options]" and the stored

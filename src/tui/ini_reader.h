@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "core/config.h"
+#include "tui/config.h"
 
 // Sections in their numbering: the ten archivers first, in archiver order.
 enum IniSection {
