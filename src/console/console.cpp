@@ -5,7 +5,7 @@
 
 #include "console/clock.h"
 #include "console/lock_order.h"
-#include "core/config.h"
+#include "console/screen_limits.h"
 
 CConsole* console = nullptr;
 std::atomic<int> break_status{0};

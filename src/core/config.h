@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/screen_limits.h"  // limits of the Lines, Columns and FontSize settings
 #include "core/westring.h"
 
 // Colour classes, in the order of the `Colours` key and the Colours dialog.
@@ -101,12 +102,6 @@ struct EnvironmentLine {
 };
 
 constexpr int StoredDirectoryCount = 10;
-
-// Limits on settings that would otherwise make the window unusable.
-constexpr int MinScreenColumns = 80;
-constexpr int MinScreenRows = 25;
-constexpr int MinFontSize = 6;
-constexpr int MaxFontSize = 72;
 
 struct Config {
     // Keys of "[General Options]", in ini order.
