@@ -295,6 +295,41 @@ TEST_F(ConsoleTest, SizeIsClampedAndWhatPointedIntoTheOldGridFollows) {
     EXPECT_EQ(con->CellAt(cols - 1, 29), BlankCell);
 }
 
+TEST_F(ConsoleTest, TheWindowFitsTheScreenItOpensOn) {
+    display.SetScreenSize({1280, 1024});
+    EXPECT_TRUE(con->SetSize(100000, 100000));
+    int cols, rows;
+    con->GetSize(cols, rows);
+    EXPECT_EQ(cols, 1280 / HeadlessDisplay::CellWidth);
+    EXPECT_EQ(rows, 1024 / HeadlessDisplay::CellHeight);
+    EXPECT_EQ(display.Cols(), cols);
+    con->PutStringAt(cols - 1, rows - 1, L"x", 0x07);
+    EXPECT_EQ(display.PaintedCell(cols - 1, rows - 1).ch, L'x');
+}
+
+TEST_F(ConsoleTest, ARefusedWindowFallsBackTo80x25) {
+    // Room for 100 x 30 cells and no more.
+    display.SetSurfaceLimit(std::int64_t{100} * 30 * HeadlessDisplay::CellWidth *
+                            HeadlessDisplay::CellHeight);
+    EXPECT_TRUE(con->SetSize(100, 30));
+    EXPECT_EQ(con->Cols(), 100);
+
+    con->SetCursorPos(90, 28);
+    EXPECT_FALSE(con->SetSize(120, 40));
+    int cols, rows;
+    con->GetSize(cols, rows);
+    EXPECT_EQ(cols, 80);
+    EXPECT_EQ(rows, 25);
+    EXPECT_EQ(display.Cols(), 80);
+    EXPECT_EQ(display.Rows(), 25);
+    int cx, cy;
+    con->GetCursorPos(cx, cy);
+    EXPECT_EQ(cx, 79);
+    EXPECT_EQ(cy, 24);
+    con->PutStringAt(0, 24, L"still drawn", 0x1F);
+    EXPECT_EQ(display.Text(0, 24, 11), L"still drawn");
+}
+
 TEST_F(ConsoleTest, TitleIconsAndBeep) {
     con->SetTitle(L"QV/L: /home/\xE9t\xE9");
     EXPECT_EQ(display.Title(), "QV/L: /home/\xC3\xA9t\xC3\xA9");
