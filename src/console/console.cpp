@@ -537,8 +537,13 @@ void CConsole::RestartBlinkLocked() {
 // ---- Window
 
 void CConsole::SetTitle(const wchar_t* title) {
+    // The title shows a path, whose control characters the window manager
+    // must not apply either.
+    std::string utf8;
+    for (const wchar_t* p = title; p && *p; ++p)
+        AppendValidUtf8(utf8, MapControlChar(*p));
     DisplayLock lock(display_);
-    display_.SetTitle(ToValidUtf8(title));
+    display_.SetTitle(utf8);
 }
 
 void CConsole::SetTitle(const char* title) {

@@ -128,6 +128,7 @@ public:
     CellMetrics GetCellMetrics() const;
 
     // ---- Window.
+    // Control characters show in the title as on the screen (MapControlChar).
     void SetTitle(const wchar_t* title);
     void SetTitle(const Westring& title) { SetTitle(title.c_str()); }
     void SetTitle(const char* title);  // console code page

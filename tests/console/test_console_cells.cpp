@@ -66,6 +66,20 @@ TEST_F(ConsoleTest, TextStopsAtTheRowEndAndMapsControlCharacters) {
     // 8-bit text is converted from the console code page (850: 0x82 is é).
     con->PutStringAt(0, 1, "caf\x82", 0x07);
     EXPECT_EQ(display.Text(0, 1, 4), L"caf\xE9");
+
+    // A right-to-left override in a name shows where it is, so the name
+    // reads as it is stored.
+    con->PutStringAt(0, 2,
+                     L"x\x202Etxt.exe \x05D0\x2067"
+                     L"b",
+                     0x07);
+    EXPECT_EQ(display.Text(0, 2, 13),
+              L"x\x2302txt.exe \x05D0\x2302"
+              L"b");
+    // Cells put whole are shown the same way.
+    ScreenCell marks[] = {{0x200F, 7}, {L'y', 7}};
+    con->PutRect(0, 3, 2, 1, marks);
+    EXPECT_EQ(display.Text(0, 3, 2), L"\x2302y");
 }
 
 TEST_F(ConsoleTest, CharactersThatAreNotScalarValuesAreDrawnAsReplacement) {
@@ -337,6 +351,8 @@ TEST_F(ConsoleTest, TitleIconsAndBeep) {
     EXPECT_EQ(display.Title(), "bad \xEF\xBF\xBD byte");
     con->SetTitle("caf\x82");
     EXPECT_EQ(display.Title(), "caf\xC3\xA9");
+    con->SetTitle(L"QV/L: /x\x202Etxt.exe\n");
+    EXPECT_EQ(display.Title(), "QV/L: /x\xE2\x8C\x82txt.exe\xE2\x97\x99");
 
     con->SetIcons({"/nonexistent/a.png", "/nonexistent/b.svg"});
     EXPECT_EQ(display.Icons().size(), 2u);
