@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <string_view>
 
 const char usage_text[] =
     "Usage:\tqv [ini_file] [-v|-e file_name] [-l|-r directory]\n"
@@ -29,6 +30,34 @@ std::string full_path(const std::string& name, const std::string& cwd) {
     return p.lexically_normal().string();
 }
 
+// The standard options of GTK 2 programs.  GTK reads them itself; qv only
+// has to recognise them and hand them over whole.
+struct ToolkitOption {
+    std::string_view name;
+    bool takes_value;
+};
+constexpr ToolkitOption toolkit_options[] = {
+    {"--display", true},
+    {"--screen", true},
+    {"--sync", false},
+    {"--name", true},
+    {"--class", true},
+    {"--gtk-module", true},
+    {"--g-fatal-warnings", false},
+};
+
+const ToolkitOption* find_toolkit_option(std::string_view arg) {
+    for (const ToolkitOption& option : toolkit_options) {
+        if (arg == option.name)
+            return &option;
+        // "--name=value": only the options that take a value have this form.
+        if (option.takes_value && arg.size() > option.name.size() && arg.starts_with(option.name) &&
+            arg[option.name.size()] == '=')
+            return &option;
+    }
+    return nullptr;
+}
+
 void finish(ProgramArgs& result, const char* message) {
     result.exit_now = true;
     result.exit_status = 1;
@@ -45,6 +74,19 @@ ProgramArgs parse_args(const std::vector<std::string>& args, const std::string& 
             const std::string path = full_path(arg, cwd);
             if (!is_directory(path))
                 result.ini_file = path;
+            continue;
+        }
+        if (const ToolkitOption* option = find_toolkit_option(arg)) {
+            result.toolkit_args.push_back(arg);
+            if (!option->takes_value || arg.find('=') != std::string::npos)
+                continue;
+            // Without its value the toolkit would refuse to start; say how
+            // the program is called instead.
+            if (i + 1 == args.size()) {
+                finish(result, usage_text);
+                return result;
+            }
+            result.toolkit_args.push_back(args[++i]);
             continue;
         }
         const char letter =

@@ -14,6 +14,9 @@ struct ProgramArgs {
     std::string exit_script;  // -x
     bool has_view = false;
     bool has_edit = false;
+    // The toolkit's own options (--display :1, --name=x, ...) as given, in
+    // order, for the toolkit to read; qv itself ignores them.
+    std::vector<std::string> toolkit_args;
 
     // When the arguments end the program before it starts: the text for
     // standard output and the exit status. exit_now is false otherwise.

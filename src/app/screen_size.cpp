@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/configure.h"
 #include "console/console.h"
 #include "tui/clock.h"
 #include "tui/config.h"
@@ -34,7 +35,9 @@ void get_screen_size() {
 
 void set_lines() {
     if (console) {
-        console->SetSize(config.cols, config.rows, config.FontFamily.c_str(), config.FontSize);
+        if (!console->SetSize(config.cols, config.rows, config.FontFamily.c_str(), config.FontSize))
+            config_message(Westring(L"The display refused a window of that size; the screen is 80 x 25"),
+                           Westring());
         console_font_family = config.FontFamily.c_str();
         console_font_size = config.FontSize;
     }

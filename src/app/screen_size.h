@@ -20,8 +20,9 @@ int entry_rows_for(int rows, bool full_screen);
 void get_screen_size();
 
 // Resizes the console to config.cols x config.rows in the configured font
-// (the console keeps it within 80 x 25 and a 32767-pixel window), then
-// get_screen_size.
+// (the console keeps it within 80 x 25 and what the X screen holds), then
+// get_screen_size.  When the display refuses the window the console falls
+// back to 80 x 25 and a message says so.
 void set_lines();
 
 // After the ini file was read at start-up: non-zero `Lines` / `Columns`

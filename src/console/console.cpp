@@ -51,20 +51,31 @@ void CConsole::InitPalette() {
 }
 
 // Display lock and cell mutex held.
-void CConsole::AllocateScreen() {
+bool CConsole::AllocateScreen() {
     cell_ = display_.MeasureFont(font_family_, font_size_);
     cell_.width = std::max(cell_.width, 1);
     cell_.height = std::max(cell_.height, 1);
-    cols_ = std::clamp(cols_, MinScreenColumns, std::max(MinScreenColumns, MaxWindowPixels / cell_.width));
-    rows_ = std::clamp(rows_, MinScreenRows, std::max(MinScreenRows, MaxWindowPixels / cell_.height));
+    const PixelSize screen = display_.ScreenSize();
+    const GridSize grid = ClampGrid({cols_, rows_}, cell_.width, cell_.height, screen.width, screen.height);
+    cols_ = grid.cols;
+    rows_ = grid.rows;
+    bool shown = display_.Resize(cols_, rows_, cell_, font_family_, font_size_);
+    surface_ = shown;
+    if (!shown && (cols_ != MinScreenColumns || rows_ != MinScreenRows)) {
+        // The smallest screen is the one most likely to be given.
+        cols_ = MinScreenColumns;
+        rows_ = MinScreenRows;
+        surface_ = display_.Resize(cols_, rows_, cell_, font_family_, font_size_);
+    }
     cells_.assign(static_cast<std::size_t>(cols_) * rows_, BlankCell);
     pending_ = Pending{};
-    display_.Resize(cols_, rows_, cell_, font_family_, font_size_);
     screen_version_++;
+    return shown;
 }
 
-void CConsole::SetSize(int cols, int rows, const char* font_family, int font_size) {
+bool CConsole::SetSize(int cols, int rows, const char* font_family, int font_size) {
     DisplayLock lock(display_);
+    bool shown;
     {
         CellLock cells(cell_mutex_);
         if (font_family && *font_family)
@@ -73,7 +84,7 @@ void CConsole::SetSize(int cols, int rows, const char* font_family, int font_siz
             font_size_ = std::clamp(font_size, MinFontSize, MaxFontSize);
         cols_ = cols;
         rows_ = rows;
-        AllocateScreen();
+        shown = AllocateScreen();
 
         // What pointed into the old grid is brought inside the new one.
         cursor_x_ = std::clamp(cursor_x_.load(), 0, cols_ - 1);
@@ -86,6 +97,7 @@ void CConsole::SetSize(int cols, int rows, const char* font_family, int font_siz
         }
     }
     display_.BatchPainted();
+    return shown;
 }
 
 void CConsole::GetSize(int& cols, int& rows) const {
@@ -353,7 +365,8 @@ bool CConsole::ScrollLocked(int x, int y, int w, int h, int n, int attr, bool up
         Invalidate(x, y, w, h);
         return false;
     }
-    display_.ScrollPixels(x, y, w, h, up ? n : -n);
+    if (surface_)
+        display_.ScrollPixels(x, y, w, h, up ? n : -n);
     PaintRectLocked(x, up ? y + h - n : y, w, n);
     if (cursor_inside)
         PaintCursorCellLocked();
@@ -424,7 +437,7 @@ CConsole::Image CConsole::ExpectedImage() const {
 }
 
 void CConsole::PaintRectLocked(int x, int y, int w, int h, bool suppress_cursor) {
-    if (!ClipRect(x, y, w, h))
+    if (!surface_ || !ClipRect(x, y, w, h))
         return;
     std::vector<ScreenCell> line(static_cast<std::size_t>(w));
     bool cursor_shown = !suppress_cursor && CursorShownLocked();
@@ -524,8 +537,13 @@ void CConsole::RestartBlinkLocked() {
 // ---- Window
 
 void CConsole::SetTitle(const wchar_t* title) {
+    // The title shows a path, whose control characters the window manager
+    // must not apply either.
+    std::string utf8;
+    for (const wchar_t* p = title; p && *p; ++p)
+        AppendValidUtf8(utf8, MapControlChar(*p));
     DisplayLock lock(display_);
-    display_.SetTitle(ToValidUtf8(title));
+    display_.SetTitle(utf8);
 }
 
 void CConsole::SetTitle(const char* title) {

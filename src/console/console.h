@@ -116,16 +116,19 @@ public:
     void SetCursorType(int percent);
     int GetCursorType() const { return cursor_type_.load(); }
 
-    // ---- Size and font.  SetSize clamps to at least 80 x 25 and at most a
-    // 32767-pixel window; an empty family or a size of 0 keeps the current
-    // one.  The screen is blank afterwards until the caller repaints.
+    // ---- Size and font.  SetSize keeps the grid within ClampGrid's limits
+    // for the display's screen; an empty family or a size of 0 keeps the
+    // current one.  The screen is blank afterwards until the caller
+    // repaints.  False when the display refused the window: the console is
+    // 80 x 25 then.
     void GetSize(int& cols, int& rows) const;
     int Cols() const;
     int Rows() const;
-    void SetSize(int cols, int rows, const char* font_family = "", int font_size = 0);
+    bool SetSize(int cols, int rows, const char* font_family = "", int font_size = 0);
     CellMetrics GetCellMetrics() const;
 
     // ---- Window.
+    // Control characters show in the title as on the screen (MapControlChar).
     void SetTitle(const wchar_t* title);
     void SetTitle(const Westring& title) { SetTitle(title.c_str()); }
     void SetTitle(const char* title);  // console code page
@@ -230,7 +233,8 @@ private:
         bool empty() const { return x1 < 0; }
     };
 
-    void AllocateScreen();
+    // False when the display refused the size (the grid is 80 x 25 then).
+    bool AllocateScreen();
     void InitPalette();
     ScreenCell* Row(int y) { return cells_.data() + static_cast<std::size_t>(y) * cols_; }
     const ScreenCell* Row(int y) const { return cells_.data() + static_cast<std::size_t>(y) * cols_; }
@@ -276,6 +280,7 @@ private:
     std::string font_family_ = DefaultFontFamily;
     int font_size_ = DefaultFontSize;
     CellMetrics cell_{1, 1};
+    bool surface_ = false;  // the display has a surface to paint on
     Rgb16 palette_[16];
     Rect zone_;
     bool selection_shown_ = false;

@@ -24,6 +24,11 @@ struct CellMetrics {
     int height;
 };
 
+struct PixelSize {
+    int width;
+    int height;
+};
+
 // The text cursor as drawn over one cell of a row: a filled bar of the full
 // cell width, bottom-aligned, `height` pixels tall.
 struct CursorMark {
@@ -56,9 +61,13 @@ public:
 
     // The cell size of the font (family, points).
     virtual CellMetrics MeasureFont(const std::string& family, int points) = 0;
+    // The size of the screen the window shows on (0 where it cannot tell).
+    virtual PixelSize ScreenSize() = 0;
     // Makes the drawing surface cols x rows cells of `cell` and forgets
-    // what was painted (the back buffer starts over, black).
-    virtual void Resize(int cols, int rows, CellMetrics cell, const std::string& family, int points) = 0;
+    // what was painted (the back buffer starts over, black).  False when
+    // the window system refused a surface that large; there is none then
+    // until a Resize succeeds, and painting draws nothing.
+    virtual bool Resize(int cols, int rows, CellMetrics cell, const std::string& family, int points) = 0;
     virtual void SetPalette(const Rgb16 (&palette)[16]) = 0;
     // Paints count cells of row y from column x.  The cells are final: the
     // characters already mapped by DisplayChar and the attributes already

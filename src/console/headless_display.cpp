@@ -60,14 +60,39 @@ CellMetrics HeadlessDisplay::MeasureFont(const std::string&, int) {
     return CellMetrics{CellWidth, CellHeight};
 }
 
-void HeadlessDisplay::Resize(int cols, int rows, CellMetrics, const std::string&, int) {
+PixelSize HeadlessDisplay::ScreenSize() {
     CheckOwner();
     std::lock_guard guard(state_mutex_);
+    return screen_;
+}
+
+void HeadlessDisplay::SetScreenSize(PixelSize size) {
+    DisplayLock lock(*this);
+    std::lock_guard guard(state_mutex_);
+    screen_ = size;
+}
+
+void HeadlessDisplay::SetSurfaceLimit(std::int64_t pixels) {
+    DisplayLock lock(*this);
+    std::lock_guard guard(state_mutex_);
+    surface_limit_ = pixels;
+}
+
+bool HeadlessDisplay::Resize(int cols, int rows, CellMetrics cell, const std::string&, int) {
+    CheckOwner();
+    std::lock_guard guard(state_mutex_);
+    const std::int64_t pixels = std::int64_t{cols} * cell.width * rows * cell.height;
+    if (surface_limit_ > 0 && pixels > surface_limit_) {
+        cols_ = rows_ = 0;
+        image_.clear();
+        return false;
+    }
     cols_ = cols;
     rows_ = rows;
     // A new back buffer is black, which is what blank light-grey-on-black
     // cells look like.
     image_.assign(static_cast<std::size_t>(cols) * rows, PaintedCellImage{});
+    return true;
 }
 
 void HeadlessDisplay::SetPalette(const Rgb16 (&palette)[16]) {

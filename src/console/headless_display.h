@@ -40,6 +40,7 @@
 #include "console/console.h"
 #include "console/display.h"
 #include "console/keysyms.h"
+#include "console/screen_limits.h"
 
 class HeadlessDisplay : public Display {
 public:
@@ -59,7 +60,8 @@ public:
     void Start(CConsole& console) override;
     void Stop() override;
     CellMetrics MeasureFont(const std::string& family, int points) override;
-    void Resize(int cols, int rows, CellMetrics cell, const std::string& family, int points) override;
+    PixelSize ScreenSize() override;
+    bool Resize(int cols, int rows, CellMetrics cell, const std::string& family, int points) override;
     void SetPalette(const Rgb16 (&palette)[16]) override;
     void DrawRow(int x, int y, const ScreenCell* cells, int count, const CursorMark* cursor) override;
     void ScrollPixels(int x, int y, int w, int h, int n) override;
@@ -69,6 +71,12 @@ public:
     void Beep() override;
     void SetClipboard(const std::string& utf8) override;
     void RequestClipboard(std::function<void(const char* utf8)> done) override;
+
+    // ---- The window system.  The screen is as large as a window can be
+    // unless a test says otherwise; surfaces of any size are given unless
+    // a test sets a largest one (in pixels; 0: no limit).
+    void SetScreenSize(PixelSize size);
+    void SetSurfaceLimit(std::int64_t pixels);
 
     // ---- The painted image (read it while the program thread is idle).
     int Cols() const;
@@ -156,6 +164,8 @@ private:
     std::atomic<std::thread::id> owner_{};
     mutable std::mutex state_mutex_;  // guards what the test reads from other threads
 
+    PixelSize screen_{MaxWindowSide, MaxWindowSide};
+    std::int64_t surface_limit_ = 0;
     int cols_ = 0, rows_ = 0;
     std::vector<PaintedCellImage> image_;
     int rows_drawn_ = 0;

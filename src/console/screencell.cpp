@@ -9,10 +9,17 @@ const wchar_t ctrlmap[32] = {
     0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 };
 
+bool IsBidiControl(wchar_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 wchar_t MapControlChar(wchar_t c) {
     if (c >= 1 && c <= 31)
         return ctrlmap[c];
-    if (c >= 127 && c <= 159)
+    // A direction mark or override in a name would reorder what the screen
+    // shows ("x<RLO>txt.exe" reading "xexe.txt"): shown, never applied.
+    if ((c >= 127 && c <= 159) || IsBidiControl(c))
         return DeleteGlyph;
     return c;
 }

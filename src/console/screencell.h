@@ -34,11 +34,16 @@ inline int SwapColours(int attr) { return ((attr & 0x0F) << 4) | ((attr >> 4) & 
 // The glyphs that stand for the control characters 1-31 (CP437 symbols);
 // entry 0 is unused.
 extern const wchar_t ctrlmap[32];
-// What 127-159 are shown as.
+// What 127-159 and the bidirectional controls are shown as.
 constexpr wchar_t DeleteGlyph = 0x2302;
 constexpr wchar_t ReplacementChar = 0xFFFD;
 
-// The character stored for c: 1-31 through ctrlmap, 127-159 as U+2302.
+// The bidirectional formatting characters: the marks U+200E, U+200F and
+// U+061C, the embeddings and overrides U+202A-U+202E and the isolates
+// U+2066-U+2069.
+bool IsBidiControl(wchar_t c);
+// The character stored for c: 1-31 through ctrlmap, 127-159 and the
+// bidirectional controls as U+2302.
 wchar_t MapControlChar(wchar_t c);
 // True for a Unicode scalar value other than 0 (no surrogates, nothing
 // above U+10FFFF, no negative marker).

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "console/screen_limits.h"
+#include "console/screen_limits.h"  // limits of the Lines, Columns and FontSize settings
 #include "core/westring.h"
 
 // Colour classes, in the order of the `Colours` key and the Colours dialog.

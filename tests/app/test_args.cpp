@@ -39,6 +39,14 @@ TEST_F(ArgsTest, ArgumentsThatEndTheProgramPrintTheirTextAndFail) {
         {{"-"}, usage_text},
         {{"\\q", "-v"}, usage_text},  // arguments are taken in order
         {{"-v", "file", "-y"}, usage_text},
+        // The toolkit's options: a missing value, a value where none is
+        // taken, or a name the toolkit does not know.
+        {{"--display"}, usage_text},
+        {{"-l", "/tmp", "--gtk-module"}, usage_text},
+        {{"--sync=yes"}, usage_text},
+        {{"--g-fatal-warnings=1"}, usage_text},
+        {{"--displays", ":1"}, usage_text},
+        {{"--Display", ":1"}, usage_text},
     };
     for (const EndCase& c : cases) {
         ProgramArgs a = parse(c.args);
@@ -85,6 +93,48 @@ TEST_F(ArgsTest, DirectoryOptionWithoutValueIsDropped) {
     EXPECT_EQ(a.left_dir, "");
     EXPECT_EQ(a.right_dir, "/tmp");
     EXPECT_EQ(parse({"-x"}).exit_script, "");
+}
+
+struct ToolkitCase {
+    std::vector<std::string> args;
+    std::vector<std::string> toolkit_args;
+};
+
+TEST_F(ArgsTest, ToolkitOptionsGoToTheToolkitWhole) {
+    const ToolkitCase cases[] = {
+        {{"--display", ":1"}, {"--display", ":1"}},
+        {{"--display=:1"}, {"--display=:1"}},
+        {{"--screen", "0"}, {"--screen", "0"}},
+        {{"--sync"}, {"--sync"}},
+        {{"--name", "files", "--class=Files"}, {"--name", "files", "--class=Files"}},
+        {{"--gtk-module=a:b", "--g-fatal-warnings"}, {"--gtk-module=a:b", "--g-fatal-warnings"}},
+        {{"--gtk-module", "a"}, {"--gtk-module", "a"}},
+        {{"--display="}, {"--display="}},
+        // A value that looks like one of qv's own arguments is still the
+        // toolkit's.
+        {{"--name", "-v"}, {"--name", "-v"}},
+        {{"--class", "my.ini"}, {"--class", "my.ini"}},
+    };
+    for (const ToolkitCase& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        ProgramArgs a = parse(c.args);
+        EXPECT_FALSE(a.exit_now);
+        EXPECT_EQ(a.toolkit_args, c.toolkit_args);
+        EXPECT_FALSE(a.has_view);
+        EXPECT_EQ(a.ini_file, "");
+    }
+}
+
+TEST_F(ArgsTest, ToolkitOptionsMixWithTheProgramsOwn) {
+    ProgramArgs a = parse({"-l", "sub", "--display", ":7", "my.cfg", "--sync", "-v", "--name", "--class=x"});
+    EXPECT_FALSE(a.exit_now);
+    EXPECT_EQ(a.left_dir, dir_ + "/sub");
+    EXPECT_EQ(a.ini_file, dir_ + "/my.cfg");
+    // An option's value is taken as it stands, even when it looks like an
+    // option of the toolkit.
+    EXPECT_TRUE(a.has_view);
+    EXPECT_EQ(a.view_file, "--name");
+    EXPECT_EQ(a.toolkit_args, (std::vector<std::string>{"--display", ":7", "--sync", "--class=x"}));
 }
 
 TEST_F(ArgsTest, NoArgumentsStartNormally) {

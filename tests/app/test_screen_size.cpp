@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/configure.h"
 #include "app/screen_size.h"
 #include "console/console.h"
 #include "console/headless_display.h"
@@ -123,6 +124,25 @@ TEST_F(ScreenSizeTest, ConfiguredSizeAndFontReachTheConsole) {
     apply_configured_screen();
     EXPECT_EQ(con_.Rows(), 30);
     EXPECT_EQ(con_.Cols(), 90);
+}
+
+TEST_F(ScreenSizeTest, ARefusedWindowIsReportedAndTheScreenIs80x25) {
+    std::vector<std::string> messages;
+    set_config_message_sink(
+        [&](const Westring& message, const Westring&) { messages.push_back(message.ToUTF8().c_str()); });
+    display_.SetSurfaceLimit(std::int64_t{100} * 30 * HeadlessDisplay::CellWidth *
+                             HeadlessDisplay::CellHeight);
+    config.Lines = 60;
+    config.Columns = 200;
+    apply_configured_screen();
+    set_config_message_sink({});
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"The display refused a window of that size; the screen is 80 x 25"});
+    EXPECT_EQ(con_.Cols(), 80);
+    EXPECT_EQ(con_.Rows(), 25);
+    EXPECT_EQ(config.cols, 80);
+    EXPECT_EQ(config.rows, 25);
+    EXPECT_EQ(config.entry_rows, 19);
 }
 
 TEST_F(ScreenSizeTest, TooSmallSizesAreClampedByTheConsole) {

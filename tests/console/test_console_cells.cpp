@@ -66,6 +66,20 @@ TEST_F(ConsoleTest, TextStopsAtTheRowEndAndMapsControlCharacters) {
     // 8-bit text is converted from the console code page (850: 0x82 is é).
     con->PutStringAt(0, 1, "caf\x82", 0x07);
     EXPECT_EQ(display.Text(0, 1, 4), L"caf\xE9");
+
+    // A right-to-left override in a name shows where it is, so the name
+    // reads as it is stored.
+    con->PutStringAt(0, 2,
+                     L"x\x202Etxt.exe \x05D0\x2067"
+                     L"b",
+                     0x07);
+    EXPECT_EQ(display.Text(0, 2, 13),
+              L"x\x2302txt.exe \x05D0\x2302"
+              L"b");
+    // Cells put whole are shown the same way.
+    ScreenCell marks[] = {{0x200F, 7}, {L'y', 7}};
+    con->PutRect(0, 3, 2, 1, marks);
+    EXPECT_EQ(display.Text(0, 3, 2), L"\x2302y");
 }
 
 TEST_F(ConsoleTest, CharactersThatAreNotScalarValuesAreDrawnAsReplacement) {
@@ -295,6 +309,41 @@ TEST_F(ConsoleTest, SizeIsClampedAndWhatPointedIntoTheOldGridFollows) {
     EXPECT_EQ(con->CellAt(cols - 1, 29), BlankCell);
 }
 
+TEST_F(ConsoleTest, TheWindowFitsTheScreenItOpensOn) {
+    display.SetScreenSize({1280, 1024});
+    EXPECT_TRUE(con->SetSize(100000, 100000));
+    int cols, rows;
+    con->GetSize(cols, rows);
+    EXPECT_EQ(cols, 1280 / HeadlessDisplay::CellWidth);
+    EXPECT_EQ(rows, 1024 / HeadlessDisplay::CellHeight);
+    EXPECT_EQ(display.Cols(), cols);
+    con->PutStringAt(cols - 1, rows - 1, L"x", 0x07);
+    EXPECT_EQ(display.PaintedCell(cols - 1, rows - 1).ch, L'x');
+}
+
+TEST_F(ConsoleTest, ARefusedWindowFallsBackTo80x25) {
+    // Room for 100 x 30 cells and no more.
+    display.SetSurfaceLimit(std::int64_t{100} * 30 * HeadlessDisplay::CellWidth *
+                            HeadlessDisplay::CellHeight);
+    EXPECT_TRUE(con->SetSize(100, 30));
+    EXPECT_EQ(con->Cols(), 100);
+
+    con->SetCursorPos(90, 28);
+    EXPECT_FALSE(con->SetSize(120, 40));
+    int cols, rows;
+    con->GetSize(cols, rows);
+    EXPECT_EQ(cols, 80);
+    EXPECT_EQ(rows, 25);
+    EXPECT_EQ(display.Cols(), 80);
+    EXPECT_EQ(display.Rows(), 25);
+    int cx, cy;
+    con->GetCursorPos(cx, cy);
+    EXPECT_EQ(cx, 79);
+    EXPECT_EQ(cy, 24);
+    con->PutStringAt(0, 24, L"still drawn", 0x1F);
+    EXPECT_EQ(display.Text(0, 24, 11), L"still drawn");
+}
+
 TEST_F(ConsoleTest, TitleIconsAndBeep) {
     con->SetTitle(L"QV/L: /home/\xE9t\xE9");
     EXPECT_EQ(display.Title(), "QV/L: /home/\xC3\xA9t\xC3\xA9");
@@ -302,6 +351,8 @@ TEST_F(ConsoleTest, TitleIconsAndBeep) {
     EXPECT_EQ(display.Title(), "bad \xEF\xBF\xBD byte");
     con->SetTitle("caf\x82");
     EXPECT_EQ(display.Title(), "caf\xC3\xA9");
+    con->SetTitle(L"QV/L: /x\x202Etxt.exe\n");
+    EXPECT_EQ(display.Title(), "QV/L: /x\xE2\x8C\x82txt.exe\xE2\x97\x99");
 
     con->SetIcons({"/nonexistent/a.png", "/nonexistent/b.svg"});
     EXPECT_EQ(display.Icons().size(), 2u);

@@ -8,9 +8,40 @@ TEST(ControlGlyphs, MapToCp437SymbolsAndHouse) {
     struct Case {
         wchar_t in, out;
     } cases[] = {
-        {1, 0x263A},  {7, 0x2022},   {16, 0x25BA},     {24, 0x2191},  {27, 0x2190},
-        {31, 0x25BC}, {127, 0x2302}, {0x80, 0x2302},   {159, 0x2302}, {L' ', L' '},
-        {L'A', L'A'}, {160, 160},    {0x2500, 0x2500},
+        {1, 0x263A},
+        {7, 0x2022},
+        {16, 0x25BA},
+        {24, 0x2191},
+        {27, 0x2190},
+        {31, 0x25BC},
+        {127, 0x2302},
+        {0x80, 0x2302},
+        {159, 0x2302},
+        {L' ', L' '},
+        {L'A', L'A'},
+        {160, 160},
+        {0x2500, 0x2500},
+        // Bidirectional controls show, and nothing next to them changes.
+        {0x061C, 0x2302},
+        {0x200E, 0x2302},
+        {0x200F, 0x2302},
+        {0x202A, 0x2302},
+        {0x202B, 0x2302},
+        {0x202C, 0x2302},
+        {0x202D, 0x2302},
+        {0x202E, 0x2302},
+        {0x2066, 0x2302},
+        {0x2067, 0x2302},
+        {0x2068, 0x2302},
+        {0x2069, 0x2302},
+        {0x061B, 0x061B},
+        {0x200D, 0x200D},
+        {0x2010, 0x2010},
+        {0x2029, 0x2029},
+        {0x202F, 0x202F},
+        {0x2065, 0x2065},
+        {0x206A, 0x206A},
+        {0x05D0, 0x05D0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MapControlChar(c.in), c.out) << int(c.in);

@@ -7,9 +7,13 @@
 
 ConsoleDrawingArea::ConsoleDrawingArea() = default;
 
-Glib::RefPtr<Gdk::Pixmap> ConsoleDrawingArea::Pixmap(int width, int height) {
-    if (pixmap_)
-        return pixmap_;
+bool ConsoleDrawingArea::CreatePixmap(int width, int height) {
+    pixmap_.reset();
+    gc_.reset();
+    // An X server that cannot give the memory answers BadAlloc, which
+    // would end the program unless trapped; the flush makes the server
+    // answer before the trap is lifted.
+    gdk_error_trap_push();
     Gtk::Window* top = dynamic_cast<Gtk::Window*>(get_toplevel());
     if (top && !top->is_realized())
         gtk_widget_realize(GTK_WIDGET(top->gobj()));
@@ -21,13 +25,14 @@ Glib::RefPtr<Gdk::Pixmap> ConsoleDrawingArea::Pixmap(int width, int height) {
     black.set_rgb(0, 0, 0);
     gc_->set_rgb_fg_color(black);
     pixmap_->draw_rectangle(gc_, true, 0, 0, width, height);
+    gdk_flush();
+    if (gdk_error_trap_pop() != 0) {
+        pixmap_.reset();
+        gc_.reset();
+        return false;
+    }
     queue_draw();
-    return pixmap_;
-}
-
-void ConsoleDrawingArea::Reset() {
-    pixmap_.reset();
-    gc_.reset();
+    return true;
 }
 
 bool ConsoleDrawingArea::on_expose_event(GdkEventExpose* event) {

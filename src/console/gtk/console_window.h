@@ -13,12 +13,12 @@ class ConsoleDrawingArea : public Gtk::DrawingArea {
 public:
     ConsoleDrawingArea();
 
-    // The back buffer, created black on first use at width x height pixels.
-    Glib::RefPtr<Gdk::Pixmap> Pixmap(int width, int height);
+    // Replaces the back buffer by a black one of width x height pixels
+    // (realising the window first).  False, with no back buffer, when the
+    // X server refused the window or the buffer.
+    bool CreatePixmap(int width, int height);
+    Glib::RefPtr<Gdk::Pixmap> Pixmap() { return pixmap_; }
     Glib::RefPtr<Gdk::GC> GC() { return gc_; }
-    // Forgets the back buffer (the size changed).
-    void Reset();
-    bool HasPixmap() const { return static_cast<bool>(pixmap_); }
 
 protected:
     bool on_expose_event(GdkEventExpose* event) override;

@@ -63,31 +63,33 @@ public:
         return painter_.Metrics();
     }
 
-    void Resize(int cols, int rows, CellMetrics cell, const std::string& family, int points) override {
+    PixelSize ScreenSize() override {
+        Glib::RefPtr<Gdk::Screen> screen = window_->get_screen();
+        return {screen->get_width(), screen->get_height()};
+    }
+
+    bool Resize(int cols, int rows, CellMetrics cell, const std::string& family, int points) override {
         painter_.SetFont(window_->Area().get_pango_context(), family, points);
-        width_ = cols * cell.width;
-        height_ = rows * cell.height;
-        window_->Area().set_size_request(width_, height_);
-        window_->resize(width_, height_);
-        window_->Area().Reset();
+        const int width = cols * cell.width;
+        const int height = rows * cell.height;
+        window_->Area().set_size_request(width, height);
+        window_->resize(width, height);
+        return window_->Area().CreatePixmap(width, height);
     }
 
     void SetPalette(const Rgb16 (&palette)[16]) override { painter_.SetPalette(palette); }
 
     void DrawRow(int x, int y, const ScreenCell* cells, int count, const CursorMark* cursor) override {
         ConsoleDrawingArea& area = window_->Area();
-        Glib::RefPtr<Gdk::Pixmap> pixmap = area.Pixmap(width_, height_);
-        painter_.DrawRow(pixmap, area.GC(), x, y, cells, count, cursor);
+        painter_.DrawRow(area.Pixmap(), area.GC(), x, y, cells, count, cursor);
         CellMetrics cell = painter_.Metrics();
         area.queue_draw_area(x * cell.width, y * cell.height, count * cell.width, cell.height);
     }
 
     void ScrollPixels(int x, int y, int w, int h, int n) override {
         ConsoleDrawingArea& area = window_->Area();
-        if (!area.HasPixmap())
-            return;
         CellMetrics cell = painter_.Metrics();
-        Glib::RefPtr<Gdk::Pixmap> pixmap = area.Pixmap(width_, height_);
+        Glib::RefPtr<Gdk::Pixmap> pixmap = area.Pixmap();
         int rows = h - (n > 0 ? n : -n);
         int from = n > 0 ? y + n : y;
         int to = n > 0 ? y : y - n;
@@ -162,7 +164,6 @@ private:
     std::unique_ptr<ConsoleWindow> window_;
     RowPainter painter_;
     SystemClock clock_;
-    int width_ = 0, height_ = 0;
     bool stopping_ = false;  // GDK lock
 
     std::thread gtk_thread_;
