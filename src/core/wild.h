@@ -4,8 +4,9 @@
 #pragma once
 
 // True if name matches pattern.  The wide form folds case with
-// CUnicodeCaseFold, the byte form with the locale's toupper.  Matching time
-// is polynomial in the lengths whatever the pattern.
+// CUnicodeCaseFold, the byte form with the locale's toupper.  Whatever the
+// pattern, matching takes time at most proportional to the name's length
+// times the pattern's, and stack that does not grow with either.
 bool wild(const wchar_t* pattern, const wchar_t* name);
 bool wild(const char* pattern, const char* name);
 

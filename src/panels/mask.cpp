@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include "core/nls.h"
 #include "core/numfmt.h"
@@ -165,34 +166,34 @@ private:
     }
 
     // Up to the end, or to "|", "&" or ")" outside double quotes; the
-    // quotes themselves are dropped, unquoted trailing blanks too.
+    // quotes themselves are dropped, unquoted trailing blanks too.  Built
+    // in a string that knows its length, so a long mask costs linear time.
     void name_mask() {
-        Westring pattern;
-        int keep = 0;  // length without the unquoted trailing blanks
+        std::wstring pattern;
+        std::size_t keep = 0;  // length without the unquoted trailing blanks
         bool quoted = false;
         for (; *p_; ++p_) {
             const wchar_t c = *p_;
             if (c == L'"') {
                 quoted = !quoted;
-                keep = pattern.strlen();
+                keep = pattern.size();
                 continue;
             }
             if (!quoted && (c == L'|' || c == L'&' || c == L')'))
                 break;
             pattern += c;
             if (quoted || !is_blank(c))
-                keep = pattern.strlen();
+                keep = pattern.size();
         }
-        pattern = pattern.left(keep);
-        if (pattern.empty())
+        if (keep == 0)
             return fail();
         Op op(Op::Name);
-        op.pattern = std::move(pattern);
+        op.pattern = Westring::FromChars(pattern.data(), static_cast<int>(keep));
         program_.push_back(std::move(op));
     }
 
     void attribute_test() {
-        Westring keyword;
+        std::wstring keyword;
         while (is_ascii_alpha(*p_))
             keyword += ascii_lower(*p_++);
         const KeywordName* found = nullptr;
@@ -207,7 +208,7 @@ private:
             ++p_;
 
         skip_blanks();
-        Westring value;
+        std::wstring value;
         const bool names = found && (found->key == Key::Owner || found->key == Key::Group);
         while (is_ascii_alpha(*p_) || is_ascii_digit(*p_) || *p_ == date_separator ||
                (names && (*p_ == L'_' || *p_ == L'-' || *p_ == L'.')))
@@ -216,7 +217,8 @@ private:
         const std::optional<Compare> compare = comparison(first, second_is_equal);
         if (!found || !compare || value.empty())
             return fail();
-        const std::optional<std::int64_t> right = right_side(found->key, value);
+        const std::optional<std::int64_t> right =
+            right_side(found->key, Westring::FromChars(value.data(), static_cast<int>(value.size())));
         if (!right)
             return fail();
 

@@ -132,6 +132,74 @@ TEST_F(Wild, HostilePatternsStayPolynomial) {
     EXPECT_TRUE(wild(braces.c_str(), std::wstring(25, L'a').c_str()));
 }
 
+std::wstring repeat(const std::wstring& s, int times) {
+    std::wstring result;
+    for (int i = 0; i < times; ++i)
+        result += s;
+    return result;
+}
+
+// Masks as long as an ini file line can make them: matching must not use
+// stack in proportion to the mask (100,000 stars overflowed it).
+TEST_F(Wild, HugePatternsNeedNoDeepStack) {
+    const std::wstring stars = repeat(L"*", 100000);
+    const std::wstring braces = repeat(L"{", 100000) + L"a,b}";
+    const std::wstring commas = L"{" + repeat(L",", 100000) + L"x}y";
+    const std::wstring classes = repeat(L"[a-z]", 20000);
+    const std::wstring starred_classes = repeat(L"*[a-z]", 20000);
+    const struct {
+        std::wstring pattern;
+        std::wstring name;
+        bool matches;
+    } huge[] = {
+        {stars, L"", true},
+        {stars, L"anything", true},
+        {stars + L".c", L"main.c", true},
+        {stars + L".c", L"main.h", false},
+        {L"a" + stars + L"b" + stars, L"a-b-", true},
+        {L"a" + stars + L"b" + stars + L"c", L"a-b-", false},
+        {braces, repeat(L"{", 99999) + L"b", true},
+        {braces, repeat(L"{", 99999) + L"c", false},
+        {commas, L"y", true},
+        {commas, L"xy", true},
+        {commas, L"zy", false},
+        {classes, repeat(L"q", 20000), true},
+        {classes, repeat(L"q", 19999) + L"1", false},
+        {starred_classes, repeat(L"q", 20000), true},
+        {starred_classes + L"!", repeat(L"q", 20000), false},
+    };
+    for (const auto& c : huge) {
+        SCOPED_TRACE(::testing::Message()
+                     << "pattern of " << c.pattern.size() << " characters, name of " << c.name.size());
+        EXPECT_EQ(wild(c.pattern.c_str(), c.name.c_str()), c.matches);
+        const std::string byte_pattern(c.pattern.begin(), c.pattern.end());
+        const std::string byte_name(c.name.begin(), c.name.end());
+        EXPECT_EQ(wild(byte_pattern.c_str(), byte_name.c_str()), c.matches);
+    }
+}
+
+// A long mask in a colour association is matched against every name of a
+// directory: the work per name must grow with the name's length times the
+// mask's, not with the square of the name (that took half a minute here).
+TEST_F(Wild, LongPatternOverManyLongNames) {
+    const std::wstring pattern = repeat(L"*a", 999) + L"*b";  // 2,000 characters
+    const std::wstring brace_pattern = repeat(L"*{a,?a}", 285) + L"*b";
+    int matched = 0;
+    for (int i = 0; i < 1000; ++i) {
+        std::wstring name(255, L'a');
+        name[i % 255] = L'b';
+        matched += wild(pattern.c_str(), name.c_str());
+        matched += wild(brace_pattern.c_str(), name.c_str());
+    }
+    EXPECT_EQ(matched, 0);
+
+    std::wstring name(254, L'a');
+    EXPECT_FALSE(wild(pattern.c_str(), (name + L"b").c_str()));  // 254 "a"s, the mask asks for 999
+    const std::wstring enough = repeat(L"a", 999) + L"b";
+    EXPECT_TRUE(wild(pattern.c_str(), enough.c_str()));
+    EXPECT_TRUE(wild(brace_pattern.c_str(), (repeat(L"xa", 285) + L"b").c_str()));
+}
+
 TEST_F(Wild, BracketLeavesThePatternOnItsClosingBracket) {
     const wchar_t* wide_pattern = L"[a-c]rest";
     const wchar_t* p = wide_pattern;

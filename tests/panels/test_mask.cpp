@@ -229,6 +229,32 @@ TEST(Mask, NestingBeyondTheLimitIsASyntaxError) {
     EXPECT_EQ(Mask(nested(100000, L"a").c_str()).eval(L"a"), -1);
 }
 
+// Masks as long as an ini file line can make them parse and evaluate
+// without stack in proportion to their length, in time that grows with
+// their length (not its square).
+TEST(Mask, HugeMasksNeedNoDeepStack) {
+    const std::wstring stars(100000, L'*');
+    const std::wstring bangs(100000, L'!');
+    const struct {
+        std::wstring mask;
+        const wchar_t* name;
+        int expected;
+    } cases[] = {
+        {stars, L"any.name", 1},
+        {stars + L".c", L"main.c", 1},
+        {stars + L".c", L"main.h", 0},
+        {L"*.h|" + stars + L"x" + stars, L"abc", 0},
+        {bangs + L"*.o", L"x.o", 1},  // an even count of negations
+        {bangs + L"!*.o", L"x.o", 0},
+        {std::wstring(100000, L'('), L"a", -1},
+        {std::wstring(1000000, L'a'), L"a", 0},  // parsing is linear in the mask too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mask of " << c.mask.size() << " characters, name " << c.name);
+        EXPECT_EQ(Mask(c.mask.c_str()).eval(c.name), c.expected);
+    }
+}
+
 TEST(Mask, LongFlatExpressionsNeedNoNesting) {
     std::wstring many;
     for (int i = 0; i < 5000; ++i)
