@@ -10,18 +10,10 @@
 #include "core/searchpath.h"
 #include "core/shell_hook.h"
 #include "core/strutil.h"
+#include "support/files.h"
 #include "support/scratch_dir.h"
 
 namespace {
-
-std::string Narrow(const Westring& w) { return w.ToUTF8().c_str(); }
-
-std::vector<std::string> Lines(const WestringStore& store) {
-    std::vector<std::string> out;
-    for (const Westring* s : store)
-        out.push_back(Narrow(*s));
-    return out;
-}
 
 struct ClipCase {
     const wchar_t* text;
@@ -39,7 +31,7 @@ TEST(TextToClip, SplitTable) {
         WestringStore store;
         store.AddObject(new Westring(L"old"));
         TextToClip(c.text, store);
-        EXPECT_EQ(Lines(store), c.lines) << Westring(c.text);
+        EXPECT_EQ(utf8_lines(store), c.lines) << Westring(c.text);
     }
 }
 
@@ -68,11 +60,11 @@ TEST_F(SearchPath, PathThenPathAppend) {
     setenv("PATH", "/usr/bin::/bin:", 1);
     WestringStore dirs;
     GetPaths(dirs, L"/opt/x:/opt/y");
-    EXPECT_EQ(Lines(dirs), (std::vector<std::string>{"/usr/bin", "/bin", "/opt/x", "/opt/y"}));
+    EXPECT_EQ(utf8_lines(dirs), (std::vector<std::string>{"/usr/bin", "/bin", "/opt/x", "/opt/y"}));
 
     WestringStore plain;
     GetPaths(plain, Westring());
-    EXPECT_EQ(Lines(plain), (std::vector<std::string>{"/usr/bin", "/bin"}));
+    EXPECT_EQ(utf8_lines(plain), (std::vector<std::string>{"/usr/bin", "/bin"}));
 }
 
 TEST_F(SearchPath, OpenShellWindowRunsTheFirstFileManagerFound) {
@@ -82,7 +74,7 @@ TEST_F(SearchPath, OpenShellWindowRunsTheFirstFileManagerFound) {
     const Westring path_append(b.c_str());
     std::vector<std::string> commands;
     SetCommandRunner([&](const Westring& command) {
-        commands.push_back(Narrow(command));
+        commands.push_back(utf8(command));
         return 0;
     });
     Westring folder = L"/data/my files!";
@@ -91,7 +83,7 @@ TEST_F(SearchPath, OpenShellWindowRunsTheFirstFileManagerFound) {
     Program(a, "nautilus", 0644);                        // not executable: not a candidate
     std::string dolphin = Program(b, "dolphin", 0755);
     EXPECT_TRUE(OpenShellWindow(folder, path_append));
-    std::string quoted = Narrow(QuoteName(folder));
+    std::string quoted = utf8(QuoteName(folder));
     EXPECT_EQ(quoted, "/data/my\\ files\\!");
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0], dolphin + " " + quoted + " &");

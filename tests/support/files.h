@@ -5,7 +5,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "core/stringcollections.h"
 #include "core/westring.h"
 
 inline std::string read_file(const std::string& path) {
@@ -18,3 +20,10 @@ inline void write_file(const std::string& path, const std::string& bytes) {
 }
 
 inline std::string utf8(const Westring& s) { return s.ToUTF8().c_str(); }
+
+inline std::vector<std::string> utf8_lines(const WestringStore& store) {
+    std::vector<std::string> out;
+    for (const Westring* s : store)
+        out.push_back(utf8(*s));
+    return out;
+}

@@ -4,19 +4,11 @@
 #include <vector>
 
 #include "core/clipboard_hook.h"
+#include "support/files.h"
 #include "tui/clipboard.h"
 #include "tui/config.h"
 
 namespace {
-
-std::string Narrow(const Westring& w) { return w.ToUTF8().c_str(); }
-
-std::vector<std::string> Lines(const WestringStore& store) {
-    std::vector<std::string> out;
-    for (const Westring* s : store)
-        out.push_back(Narrow(*s));
-    return out;
-}
 
 class GlobalClip : public ::testing::Test {
 protected:
@@ -42,16 +34,16 @@ TEST_F(GlobalClip, PutJoinsAndGetSplits) {
     lines.AddObject(new Westring(L"first"));
     lines.AddObject(new Westring(L"second \x00e9"));
     PutGlobalClip(lines);
-    EXPECT_EQ(Narrow(clipboard_), "first\nsecond \xc3\xa9");
+    EXPECT_EQ(utf8(clipboard_), "first\nsecond \xc3\xa9");
 
     clipboard_ = L"x\r\ny";
     WestringStore got;
     GetGlobalClip(got);
-    EXPECT_EQ(Lines(got), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(utf8_lines(got), (std::vector<std::string>{"x", "y"}));
 
     clipboard_ = Westring();  // an empty clipboard leaves the lines alone
     GetGlobalClip(got);
-    EXPECT_EQ(Lines(got), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(utf8_lines(got), (std::vector<std::string>{"x", "y"}));
 }
 
 TEST_F(GlobalClip, SettingOffOrNoHookDoesNothing) {
@@ -62,14 +54,14 @@ TEST_F(GlobalClip, SettingOffOrNoHookDoesNothing) {
     EXPECT_TRUE(clipboard_.empty());
     clipboard_ = L"elsewhere";
     GetGlobalClip(lines);
-    EXPECT_EQ(Lines(lines), (std::vector<std::string>{"text"}));
+    EXPECT_EQ(utf8_lines(lines), (std::vector<std::string>{"text"}));
 
     config.PMClip = true;
     SetClipboardHook({});
     PutGlobalClip(lines);
     GetGlobalClip(lines);
-    EXPECT_EQ(Narrow(clipboard_), "elsewhere");
-    EXPECT_EQ(Lines(lines), (std::vector<std::string>{"text"}));
+    EXPECT_EQ(utf8(clipboard_), "elsewhere");
+    EXPECT_EQ(utf8_lines(lines), (std::vector<std::string>{"text"}));
 }
 
 }  // namespace
