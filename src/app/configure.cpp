@@ -7,14 +7,15 @@
 #include <cstring>
 #include <string>
 
-#include "app/ini_file.h"
 #include "app/screen_size.h"
 #include "console/console.h"
 #include "core/ini_format.h"
 #include "core/ini_reader.h"
 #include "core/nls.h"
 #include "core/numfmt.h"
+#include "core/oserror.h"
 #include "core/qvfilename.h"
+#include "core/replace_file.h"
 #include "panels/association.h"
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
@@ -29,11 +30,13 @@ bool file_exists(const Westring& path) {
     return stat(path.ToUTF8().c_str(), &st) == 0;
 }
 
-void report_os_error(int err, const Westring& path) { config_message(Westring(std::strerror(err)), path); }
+void report_os_error(int err, const Westring& path) {
+    config_message(Westring(GetOSErrorMsg(err).c_str()), path);
+}
 
 // The whole file, or the system error.
 int read_whole_file(const Westring& path, std::string& text) {
-    const int fd = openini(path, O_RDONLY);
+    const int fd = open(path.ToUTF8().c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     char buf[4096];
@@ -152,9 +155,8 @@ bool save_config() {
         report_os_error(err, qv_user_dir());
         return false;
     }
-    Westring failed;
-    if (int err = replace_file(path, text, &failed)) {
-        report_os_error(err, failed);
+    if (int err = ReplaceFile(path, text.c_str())) {
+        report_os_error(err, path);
         return false;
     }
     return true;
