@@ -10,8 +10,12 @@
 // read and applied - the screen size and font reach the console.  Reload
 // set: the associations, environment lines and archiver texts are emptied
 // and read again from the file; the general options stay.  A missing file
-// is silent; one that exists but cannot be read is reported with the
-// system's message, the settings stay as they are, and the result is false.
+// is silent.  Only a regular file of at most 16 MiB is read (a FIFO or a
+// device never is); any other, or one that cannot be read, is reported
+// with the system's message and the path, the settings stay as they are
+// (the defaults at start-up), and the result is false.  The complaints
+// about the file's lines come as one message: the first, and how many
+// more there were.
 bool configure(bool reload);
 
 // Country settings from the locale (country_info), and the console's code
@@ -29,9 +33,11 @@ Westring decide_ini_file(int flags);
 // edited in it meanwhile survives; a file that cannot be re-read is not
 // overwritten.  The panels' visibility, style, type and filter are taken
 // into the record.  Creates ~/.qvl (mode 0700) when the file belongs there.
-// Values holding a line break are left out and named in a message.  Any
-// failure keeps the old file and is shown with the system's message and
-// the path.  Returns true when the file was written.
+// Values holding a line break are left out and named in a message.  The
+// file is replaced through ReplaceFile: only a regular file, never one the
+// user may not write.  Any failure keeps the old file and shows "Saving
+// the setup failed: " with the system's message, naming the ini file.
+// Returns true when the file was written.
 bool save_config();
 
 // Ctrl+Shift+digit: stores dir in slot; a directory whose name holds a

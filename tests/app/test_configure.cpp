@@ -2,7 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +21,7 @@
 #include "core/ini_format.h"
 #include "core/qvfilename.h"
 #include "panels/panel.h"
+#include "support/child_process.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -118,6 +127,105 @@ TEST_F(ConfigureTest, UnreadableFileIsReportedAndDefaultsStay) {
     messages_.clear();
     EXPECT_FALSE(save_config());
     EXPECT_TRUE(exists(ini()));
+}
+
+// A configuration path that is no regular file is neither read (a FIFO
+// would hang the start, /dev/zero fill the memory) nor replaced by a save
+// (Shift-F9 must never turn a device node into a plain file).
+TEST_F(ConfigureTest, OnlyARegularFileIsReadOrSaved) {
+    struct Case {
+        const char* name;
+        std::function<int(const std::string& path)> make;  // 0 or errno
+        const char* error;
+    };
+    const auto fifo = [](const std::string& p) { return mkfifo(p.c_str(), 0644) == 0 ? 0 : errno; };
+    const auto null_device = [](const std::string& p) {
+        return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? 0 : errno;
+    };
+    const Case cases[] = {
+        {"FIFO", fifo, "Not a regular file"},
+        {"link to a device node",
+         [&](const std::string& p) {
+             if (int err = null_device(p + ".node"))
+                 return err;
+             return symlink((p + ".node").c_str(), p.c_str()) == 0 ? 0 : errno;
+         },
+         "Not a regular file"},
+        {"directory", [](const std::string& p) { return mkdir(p.c_str(), 0700) == 0 ? 0 : errno; },
+         "Not a regular file"},
+        {"file of 16 MiB and one byte",
+         [](const std::string& p) {
+             write_file(p, "Clock=on\n");
+             return truncate(p.c_str(), 16 * 1024 * 1024 + 1) == 0 ? 0 : errno;
+         },
+         "File too large"},
+    };
+    const std::string cfg = home_ + "/my.cfg";
+    config.ini_file = Westring(cfg.c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(cfg);
+        std::filesystem::remove(cfg + ".node");
+        const int made = c.make(cfg);
+        if (made == EPERM) {
+            std::printf("[ SKIPPED  ] %s: mknod is not permitted here\n", c.name);
+            continue;
+        }
+        ASSERT_EQ(made, 0) << std::strerror(made);
+        struct stat before {};
+        ASSERT_EQ(lstat(cfg.c_str(), &before), 0);
+        messages_.clear();
+        config.Clock = true;
+
+        EXPECT_FALSE(configure_and_set_up_panels());
+        EXPECT_FALSE(config.Clock);  // the defaults
+        EXPECT_EQ(messages_, std::vector<std::string>{std::string(c.error) + " | " + cfg});
+
+        messages_.clear();
+        EXPECT_FALSE(save_config());
+        EXPECT_EQ(messages_,
+                  std::vector<std::string>{"Saving the setup failed: " + std::string(c.error) + " | " + cfg});
+        struct stat after {};
+        ASSERT_EQ(lstat(cfg.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+}
+
+TEST_F(ConfigureTest, AFileOfGarbageGivesOneMessage) {
+    std::string garbage;
+    for (int i = 0; i < 500; ++i)
+        garbage += "junk" + std::to_string(i) + "=\x01\x02\n(bad mask" + std::to_string(i) + ": x\n";
+    write_ini("Clock=on\n" + garbage);
+    EXPECT_TRUE(configure_and_set_up_panels());
+    EXPECT_TRUE(config.Clock);
+    EXPECT_EQ(messages_, std::vector<std::string>{
+                             "Bad directive (junk0) in qv.ini, line 2 (and 999 more bad lines) | "});
+}
+
+// Saving never replaces a file the user may not write; it says so and
+// names the file.
+TEST_F(ConfigureTest, AReadOnlyIniFileIsNotReplaced) {
+    write_ini("Clock=on\n");
+    ASSERT_EQ(chmod(ini().c_str(), 0444), 0);
+    if (geteuid() == 0) {
+        for (const std::string& p : {home_, home_ + "/.qvl", ini()})
+            ASSERT_EQ(chown(p.c_str(), NobodyUid, NobodyGid), 0);
+        ASSERT_EQ(chmod(home_.c_str(), 0755), 0);
+    }
+    const ChildOutcome outcome = run_in_child([this]() -> std::string {
+        if (std::string reason = become_nobody(); !reason.empty())
+            return reason;
+        if (!configure_and_set_up_panels())
+            return "the file was not read";
+        messages_.clear();
+        if (save_config())
+            return "the save claimed success";
+        const std::vector<std::string> expected{"Saving the setup failed: Permission denied | " + ini()};
+        return messages_ == expected ? "" : "messages: " + (messages_.empty() ? "none" : messages_[0]);
+    });
+    EXPECT_CHILD_OK(outcome);
+    EXPECT_EQ(read_file(ini()), "Clock=on\n");
 }
 
 TEST_F(ConfigureTest, FirstSaveCreatesAPrivateUserDirectory) {
