@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/archiver_defaults.h"
 #include "app/screen_size.h"
 #include "console/console.h"
 #include "core/ini_format.h"
@@ -30,9 +31,11 @@ ConfigMessageSink message_sink;
 // The ini file is a page of text; anything larger is no ini file.
 constexpr std::size_t MaxIniFileSize = 16 * 1024 * 1024;
 
-bool file_exists(const Westring& path) {
+// A dangling link counts: saving writes through it, and the next start
+// reads the file it then points to.
+bool name_exists(const Westring& path) {
     struct stat st {};
-    return stat(path.ToUTF8().c_str(), &st) == 0;
+    return lstat(path.ToUTF8().c_str(), &st) == 0;
 }
 
 void report_os_error(int err, const Westring& path) {
@@ -120,17 +123,14 @@ void apply_country_settings() {
         console->SetCodePage(Estring::codepage);
 }
 
-Westring decide_ini_file(int flags) {
-    if (!config.ini_file.empty()) {
-        const bool writing = (flags & O_ACCMODE) != O_RDONLY;
-        if (writing || file_exists(config.ini_file))
-            return config.ini_file;
-    }
+Westring decide_ini_file() {
+    if (!config.ini_file.empty() && name_exists(config.ini_file))
+        return config.ini_file;
     return QVFilename(QVIniFile, 2);
 }
 
 bool configure(bool reload) {
-    const Westring path = decide_ini_file(O_RDONLY);
+    const Westring path = decide_ini_file();
     std::string text;
     const int err = read_ini_text(path, text);
     if (err != 0)
@@ -142,6 +142,7 @@ bool configure(bool reload) {
         return err == 0;
     }
     set_default_config(config);
+    InitializeArchivers(config.Archiver);
     apply_ini_text(text, false);
     normalise_config(config);
     SetDefaultTextCodePage(config.TextCodePage);
@@ -154,9 +155,10 @@ bool save_config() {
     // What was edited in the file meanwhile (associations, environment,
     // archivers) must survive; if the file cannot be read, writing it
     // would throw those sections away.
+    const Westring path = decide_ini_file();
     std::string old_text;
-    if (int err = read_ini_text(decide_ini_file(O_RDONLY), old_text)) {
-        report_save_failure(err, decide_ini_file(O_WRONLY));
+    if (int err = read_ini_text(path, old_text)) {
+        report_save_failure(err, path);
         return false;
     }
     apply_ini_text(old_text, true);
@@ -170,7 +172,6 @@ bool save_config() {
     for (const Westring& name : refused)
         config_message(Westring(L"Not saved: the value contains a line break"), name);
 
-    const Westring path = decide_ini_file(O_WRONLY);
     int err = ensure_user_dir(path);
     if (err == 0)
         err = ReplaceFile(path, text.c_str());

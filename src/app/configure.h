@@ -6,8 +6,8 @@
 
 #include "core/config.h"
 
-// Start-up (reload clear): every setting to its default, then the ini file
-// read and applied - the screen size and font reach the console.  Reload
+// Start-up (reload clear): every setting to its default (the archivers'
+// commands included), then the ini file read and applied - the screen size and font reach the console. Reload
 // set: the associations, environment lines and archiver texts are emptied
 // and read again from the file; the general options stay.  A missing file
 // is silent.  Only a regular file of at most 16 MiB is read (a FIFO or a
@@ -23,10 +23,12 @@ bool configure(bool reload);
 // configure, and after the Configuration dialog.
 void apply_country_settings();
 
-// The ini file to read (O_RDONLY) or write (O_WRONLY): the file named on
-// the command line (config.ini_file) - for reading only when it exists -
-// else QVFilename(QVIniFile, 2).
-Westring decide_ini_file(int flags);
+// The ini file, for reading and for saving alike: the file named on the
+// command line (config.ini_file) when that name exists (a dangling link
+// included), else QVFilename(QVIniFile, 2) - for a named file that does
+// not exist, the file of the same directory and base name with the
+// extension "ini".  So a save always goes where the next start reads.
+Westring decide_ini_file();
 
 // Writes the configuration into the ini file (Shift-F9, "Save Setup",
 // AutoSave at exit).  First re-reads the file's sections so that what was

@@ -92,7 +92,7 @@ protected:
 };
 
 TEST_F(ConfigureTest, DefaultIniFileLivesInTheUserDirectory) {
-    EXPECT_EQ(utf8(decide_ini_file(O_RDONLY)), ini());
+    EXPECT_EQ(utf8(decide_ini_file()), ini());
     EXPECT_EQ(utf8(QVFilename(QVIniFile, 2)), ini());
 }
 
@@ -295,8 +295,7 @@ TEST_F(ConfigureTest, IniFileNamedOnTheCommandLine) {
     const std::string cfg = home_ + "/my.cfg";
     write_file(cfg, "Hidden=on\n");
     config.ini_file = Westring(cfg.c_str());
-    EXPECT_EQ(utf8(decide_ini_file(O_RDONLY)), cfg);
-    EXPECT_EQ(utf8(decide_ini_file(O_WRONLY)), cfg);
+    EXPECT_EQ(utf8(decide_ini_file()), cfg);
     ASSERT_TRUE(configure_and_set_up_panels());
     EXPECT_TRUE(config.Hidden);
     config.Clock = true;
@@ -305,12 +304,59 @@ TEST_F(ConfigureTest, IniFileNamedOnTheCommandLine) {
     EXPECT_NE(read_file(cfg).find("Clock=on\r\n"), std::string::npos);
     EXPECT_FALSE(exists(home_ + "/my.!!!"));
     EXPECT_FALSE(exists(home_ + "/.qvl"));
+}
 
-    // A named file that does not exist is read from the .ini file beside it.
+// A named file that does not exist is read from the .ini file beside it,
+// and saved there too: the next start must read what was saved.
+TEST_F(ConfigureTest, MissingNamedFileIsReadAndSavedBesideIt) {
     const std::string missing = home_ + "/other.cfg";
+    const std::string beside = home_ + "/other.ini";
     config.ini_file = Westring(missing.c_str());
-    EXPECT_EQ(utf8(decide_ini_file(O_RDONLY)), home_ + "/other.ini");
-    EXPECT_EQ(utf8(decide_ini_file(O_WRONLY)), missing);
+    EXPECT_EQ(utf8(decide_ini_file()), beside);
+    ASSERT_TRUE(configure_and_set_up_panels());
+    config.Clock = true;
+    ASSERT_TRUE(save_config());
+    EXPECT_FALSE(exists(missing));
+    ASSERT_NE(read_file(beside).find("Clock=on\r\n"), std::string::npos);
+
+    config.Clock = false;
+    ASSERT_TRUE(configure_and_set_up_panels());
+    EXPECT_TRUE(config.Clock);
+}
+
+// A named file that is a dangling link is the file: the save creates its
+// target and keeps the link.
+TEST_F(ConfigureTest, NamedDanglingLinkIsSavedThrough) {
+    const std::string link = home_ + "/my.cfg";
+    const std::string target = home_ + "/dotfiles/my.cfg";
+    ASSERT_EQ(mkdir((home_ + "/dotfiles").c_str(), 0700), 0);
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    config.ini_file = Westring(link.c_str());
+    ASSERT_TRUE(configure_and_set_up_panels());
+    config.Clock = true;
+    ASSERT_TRUE(save_config());
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(read_file(target).find("Clock=on\r\n"), std::string::npos);
+    EXPECT_FALSE(exists(home_ + "/my.ini"));
+}
+
+// The archivers' commands are in force before the file is read, so a
+// first save writes them and a file overrides only what it names.
+TEST_F(ConfigureTest, ArchiverDefaultsAreSavedAndOverriddenKeyByKey) {
+    write_ini("[Archiver:ZIP]\nExtract=unzip -o\n");
+    ASSERT_TRUE(configure_and_set_up_panels());
+    ASSERT_TRUE(save_config());
+    const std::string saved = read_file(ini());
+    for (const char* section :
+         {"[Archiver:ZIP]\r\nCompress=zip -r\r\nCompressListfileSwitch=-@ <\r\nExtract=unzip -o\r\n"
+          "ExtractListfileSwitch=\r\nDelete=zip -d\r\nCompressDirSpec=!\r\nExtractDirSpec=!/*\r\n",
+          "[Archiver:GZIP]\r\nCompress=gzip -c %f > %a\r\nCompressListfileSwitch=\r\nExtract=gzip -dc %a > "
+          "%f\r\n"
+          "ExtractListfileSwitch=\r\nDelete=\r\n",
+          "[Archiver:TAR]\r\nCompress=tar -rf\r\nCompressListfileSwitch=--files-from=\r\n"})
+        EXPECT_NE(saved.find(section), std::string::npos) << section;
 }
 
 TEST_F(ConfigureTest, ReloadTakesSectionsOnly) {
