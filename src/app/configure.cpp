@@ -7,11 +7,15 @@
 #include <cstring>
 #include <string>
 
-#include "app/ini_file.h"
+#include "app/archiver_defaults.h"
 #include "app/screen_size.h"
 #include "console/console.h"
 #include "core/nls.h"
 #include "core/numfmt.h"
+#include "core/oserror.h"
+#include "core/read_whole_file.h"
+#include "core/replace_file.h"
+#include "core/strutil.h"
 #include "panels/association.h"
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
@@ -24,58 +28,71 @@ namespace {
 
 ConfigMessageSink message_sink;
 
-bool file_exists(const Westring& path) {
+// The ini file is a page of text; anything larger is no ini file.
+constexpr std::size_t MaxIniFileSize = 16 * 1024 * 1024;
+
+// A dangling link counts: saving writes through it, and the next start
+// reads the file it then points to.
+bool name_exists(const Westring& path) {
     struct stat st {};
-    return stat(path.ToUTF8().c_str(), &st) == 0;
+    return lstat(path.ToUTF8().c_str(), &st) == 0;
 }
 
-void report_os_error(int err, const Westring& path) { config_message(Westring(std::strerror(err)), path); }
+void report_os_error(int err, const Westring& path) {
+    config_message(Westring(GetOSErrorMsg(err).c_str()), path);
+}
 
-// The whole file, or the system error.
-int read_whole_file(const Westring& path, std::string& text) {
-    const int fd = openini(path, O_RDONLY);
-    if (fd < 0)
-        return errno;
-    char buf[4096];
-    int err = 0;
-    for (;;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            err = errno;
-            break;
+void report_save_failure(int err, const Westring& path) {
+    config_message(Westring("Saving the setup failed: ") + Westring(GetOSErrorMsg(err).c_str()), path);
+}
+
+// The text of the ini file at path: 0, or the error.  A missing file reads
+// as an empty one.
+int read_ini_text(const Westring& path, std::string& text) {
+    const int err = ReadWholeFile(path, text, MaxIniFileSize);
+    return err == ENOENT ? 0 : err;
+}
+
+// The complaints about one reading of the file, shown as one message: a
+// file of garbage must not open a box for every line.
+class Complaints {
+public:
+    void add(const Westring& message, const Westring& name) {
+        if (count_++ == 0) {
+            first_message_ = message;
+            first_name_ = name;
         }
-        text.append(buf, static_cast<std::size_t>(n));
     }
-    close(fd);
-    return err;
-}
+    void show() const {
+        if (count_ == 0)
+            return;
+        Westring message = first_message_;
+        if (count_ > 1)
+            message += Westring(esprintf(" (and %d more bad lines)", count_ - 1).c_str());
+        config_message(message, first_name_);
+    }
 
-// Reads the ini file into config; false when it exists but cannot be read.
-bool read_ini(bool reload) {
-    const Westring path = decide_ini_file(O_RDONLY);
-    std::string text;
-    if (int err = read_whole_file(path, text)) {
-        if (err == ENOENT)
-            return true;
-        report_os_error(err, path);
-        return false;
+private:
+    int count_ = 0;
+    Westring first_message_;
+    Westring first_name_;
+};
+
+// Takes text into config, then turns the association lines into the sets
+// the panels and commands use (dropping masks that do not parse).  With
+// reload set only the sections are taken, replacing those read before.
+void apply_ini_text(const std::string& text, bool reload) {
+    if (reload) {
+        for (auto& set : config.associations)
+            set.clear();
+        config.environment.clear();
     }
-    IniReader reader(config, reload, config_message);
+    Complaints complaints;
+    const IniReport report = [&complaints](const Westring& m, const Westring& n) { complaints.add(m, n); };
+    IniReader reader(config, reload, report);
     reader.read(text.data(), text.size());
-    return true;
-}
-
-// Reads the file, then turns the association lines into the sets the
-// panels and commands use (dropping, with a message, masks that do not
-// parse).
-bool read_ini_and_associations(bool reload) {
-    const bool ok = read_ini(reload);
-    load_associations(config, config_message);
-    return ok;
+    load_associations(config, report);
+    complaints.show();
 }
 
 // ~/.qvl holds the user's settings and history: only the user may look in.
@@ -106,37 +123,45 @@ void apply_country_settings() {
         console->SetCodePage(Estring::codepage);
 }
 
-Westring decide_ini_file(int flags) {
-    if (!config.ini_file.empty()) {
-        const bool writing = (flags & O_ACCMODE) != O_RDONLY;
-        if (writing || file_exists(config.ini_file))
-            return config.ini_file;
-    }
+Westring decide_ini_file() {
+    if (!config.ini_file.empty() && name_exists(config.ini_file))
+        return config.ini_file;
     return QVFilename(QVIniFile, 2);
 }
 
 bool configure(bool reload) {
+    const Westring path = decide_ini_file();
+    std::string text;
+    const int err = read_ini_text(path, text);
+    if (err != 0)
+        report_os_error(err, path);
     if (reload) {
-        for (auto& set : config.associations)
-            set.clear();
-        config.environment.clear();
-        return read_ini_and_associations(true);
+        // What cannot be read again leaves the sections as they were.
+        if (err == 0)
+            apply_ini_text(text, true);
+        return err == 0;
     }
     set_default_config(config);
-    const bool ok = read_ini_and_associations(false);
+    InitializeArchivers(config.Archiver);
+    apply_ini_text(text, false);
     normalise_config(config);
     SetDefaultTextCodePage(config.TextCodePage);
     apply_country_settings();
     apply_configured_screen();
-    return ok;
+    return err == 0;
 }
 
 bool save_config() {
     // What was edited in the file meanwhile (associations, environment,
     // archivers) must survive; if the file cannot be read, writing it
     // would throw those sections away.
-    if (!configure(true))
+    const Westring path = decide_ini_file();
+    std::string old_text;
+    if (int err = read_ini_text(path, old_text)) {
+        report_save_failure(err, path);
         return false;
+    }
+    apply_ini_text(old_text, true);
     if (config.Lines != 0 && config.Lines != config.rows)
         config.Lines = config.rows;
     // What the user did to the panels is what the next start shows.
@@ -147,14 +172,11 @@ bool save_config() {
     for (const Westring& name : refused)
         config_message(Westring(L"Not saved: the value contains a line break"), name);
 
-    const Westring path = decide_ini_file(O_WRONLY);
-    if (int err = ensure_user_dir(path)) {
-        report_os_error(err, qv_user_dir());
-        return false;
-    }
-    Westring failed;
-    if (int err = replace_file(path, text, &failed)) {
-        report_os_error(err, failed);
+    int err = ensure_user_dir(path);
+    if (err == 0)
+        err = ReplaceFile(path, text.c_str());
+    if (err != 0) {
+        report_save_failure(err, path);
         return false;
     }
     return true;

@@ -6,12 +6,16 @@
 
 #include "tui/config.h"
 
-// Start-up (reload clear): every setting to its default, then the ini file
-// read and applied - the screen size and font reach the console.  Reload
+// Start-up (reload clear): every setting to its default (the archivers'
+// commands included), then the ini file read and applied - the screen size and font reach the console. Reload
 // set: the associations, environment lines and archiver texts are emptied
 // and read again from the file; the general options stay.  A missing file
-// is silent; one that exists but cannot be read is reported with the
-// system's message, the settings stay as they are, and the result is false.
+// is silent.  Only a regular file of at most 16 MiB is read (a FIFO or a
+// device never is); any other, or one that cannot be read, is reported
+// with the system's message and the path, the settings stay as they are
+// (the defaults at start-up), and the result is false.  The complaints
+// about the file's lines come as one message: the first, and how many
+// more there were.
 bool configure(bool reload);
 
 // Country settings from the locale (country_info), and the console's code
@@ -19,19 +23,23 @@ bool configure(bool reload);
 // configure, and after the Configuration dialog.
 void apply_country_settings();
 
-// The ini file to read (O_RDONLY) or write (O_WRONLY): the file named on
-// the command line (config.ini_file) - for reading only when it exists -
-// else QVFilename(QVIniFile, 2).
-Westring decide_ini_file(int flags);
+// The ini file, for reading and for saving alike: the file named on the
+// command line (config.ini_file) when that name exists (a dangling link
+// included), else QVFilename(QVIniFile, 2) - for a named file that does
+// not exist, the file of the same directory and base name with the
+// extension "ini".  So a save always goes where the next start reads.
+Westring decide_ini_file();
 
 // Writes the configuration into the ini file (Shift-F9, "Save Setup",
 // AutoSave at exit).  First re-reads the file's sections so that what was
 // edited in it meanwhile survives; a file that cannot be re-read is not
 // overwritten.  The panels' visibility, style, type and filter are taken
 // into the record.  Creates ~/.qvl (mode 0700) when the file belongs there.
-// Values holding a line break are left out and named in a message.  Any
-// failure keeps the old file and is shown with the system's message and
-// the path.  Returns true when the file was written.
+// Values holding a line break are left out and named in a message.  The
+// file is replaced through ReplaceFile: only a regular file, never one the
+// user may not write.  Any failure keeps the old file and shows "Saving
+// the setup failed: " with the system's message, naming the ini file.
+// Returns true when the file was written.
 bool save_config();
 
 // Ctrl+Shift+digit: stores dir in slot; a directory whose name holds a

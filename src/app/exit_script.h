@@ -9,6 +9,6 @@
 // safe for any name: single quotes, with ' written as '\''.
 std::string exit_script_text(const std::string& directory);
 
-// Writes the script to `path` through a new file renamed over it.
-// Returns 0 or the errno of the failing step.
+// Writes the script to `path` through a new file renamed over it
+// (ReplaceFile).  Returns 0 or the error of the failing step.
 int write_exit_script(const std::string& path, const std::string& directory);

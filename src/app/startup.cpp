@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -94,6 +95,10 @@ void finish_session(const std::string& exit_script) {
 
 Program::Program(const ProgramArgs& args, Display& display)
     : args_(args), console_(std::make_unique<CConsole>(display)) {
+    // A file growing past the size limit must fail with EFBIG, which every
+    // writer handles, instead of killing the program half-way through a
+    // save.
+    signal(SIGXFSZ, SIG_IGN);
     console = console_.get();
     console->SetIcons(window_icons());
     connect_clipboard();

@@ -17,7 +17,8 @@ class MainLoop;
 // it in its own thread and run the loop in another.
 class Program {
 public:
-    // Start-up: the console on `display`, its icons, the configuration, both
+    // Start-up: SIGXFSZ ignored (a size limit is an error, not a kill), the
+    // console on `display`, its icons, the configuration, both
     // panels on their start directories (the -l / -r argument, else the
     // saved `Left` / `Right`, else the working directory) with the current
     // side from `StartupSide`, the program's title.

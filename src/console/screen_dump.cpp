@@ -3,11 +3,9 @@
 // input.  Format: "cursor X Y TYPE", "size COLS ROWS", ROWS lines of text
 // (UTF-8, COLS characters each), ROWS lines of attributes (two hex digits a
 // cell).
-#include <cstdio>
-#include <fstream>
-
 #include "console/console.h"
 #include "console/lock_order.h"
+#include "core/replace_file.h"
 
 std::string CConsole::ScreenDumpText() {
     int cx, cy;
@@ -40,14 +38,9 @@ void CConsole::MaybeWriteScreenDump() {
     std::uint64_t version = screen_version_.load();
     if (version == dumped_version_)
         return;
-    // A reader never sees a half-written file: write aside, then rename.
-    std::string temp = dump_path_ + ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << ScreenDumpText();
-        if (!file.flush())
-            return;
-    }
-    if (std::rename(temp.c_str(), dump_path_.c_str()) == 0)
+    // A reader never sees a half-written file.
+    Westring path;
+    path.FromUTF8(dump_path_.c_str());
+    if (ReplaceFile(path, ScreenDumpText()) == 0)
         dumped_version_ = version;
 }

@@ -9,6 +9,8 @@ Estring GetOSErrorMsg(int code) {
         return "No more files";
     if (code == ErrorNotReady)
         return "Device not ready";
+    if (code == ErrorNotRegularFile)
+        return "Not a regular file";
     char buffer[256];
     // The GNU strerror_r returns either buffer or a static text.
     const char* text = strerror_r(code, buffer, sizeof buffer);

@@ -1,5 +1,5 @@
 // Error numbers and their text.  Operating-system helpers return 0 or an
-// errno value; enumerations add two private codes of their own.
+// errno value; a few private codes name what the system has no number for.
 #pragma once
 
 #include "core/westring.h"
@@ -8,6 +8,9 @@
 constexpr int ErrorNoMoreFiles = 0x40000001;
 // The medium is not ready.
 constexpr int ErrorNotReady = 0x40000002;
+// A file to be read whole or replaced is a device node, FIFO, socket or
+// directory (or a link to one).
+constexpr int ErrorNotRegularFile = 0x40000003;
 
 // The system's message for code followed by " (code)": the one way error
 // numbers reach the user.

@@ -1,5 +1,6 @@
 #include "core/pathresolve.h"
 
+#include <string>
 #include <vector>
 
 #include "core/fsops.h"
@@ -62,9 +63,14 @@ int ResolvePath(Westring& path, const Westring* base) {
     });
     if (aboveRoot)
         return -1;
-    Westring result;
-    for (const Westring& part : parts)
-        result += L"/" + part;
-    path = result.empty() ? Westring(L"/") : result;
+    // Joined where appending needs no search for the end: a path of many
+    // components must not take time that grows with their square.
+    std::wstring joined;
+    for (const Westring& part : parts) {
+        joined += L'/';
+        joined.append(part.c_str(), static_cast<std::size_t>(part.strlen()));
+    }
+    path =
+        joined.empty() ? Westring(L"/") : Westring::FromChars(joined.data(), static_cast<int>(joined.size()));
     return 0;
 }

@@ -353,22 +353,32 @@ bool StringCore<C, S>::gsubst(const S& a, const S& b) {
     int n = a.strlen();
     if (n == 0)
         return false;
-    int len = strlen();
-    S result;
-    int copied = 0;
-    int at = instr(a);
+    const int len = strlen();
+    // The length is known: the search for the next match must not measure
+    // the text again, nor the result be searched for its end on each
+    // append, so that a text of many matches takes time linear in it.
+    const auto find_from = [&](int from) {
+        for (int i = from; i + n <= len; ++i)
+            if (std::memcmp(buf_ + i, a.buf_, n * sizeof(C)) == 0)
+                return i;
+        return -1;
+    };
+    int at = find_from(0);
     if (at < 0)
         return false;
+    std::basic_string<C> result;
+    const int b_len = b.strlen();
+    int copied = 0;
     // Searching our own text from where the last match ended means a
     // replacement is never searched again.
     while (at >= 0) {
         result.append(buf_ + copied, at - copied);
-        result += b;
+        result.append(b.buf_, b_len);
         copied = at + n;
-        at = copied <= len ? instr(a, copied) : -1;
+        at = find_from(copied);
     }
     result.append(buf_ + copied, len - copied);
-    *this = static_cast<S&&>(result);
+    assign(result.data(), static_cast<int>(result.size()));
     return true;
 }
 

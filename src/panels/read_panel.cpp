@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <cwchar>
+#include <optional>
 #include <vector>
 
 #include "console/console.h"
@@ -202,35 +205,32 @@ void place_cursor(PANEL& p, const OldListing& old) {
     goto_fname(&p, old.current_name.c_str());
 }
 
-// Reading failed before any name: true when the read ends here (the panel
-// is then empty, or has moved to the parent directory).
-bool stop_on_listing_error(PANEL& p, int code) {
+// How a read ended: with the panel filled (or empty with its read error),
+// or with the directory unreadable in a way that its parent may not be.
+enum class ReadEnd { Done, LeaveForParent };
+
+// Reading failed before any name: whether the read ends here, and how.
+// The message is shown only when report is set.
+std::optional<ReadEnd> stop_on_listing_error(PANEL& p, int code, bool report) {
     if (code == 0 || code == ErrorNoMoreFiles || code == ENOENT)
-        return false;
+        return std::nullopt;
     p.top = 0;
     p.cursor = 0;
     if (code == -1 && p.archive)
-        return true;  // the archive has no such level
+        return ReadEnd::Done;  // the archive has no such level
     const bool leave_for_parent = code == ENOTDIR || code == ENAMETOOLONG || code == EACCES;
-    if (leave_for_parent && !is_root(p.path) && !p.archive) {
-        show_read_error(code, p.path);
-        up_dir(&p);
-        return true;
+    if (leave_for_parent && !is_root(p.path) && p.path.rchr(L'/') >= 0 && !p.archive) {
+        if (report)
+            show_read_error(code, p.path);
+        return ReadEnd::LeaveForParent;
     }
-    if (code != ErrorNotReady)
+    if (code != ErrorNotReady && report)
         show_read_error(code, p.path);
     p.read_error = code;
-    return true;
+    return ReadEnd::Done;
 }
 
-}  // namespace
-
-void read_panel(PANEL* panel) {
-    PANEL& p = *panel;
-    if (!p.visible || p.panel_type == InfoPanel) {
-        p.read_pending = true;
-        return;
-    }
+ReadEnd read_listing(PANEL& p, bool report) {
     p.read_pending = false;
     p.read_since_paint = true;
     close_stale_archives(p);
@@ -238,7 +238,7 @@ void read_panel(PANEL* panel) {
     if (p.is_tree()) {
         if (panel_hooks.read_tree_view)
             panel_hooks.read_tree_view(p);
-        return;
+        return ReadEnd::Done;
     }
 
     const bool same_directory = fncompare(p.path.c_str(), p.shown_directory.c_str()) == 0;
@@ -254,8 +254,8 @@ void read_panel(PANEL* panel) {
     Listing listing(p);
     entry* e = nullptr;
     const int code = listing.first(&e);
-    if (stop_on_listing_error(p, code))
-        return;
+    if (const std::optional<ReadEnd> end = stop_on_listing_error(p, code, report))
+        return *end;
 
     const ReadRules rules(p);
     bool parent_listed = false;
@@ -281,6 +281,81 @@ void read_panel(PANEL* panel) {
     if (other.panel_type == InfoPanel && panel_hooks.update_info)
         panel_hooks.update_info(other);
     place_cursor(p, old);
+    return ReadEnd::Done;
+}
+
+// Moves the panel's path one level up and returns the name of the level
+// left; a path too long for the system goes up at once to its longest
+// ancestor that fits, so a path of many levels is not walked one by one.
+Westring step_to_parent(PANEL& p) {
+    int slash = p.path.rchr(L'/');
+    const Estring bytes = p.path.ToUTF8();
+    if (bytes.strlen() >= PATH_MAX) {
+        const char* text = bytes.c_str();
+        const char* fits = static_cast<const char*>(memrchr(text, '/', PATH_MAX - 1));
+        Westring ancestor;
+        ancestor.FromUTF8(Estring::FromChars(text, fits ? static_cast<int>(fits - text) : 0).c_str());
+        slash = ancestor.strlen();
+    }
+    const Westring left = p.path.mid(slash + 1);
+    const int next_slash = left.chr(L'/');
+    p.path = slash <= 0 ? Westring(L"/") : p.path.left(slash);
+    p.tagged_count = 0;
+    return next_slash < 0 ? left : left.left(next_slash);
+}
+
+// After going up: the cursor on the entry of the level left, else at the
+// top.
+void place_cursor_on(PANEL& p, const Westring& left) {
+    if (p.top + p.cursor >= p.count) {
+        p.top = 0;
+        p.cursor = 0;
+    }
+    const entry* e = p.current();
+    if (e != nullptr && fncompare(e->name(), left.c_str()) == 0)
+        return;
+    int found = -1;
+    for (int i = 0; i < p.count && found < 0; ++i)
+        if (fncompare(p.entries[i]->name(), left.c_str()) == 0)
+            found = i;
+    const int page = p.page_size > 0 ? p.page_size : page_size_for(p.style);
+    if (found < 0) {
+        p.top = 0;
+        p.cursor = 0;
+    } else if (found >= page) {
+        p.top = found - page + 1;
+        p.cursor = found - p.top;
+    } else {
+        p.top = 0;
+        p.cursor = found;
+    }
+}
+
+// Reads the panel; a directory that cannot be read gives way to the first
+// ancestor that can, with one message for the whole way up, however many
+// levels are locked or too long.
+void read_climbing(PANEL& p) {
+    bool report = true;
+    bool climbed = false;
+    Westring left;
+    while (read_listing(p, report) == ReadEnd::LeaveForParent) {
+        report = false;
+        left = step_to_parent(p);
+        climbed = true;
+    }
+    if (climbed)
+        place_cursor_on(p, left);
+}
+
+}  // namespace
+
+void read_panel(PANEL* panel) {
+    PANEL& p = *panel;
+    if (!p.visible || p.panel_type == InfoPanel) {
+        p.read_pending = true;
+        return;
+    }
+    read_climbing(p);
 }
 
 void goto_fname(PANEL* panel, const wchar_t* name) {
@@ -304,34 +379,9 @@ void goto_fname(PANEL* panel, const wchar_t* name) {
 
 void up_dir(PANEL* panel) {
     PANEL& p = *panel;
-    const int slash = p.path.rchr(L'/');
-    if (is_root(p.path) || slash < 0)
+    if (is_root(p.path) || p.path.rchr(L'/') < 0)
         return;
-    const Westring left = p.path.mid(slash + 1);
-    p.path = slash == 0 ? Westring(L"/") : p.path.left(slash);
-    p.tagged_count = 0;
+    const Westring left = step_to_parent(p);
     read_panel(&p);
-
-    if (p.top + p.cursor >= p.count) {
-        p.top = 0;
-        p.cursor = 0;
-    }
-    const entry* e = p.current();
-    if (e != nullptr && fncompare(e->name(), left.c_str()) == 0)
-        return;
-    int found = -1;
-    for (int i = 0; i < p.count && found < 0; ++i)
-        if (fncompare(p.entries[i]->name(), left.c_str()) == 0)
-            found = i;
-    const int page = p.page_size > 0 ? p.page_size : page_size_for(p.style);
-    if (found < 0) {
-        p.top = 0;
-        p.cursor = 0;
-    } else if (found >= page) {
-        p.top = found - page + 1;
-        p.cursor = found - p.top;
-    } else {
-        p.top = 0;
-        p.cursor = found;
-    }
+    place_cursor_on(p, left);
 }

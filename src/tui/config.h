@@ -103,6 +103,17 @@ struct EnvironmentLine {
 
 constexpr int StoredDirectoryCount = 10;
 
+// Ranges of the numbers read from the ini file (the dialogs' fields hold
+// three digits).
+constexpr int MaxScreenSetting = 999;
+constexpr int MaxScrollDelay = 999;
+constexpr int MaxHistoryCommands = 10000;
+constexpr int MaxIndentWidth = 64;
+constexpr int MaxCodePage = 65535;
+constexpr int MaxSaverSetting = 3600;
+// Confirmations: the five bits of the Confirmations dialog.
+constexpr int AllConfirmationBits = 0x1F;
+
 struct Config {
     // Keys of "[General Options]", in ini order.
     bool AutoIndent;

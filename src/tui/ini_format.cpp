@@ -1,5 +1,7 @@
 #include "tui/ini_format.h"
 
+#include <string>
+
 #include "core/strutil.h"
 #include "tui/ini_reader.h"
 
@@ -8,32 +10,32 @@ namespace {
 constexpr const char* LineEnd = "\r\n";
 
 // Appends "name=value" unless the value would split the line.
-void put_pair(Estring& out, const Estring& name, const Estring& value, const char* separator,
+void put_pair(std::string& out, const Estring& name, const Estring& value, const char* separator,
               std::vector<Westring>* refused, const Westring& what) {
     if (!fits_on_ini_line(name) || !fits_on_ini_line(value)) {
         if (refused)
             refused->push_back(what);
         return;
     }
-    out += name;
+    out += name.c_str();
     out += separator;
-    out += value;
+    out += value.c_str();
     out += LineEnd;
 }
 
-void put_line(Estring& out, const char* text) {
+void put_line(std::string& out, const char* text) {
     out += text;
     out += LineEnd;
 }
 
-void write_environment(const Config& cfg, Estring& out, std::vector<Westring>* refused) {
+void write_environment(const Config& cfg, std::string& out, std::vector<Westring>* refused) {
     put_line(out, ini_section_names[EnvironmentSection]);
     for (const EnvironmentLine& e : cfg.environment)
         put_pair(out, e.name, e.value, "=", refused, Westring(e.name.c_str()));
     out += LineEnd;
 }
 
-void write_archivers(const Config& cfg, Estring& out, std::vector<Westring>* refused) {
+void write_archivers(const Config& cfg, std::string& out, std::vector<Westring>* refused) {
     for (int i = 0; i < ArchiverCount; ++i) {
         const ArchiverRecord& a = cfg.Archiver[i];
         const char* section = ini_section_names[FirstArchiverSection + i];
@@ -56,7 +58,7 @@ void write_archivers(const Config& cfg, Estring& out, std::vector<Westring>* ref
     }
 }
 
-void write_general_options(const Config& cfg, Estring& out, std::vector<Westring>* refused) {
+void write_general_options(const Config& cfg, std::string& out, std::vector<Westring>* refused) {
     put_line(out, ini_section_names[GeneralOptionsSection]);
     for (const ConfigKey& key : config_keys()) {
         if (key.type == KeyType::Ignored)
@@ -74,7 +76,7 @@ void write_general_options(const Config& cfg, Estring& out, std::vector<Westring
 
 }  // namespace
 
-void WriteAssociationSet(const std::vector<AssociationLine>& set, const char* section, Estring& out,
+void WriteAssociationSet(const std::vector<AssociationLine>& set, const char* section, std::string& out,
                          std::vector<Westring>* refused) {
     put_line(out, section);
     for (const AssociationLine& a : set)
@@ -83,12 +85,14 @@ void WriteAssociationSet(const std::vector<AssociationLine>& set, const char* se
 }
 
 Estring format_ini(const Config& cfg, std::vector<Westring>* refused) {
-    Estring out;
+    // Built where appending costs no search for the end: a file of many
+    // lines must not take time that grows with its square.
+    std::string out;
     for (int set = 0; set < AssociationSectionCount; ++set)
         WriteAssociationSet(cfg.associations[set], ini_section_names[AssociationsSection + set], out,
                             refused);
     write_environment(cfg, out, refused);
     write_archivers(cfg, out, refused);
     write_general_options(cfg, out, refused);
-    return out;
+    return Estring(out.c_str());
 }

@@ -1,6 +1,7 @@
 // The text of the ini file as the configuration is saved.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tui/config.h"
@@ -12,5 +13,5 @@
 Estring format_ini(const Config& cfg, std::vector<Westring>* refused);
 
 // One association section: its header, "mask: value" lines, an empty line.
-void WriteAssociationSet(const std::vector<AssociationLine>& set, const char* section, Estring& out,
+void WriteAssociationSet(const std::vector<AssociationLine>& set, const char* section, std::string& out,
                          std::vector<Westring>* refused);

@@ -1,6 +1,7 @@
 #include "tui/ini_reader.h"
 
 #include <strings.h>
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -78,11 +79,19 @@ int find_section(const char* line) {
 }
 
 IniReader::IniReader(Config& cfg, bool reload, IniReport report)
-    : cfg_(cfg), reload_(reload), report_(std::move(report)) {}
+    : cfg_(cfg), reload_(reload), report_(std::move(report)) {
+    for (std::size_t i = 0; i < cfg_.environment.size(); ++i)
+        environment_index_.emplace(cfg_.environment[i].name.c_str(), i);
+}
 
 void IniReader::read(const char* text, std::size_t size) {
+    // Editors that save UTF-8 may put a byte-order mark in front; it is no
+    // part of the first line.
+    static constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
     std::size_t start = 0;
-    for (std::size_t i = 0; i <= size; ++i) {
+    if (size >= 3 && std::memcmp(text, ByteOrderMark, 3) == 0)
+        start = 3;
+    for (std::size_t i = start; i <= size; ++i) {
         if (i < size && text[i] != '\n' && text[i] != '\r')
             continue;
         // The last piece of a file that ends in a line end is no line.
@@ -146,13 +155,11 @@ void IniReader::key_line(const Estring& key, const Estring& value) {
 void IniReader::environment_line(const Estring& name, const Estring& value) {
     // A name given twice keeps its place and takes the later value, as a
     // shell assignment would.
-    for (EnvironmentLine& e : cfg_.environment) {
-        if (std::strcmp(e.name.c_str(), name.c_str()) == 0) {
-            e.value = value;
-            return;
-        }
-    }
-    cfg_.environment.push_back({name, value});
+    const auto [at, added] = environment_index_.emplace(name.c_str(), cfg_.environment.size());
+    if (added)
+        cfg_.environment.push_back({name, value});
+    else
+        cfg_.environment[at->second].value = value;
 }
 
 void IniReader::general_option(const Estring& key, const Estring& value) {
@@ -172,21 +179,40 @@ void IniReader::general_option(const Estring& key, const Estring& value) {
 }
 
 void normalise_config(Config& cfg) {
-    if (cfg.MouSpeed == 0 || cfg.MouSpeed > 1000)
+    // The ranges in which the program's own dialogs keep each number; a
+    // value from outside (a negative delay, a history of a billion lines)
+    // is brought to the nearest end.
+    struct Range {
+        int Config::*member;
+        int low;
+        int high;
+    };
+    static constexpr Range ranges[] = {
+        {&Config::CMPSize, 0, 3},
+        {&Config::CMPTime, 0, 3},
+        {&Config::CodePage, 0, MaxCodePage},
+        {&Config::TextCodePage, 0, MaxCodePage},
+        {&Config::FontSize, MinFontSize, MaxFontSize},
+        {&Config::IndentWidth, 1, MaxIndentWidth},
+        {&Config::MaxHist, 0, MaxHistoryCommands},
+        {&Config::Saver, 0, MaxSaverSetting},
+        {&Config::ScrollDelay, 0, MaxScrollDelay},
+        // 0 keeps the console's size.  The console caps a large size at
+        // what its window can hold.
+        {&Config::Lines, 0, MaxScreenSetting},
+        {&Config::Columns, 0, MaxScreenSetting},
+    };
+    for (const Range& r : ranges)
+        cfg.*r.member = std::clamp(cfg.*r.member, r.low, r.high);
+
+    if (cfg.MouSpeed < 1 || cfg.MouSpeed > 1000)
         cfg.MouSpeed = 8;
     if (cfg.TabWidth < 1 || cfg.TabWidth > 8)
         cfg.TabWidth = 8;
-    if (cfg.FontSize < MinFontSize)
-        cfg.FontSize = MinFontSize;
-    if (cfg.FontSize > MaxFontSize)
-        cfg.FontSize = MaxFontSize;
-    // 0 keeps the console's size; anything else is at least the smallest
-    // screen the layout is made for.  The upper limit depends on the font
-    // and is applied when the console is resized.
-    if (cfg.Lines < 0)
-        cfg.Lines = 0;
-    if (cfg.Columns < 0)
-        cfg.Columns = 0;
+    // Bits of confirmations that do not exist switch nothing off.
+    cfg.Confirmations = cfg.Confirmations < 0 ? 0 : cfg.Confirmations & AllConfirmationBits;
+    // A size other than 0 is at least the smallest screen the layout is
+    // made for.
     if (cfg.Lines > 0 && cfg.Lines < MinScreenRows)
         cfg.Lines = MinScreenRows;
     if (cfg.Columns > 0 && cfg.Columns < MinScreenColumns)

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 #include "tui/config.h"
 
@@ -41,7 +43,8 @@ public:
 
     // One line without its line end.  Lines are counted for messages.
     void config_line(const char* line);
-    // A whole file: lines end at LF, CR LF or a lone CR.
+    // A whole file: lines end at LF, CR LF or a lone CR; a UTF-8 byte-order
+    // mark at the start is skipped.
     void read(const char* text, std::size_t size);
 
     int section() const { return section_; }
@@ -57,12 +60,16 @@ private:
     IniReport report_;
     int section_ = GeneralOptionsSection;
     int line_number_ = 0;
+    // Where each name of cfg_.environment stands: a file of many
+    // "[Environment]" lines must not be searched once per line.
+    std::unordered_map<std::string, std::size_t> environment_index_;
 };
 
 // text without any white-space character: lists such as a drive list may
 // be written with blanks that mean nothing ("c: d:" -> "c:d:").
 Estring despace(const Estring& text);
 
-// Corrections applied after the first read: values that would make the
-// program unusable are brought back into range.
+// Corrections applied after the first read: every number is brought into
+// its key's range (the nearest end of it), and values that would make the
+// program unusable become their defaults.
 void normalise_config(Config& cfg);

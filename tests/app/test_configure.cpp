@@ -2,7 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +18,7 @@
 #include "console/console.h"
 #include "console/headless_display.h"
 #include "panels/panel.h"
+#include "support/child_process.h"
 #include "support/scratch_dir.h"
 #include "tui/config.h"
 #include "tui/ini_format.h"
@@ -83,7 +92,7 @@ protected:
 };
 
 TEST_F(ConfigureTest, DefaultIniFileLivesInTheUserDirectory) {
-    EXPECT_EQ(utf8(decide_ini_file(O_RDONLY)), ini());
+    EXPECT_EQ(utf8(decide_ini_file()), ini());
     EXPECT_EQ(utf8(QVFilename(QVIniFile, 2)), ini());
 }
 
@@ -118,6 +127,105 @@ TEST_F(ConfigureTest, UnreadableFileIsReportedAndDefaultsStay) {
     messages_.clear();
     EXPECT_FALSE(save_config());
     EXPECT_TRUE(exists(ini()));
+}
+
+// A configuration path that is no regular file is neither read (a FIFO
+// would hang the start, /dev/zero fill the memory) nor replaced by a save
+// (Shift-F9 must never turn a device node into a plain file).
+TEST_F(ConfigureTest, OnlyARegularFileIsReadOrSaved) {
+    struct Case {
+        const char* name;
+        std::function<int(const std::string& path)> make;  // 0 or errno
+        const char* error;
+    };
+    const auto fifo = [](const std::string& p) { return mkfifo(p.c_str(), 0644) == 0 ? 0 : errno; };
+    const auto null_device = [](const std::string& p) {
+        return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? 0 : errno;
+    };
+    const Case cases[] = {
+        {"FIFO", fifo, "Not a regular file"},
+        {"link to a device node",
+         [&](const std::string& p) {
+             if (int err = null_device(p + ".node"))
+                 return err;
+             return symlink((p + ".node").c_str(), p.c_str()) == 0 ? 0 : errno;
+         },
+         "Not a regular file"},
+        {"directory", [](const std::string& p) { return mkdir(p.c_str(), 0700) == 0 ? 0 : errno; },
+         "Not a regular file"},
+        {"file of 16 MiB and one byte",
+         [](const std::string& p) {
+             write_file(p, "Clock=on\n");
+             return truncate(p.c_str(), 16 * 1024 * 1024 + 1) == 0 ? 0 : errno;
+         },
+         "File too large"},
+    };
+    const std::string cfg = home_ + "/my.cfg";
+    config.ini_file = Westring(cfg.c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(cfg);
+        std::filesystem::remove(cfg + ".node");
+        const int made = c.make(cfg);
+        if (made == EPERM) {
+            std::printf("[ SKIPPED  ] %s: mknod is not permitted here\n", c.name);
+            continue;
+        }
+        ASSERT_EQ(made, 0) << std::strerror(made);
+        struct stat before {};
+        ASSERT_EQ(lstat(cfg.c_str(), &before), 0);
+        messages_.clear();
+        config.Clock = true;
+
+        EXPECT_FALSE(configure_and_set_up_panels());
+        EXPECT_FALSE(config.Clock);  // the defaults
+        EXPECT_EQ(messages_, std::vector<std::string>{std::string(c.error) + " | " + cfg});
+
+        messages_.clear();
+        EXPECT_FALSE(save_config());
+        EXPECT_EQ(messages_,
+                  std::vector<std::string>{"Saving the setup failed: " + std::string(c.error) + " | " + cfg});
+        struct stat after {};
+        ASSERT_EQ(lstat(cfg.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+}
+
+TEST_F(ConfigureTest, AFileOfGarbageGivesOneMessage) {
+    std::string garbage;
+    for (int i = 0; i < 500; ++i)
+        garbage += "junk" + std::to_string(i) + "=\x01\x02\n(bad mask" + std::to_string(i) + ": x\n";
+    write_ini("Clock=on\n" + garbage);
+    EXPECT_TRUE(configure_and_set_up_panels());
+    EXPECT_TRUE(config.Clock);
+    EXPECT_EQ(messages_, std::vector<std::string>{
+                             "Bad directive (junk0) in qv.ini, line 2 (and 999 more bad lines) | "});
+}
+
+// Saving never replaces a file the user may not write; it says so and
+// names the file.
+TEST_F(ConfigureTest, AReadOnlyIniFileIsNotReplaced) {
+    write_ini("Clock=on\n");
+    ASSERT_EQ(chmod(ini().c_str(), 0444), 0);
+    if (geteuid() == 0) {
+        for (const std::string& p : {home_, home_ + "/.qvl", ini()})
+            ASSERT_EQ(chown(p.c_str(), NobodyUid, NobodyGid), 0);
+        ASSERT_EQ(chmod(home_.c_str(), 0755), 0);
+    }
+    const ChildOutcome outcome = run_in_child([this]() -> std::string {
+        if (std::string reason = become_nobody(); !reason.empty())
+            return reason;
+        if (!configure_and_set_up_panels())
+            return "the file was not read";
+        messages_.clear();
+        if (save_config())
+            return "the save claimed success";
+        const std::vector<std::string> expected{"Saving the setup failed: Permission denied | " + ini()};
+        return messages_ == expected ? "" : "messages: " + (messages_.empty() ? "none" : messages_[0]);
+    });
+    EXPECT_CHILD_OK(outcome);
+    EXPECT_EQ(read_file(ini()), "Clock=on\n");
 }
 
 TEST_F(ConfigureTest, FirstSaveCreatesAPrivateUserDirectory) {
@@ -187,8 +295,7 @@ TEST_F(ConfigureTest, IniFileNamedOnTheCommandLine) {
     const std::string cfg = home_ + "/my.cfg";
     write_file(cfg, "Hidden=on\n");
     config.ini_file = Westring(cfg.c_str());
-    EXPECT_EQ(utf8(decide_ini_file(O_RDONLY)), cfg);
-    EXPECT_EQ(utf8(decide_ini_file(O_WRONLY)), cfg);
+    EXPECT_EQ(utf8(decide_ini_file()), cfg);
     ASSERT_TRUE(configure_and_set_up_panels());
     EXPECT_TRUE(config.Hidden);
     config.Clock = true;
@@ -197,12 +304,59 @@ TEST_F(ConfigureTest, IniFileNamedOnTheCommandLine) {
     EXPECT_NE(read_file(cfg).find("Clock=on\r\n"), std::string::npos);
     EXPECT_FALSE(exists(home_ + "/my.!!!"));
     EXPECT_FALSE(exists(home_ + "/.qvl"));
+}
 
-    // A named file that does not exist is read from the .ini file beside it.
+// A named file that does not exist is read from the .ini file beside it,
+// and saved there too: the next start must read what was saved.
+TEST_F(ConfigureTest, MissingNamedFileIsReadAndSavedBesideIt) {
     const std::string missing = home_ + "/other.cfg";
+    const std::string beside = home_ + "/other.ini";
     config.ini_file = Westring(missing.c_str());
-    EXPECT_EQ(utf8(decide_ini_file(O_RDONLY)), home_ + "/other.ini");
-    EXPECT_EQ(utf8(decide_ini_file(O_WRONLY)), missing);
+    EXPECT_EQ(utf8(decide_ini_file()), beside);
+    ASSERT_TRUE(configure_and_set_up_panels());
+    config.Clock = true;
+    ASSERT_TRUE(save_config());
+    EXPECT_FALSE(exists(missing));
+    ASSERT_NE(read_file(beside).find("Clock=on\r\n"), std::string::npos);
+
+    config.Clock = false;
+    ASSERT_TRUE(configure_and_set_up_panels());
+    EXPECT_TRUE(config.Clock);
+}
+
+// A named file that is a dangling link is the file: the save creates its
+// target and keeps the link.
+TEST_F(ConfigureTest, NamedDanglingLinkIsSavedThrough) {
+    const std::string link = home_ + "/my.cfg";
+    const std::string target = home_ + "/dotfiles/my.cfg";
+    ASSERT_EQ(mkdir((home_ + "/dotfiles").c_str(), 0700), 0);
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    config.ini_file = Westring(link.c_str());
+    ASSERT_TRUE(configure_and_set_up_panels());
+    config.Clock = true;
+    ASSERT_TRUE(save_config());
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(read_file(target).find("Clock=on\r\n"), std::string::npos);
+    EXPECT_FALSE(exists(home_ + "/my.ini"));
+}
+
+// The archivers' commands are in force before the file is read, so a
+// first save writes them and a file overrides only what it names.
+TEST_F(ConfigureTest, ArchiverDefaultsAreSavedAndOverriddenKeyByKey) {
+    write_ini("[Archiver:ZIP]\nExtract=unzip -o\n");
+    ASSERT_TRUE(configure_and_set_up_panels());
+    ASSERT_TRUE(save_config());
+    const std::string saved = read_file(ini());
+    for (const char* section :
+         {"[Archiver:ZIP]\r\nCompress=zip -r\r\nCompressListfileSwitch=-@ <\r\nExtract=unzip -o\r\n"
+          "ExtractListfileSwitch=\r\nDelete=zip -d\r\nCompressDirSpec=!\r\nExtractDirSpec=!/*\r\n",
+          "[Archiver:GZIP]\r\nCompress=gzip -c %f > %a\r\nCompressListfileSwitch=\r\nExtract=gzip -dc %a > "
+          "%f\r\n"
+          "ExtractListfileSwitch=\r\nDelete=\r\n",
+          "[Archiver:TAR]\r\nCompress=tar -rf\r\nCompressListfileSwitch=--files-from=\r\n"})
+        EXPECT_NE(saved.find(section), std::string::npos) << section;
 }
 
 TEST_F(ConfigureTest, ReloadTakesSectionsOnly) {

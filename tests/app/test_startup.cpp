@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,7 +12,9 @@
 #include "console/console.h"
 #include "console/headless_display.h"
 #include "console/keysyms.h"
+#include "core/replace_file.h"
 #include "panels/panel.h"
+#include "support/child_process.h"
 #include "support/scratch_dir.h"
 #include "tui/config.h"
 
@@ -124,6 +127,25 @@ TEST(RunProgram, StartsFromTheIniFileAndLeavesThroughTheExitPath) {
     EXPECT_EQ(display.CheckImage(), "");
     config.ini_file = Westring();
     EXPECT_EQ(chdir("/"), 0);  // the program followed its current panel there
+}
+
+TEST(RunProgram, AFileSizeLimitIsAnErrorForTheProgram) {
+    ScratchDir scratch("qv-fsize");
+    ASSERT_TRUE(scratch.ok());
+    const std::string file = scratch / "big";
+    const ChildOutcome outcome = run_in_child([&]() -> std::string {
+        ProgramArgs args;
+        args.ini_file = scratch / "none.ini";
+        HeadlessDisplay display;
+        Program program(args, display);
+        const rlimit limit{1024, 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return "setrlimit failed";
+        const int err = ReplaceFile(Westring(file.c_str()), std::string(4096, 'x'));
+        return err == EFBIG ? "" : "expected EFBIG, got " + std::to_string(err);
+    });
+    EXPECT_CHILD_OK(outcome);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace

@@ -177,6 +177,23 @@ TEST(ResolvePath, TypedPathTable) {
     }
 }
 
+// A start directory in the ini file may be a path of any length: resolving
+// it stays linear.  At this size a join that searched for the end of the
+// text on each component takes minutes, past the test's time limit.
+TEST(ResolvePath, APathOfAMillionComponentsInOnePass) {
+    constexpr int Components = 1000000;
+    std::wstring typed;
+    for (int i = 0; i < Components; ++i)
+        typed += i % 2 ? L"\\b" : L"/a";
+    typed += L"/../c";
+    Westring path = Westring::FromChars(typed.data(), static_cast<int>(typed.size()));
+    ASSERT_EQ(ResolvePath(path), 0);
+    const std::wstring resolved = path.c_str();
+    ASSERT_EQ(resolved.size(), 2u * Components);
+    EXPECT_EQ(resolved.substr(0, 6), L"/a/b/a");
+    EXPECT_EQ(resolved.substr(resolved.size() - 4), L"/a/c");
+}
+
 class CurrentDirectory : public ::testing::Test {
 protected:
     void SetUp() override { saved_ = QvGetCwd(); }

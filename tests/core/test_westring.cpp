@@ -211,6 +211,14 @@ TEST(StringEditing, SubstitutingNeverRescansTheReplacement) {
     EXPECT_TRUE(grows.gsubst("!", "<long replacement>"));
     EXPECT_EQ(grows.strlen(), 20 * 18);
     EXPECT_FALSE(Estring("abc").gsubst("", "x"));  // empty search ends at once
+
+    // Linear in the text: at this size a replacement that measured the
+    // text again for every match takes minutes.
+    constexpr int Matches = 1000000;
+    Westring many = Westring::FromChars(std::wstring(Matches, L'\\').c_str(), Matches);
+    EXPECT_TRUE(many.gsubst(L"\\", L"/x"));
+    ASSERT_EQ(many.strlen(), 2 * Matches);
+    EXPECT_EQ(W(many).substr(2 * Matches - 4), L"/x/x");
 }
 
 TEST(StringEditing, FilenameAndPath) {

@@ -22,9 +22,10 @@ e2e_wait_exit
 e2e_expect "exit status" "$E2E_STATUS" 0
 
 [ -f "$ini" ] || e2e_fail "the ini file is gone"
-[ ! -e "$ini_dir/qv.!!!" ] || e2e_fail "the temporary file was left behind"
+left=$(ls -A "$ini_dir")
+e2e_expect "files beside the saved ini file" "$left" "qv.ini"
 for line in 'Clock=on' 'AutoSave=on' 'Lines=30' 'Confirmations=8' 'QV_E2E=$HOME/x' 'FontSize=12' \
-  'Colours=27 48 30 62 26 32 7 112 79 48 3 63 48 15 14 7 27 48 '; do
+  'Colours=27 48 30 62 26 32 7 112 79 48 3 63 48 15 14 7 27 48 ' 'Extract=unzip --z' 'Compress=tar -rf'; do
   grep -qxF "$line"$'\r' "$ini" || e2e_fail "saved file lacks the line '$line'"
 done
 if grep -q $'[^\r]$' "$ini" || grep -qx '' "$ini"; then

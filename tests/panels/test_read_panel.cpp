@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <string>
 #include <thread>
 
 #include "console/keysyms.h"
@@ -293,6 +295,41 @@ TEST_F(ReadPanel, NotADirectoryShowsTheMessageAndLandsInTheParent) {
     reader.join();
     EXPECT_EQ(std::wstring(p.path.c_str()), std::wstring(dir.wpath().c_str()));
     EXPECT_STREQ(p.current()->name(), L"plain");
+}
+
+// However many levels of the path cannot be read, there is one message,
+// and the panel lands in the nearest ancestor that can be read.  The keys
+// are queued first: each message box takes one.
+TEST_F(ReadPanel, ManyUnreadableLevelsGiveOneMessage) {
+    struct Case {
+        const char* name;
+        std::string below;  // the path read, under the scratch directory
+    };
+    const std::string deep_tail = [] {
+        std::string tail;
+        while (tail.size() < 3 * PATH_MAX)
+            tail += "/level";
+        return tail;
+    }();
+    const Case cases[] = {
+        {"levels under a file", "plain/a/b/c/d"},
+        {"a path longer than the system allows", "plain" + deep_tail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessScreen screen;
+        dir.file("plain");
+        constexpr int QueuedKeys = 5;
+        for (int i = 0; i < QueuedKeys; ++i)
+            screen.display().Key(xk::Return);
+        PANEL& p = panel_base[0];
+        p.path.FromUTF8((dir / c.below).c_str());
+        read_panel(&p);
+        EXPECT_EQ(console->GetEventQueueLen(), QueuedKeys - 1) << "message boxes shown";
+        EXPECT_EQ(std::wstring(p.path.c_str()), std::wstring(dir.wpath().c_str()));
+        ASSERT_NE(p.current(), nullptr);
+        EXPECT_STREQ(p.current()->name(), L"plain");
+    }
 }
 
 TEST(GotoFname, ScrollsAsLittleAsNeeded) {

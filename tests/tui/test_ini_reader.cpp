@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "tui/ini_format.h"
 #include "tui/ini_reader.h"
 
 namespace {
@@ -107,6 +108,17 @@ const SnippetCase snippets[] = {
      [](const Config& c) { return c.Hidden && c.Clock; },
      {}},
     {"NoFinalLineEnd", "Clock=on", [](const Config& c) { return c.Clock; }, {}},
+    {"ByteOrderMarkSkipped",
+     "\xEF\xBB\xBF"
+     "Hidden=on\n",
+     [](const Config& c) { return c.Hidden; },
+     {}},
+    {"ByteOrderMarkOnlyAtTheStart",
+     "Hidden=on\n\xEF\xBB\xBF"
+     "Clock=on\n",
+     [](const Config& c) { return c.Hidden && !c.Clock; },
+     {"Bad directive (\xEF\xBB\xBF"
+      "Clock) in qv.ini, line 2"}},
     {"TextValueIsUtf8",
      "Editor=vi \xC3\xA9\n",
      [](const Config& c) { return c.Editor.strlen() == 4 && c.Editor[3] == 0xE9; },
@@ -153,6 +165,25 @@ TEST(IniReaderTest, EnvironmentIsKeptAsWritten) {
     EXPECT_STREQ(r.cfg.environment[3].value.c_str(), "");
 }
 
+// Reading and writing stay linear in the number of lines: at this size a
+// search per line (or an append that looks for the end of the text)
+// takes minutes, far past the test's time limit.
+TEST(IniReaderTest, ManyEnvironmentLinesReadAndWriteInOnePass) {
+    constexpr int Names = 200000;
+    std::string text = "[Environment]\n";
+    for (int i = 0; i < Names; ++i)
+        text += "NAME_" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    text += "NAME_0=again\n";
+    Reading r(text);
+    ASSERT_EQ(r.cfg.environment.size(), static_cast<std::size_t>(Names));
+    EXPECT_STREQ(r.cfg.environment[0].value.c_str(), "again");
+    EXPECT_STREQ(r.cfg.environment[Names - 1].name.c_str(), "NAME_199999");
+
+    const std::string written = format_ini(r.cfg, nullptr).c_str();
+    EXPECT_NE(written.find("\r\nNAME_0=again\r\nNAME_1=1\r\n"), std::string::npos);
+    EXPECT_NE(written.find("\r\nNAME_199999=199999\r\n"), std::string::npos);
+}
+
 TEST(IniReaderTest, ArchiverSectionsSetTheirTexts) {
     Reading r("[Archiver:ZIP]\nextract = unzip -o\nCompress=zip -r\nBogus=1\n[Archiver:BZIP2]\nDelete=x\n");
     EXPECT_STREQ(r.cfg.Archiver[ArchiverZip].Extract.c_str(), "unzip -o");
@@ -195,6 +226,25 @@ TEST(NormaliseConfigTest, BringsValuesIntoRange) {
         // A tall screen is a wish, not damage: the console caps it at what
         // its window can hold.
         {"Lines=300", [](const Config& c) { return c.Lines == 300; }},
+        {"Lines=100000\nColumns=100000", [](const Config& c) { return c.Lines == 999 && c.Columns == 999; }},
+        {"ScrollDelay=-5", [](const Config& c) { return c.ScrollDelay == 0; }},
+        {"ScrollDelay=100000", [](const Config& c) { return c.ScrollDelay == 999; }},
+        {"ScrollDelay=25", [](const Config& c) { return c.ScrollDelay == 25; }},
+        {"MaxHist=-1", [](const Config& c) { return c.MaxHist == 0; }},
+        {"MaxHist=2000000000", [](const Config& c) { return c.MaxHist == 10000; }},
+        {"MaxHist=500", [](const Config& c) { return c.MaxHist == 500; }},
+        {"CMPTime=7\nCMPSize=-2", [](const Config& c) { return c.CMPTime == 3 && c.CMPSize == 0; }},
+        {"CodePage=-850\nTextCodePage=99999999",
+         [](const Config& c) { return c.CodePage == 0 && c.TextCodePage == 65535; }},
+        {"CodePage=437", [](const Config& c) { return c.CodePage == 437; }},
+        {"IndentWidth=0", [](const Config& c) { return c.IndentWidth == 1; }},
+        {"IndentWidth=1000", [](const Config& c) { return c.IndentWidth == 64; }},
+        {"Saver=-1", [](const Config& c) { return c.Saver == 0; }},
+        {"MouSpeed=-5", [](const Config& c) { return c.MouSpeed == 8; }},
+        // Only the five known confirmation bits; none from nowhere.
+        {"Confirmations=9", [](const Config& c) { return c.Confirmations == 9; }},
+        {"Confirmations=32", [](const Config& c) { return c.Confirmations == 0; }},
+        {"Confirmations=-1", [](const Config& c) { return c.Confirmations == 0; }},
     };
     for (const Case& c : cases) {
         Reading r(c.text);

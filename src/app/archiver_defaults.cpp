@@ -1,0 +1,29 @@
+#include "app/archiver_defaults.h"
+
+namespace {
+
+// In the order of ArchiverType.  ZIP's list-file switch is "-@ <" with no
+// blank after it: the ini file trims its values, so a trailing blank would
+// not survive a save and a restart, and the shell reads "<" followed
+// directly by the quoted list file just the same.
+const ArchiverRecord defaults[ArchiverCount] = {
+    // Extract, ExtractListfileSwitch, Compress, CompressListfileSwitch,
+    // Delete, CompressDirSpec, ExtractDirSpec
+    {"unzip --z", "", "zip -r", "-@ <", "zip -d", "!", "!/*"},                              // ZIP
+    {"rar x -std", "@", "rar a -std -r0", "@", "rar d -std -r", "!", "!"},                  // RAR
+    {"lha x /s", "", "lha a /s /e", "", "lha d /s", "!/*", "!/*"},                          // LHARC
+    {"arj x", "!", "arj a -r", "!", "arj d", "!/*", "!/*"},                                 // ARJ
+    {"unace x", "@", "unace a -r", "@", "unace d", "!", "!"},                               // ACE
+    {"ha x", "", "ha ar", "", "ha d", "!/*", "!/*"},                                        // HA
+    {"gzip -dc %a > %f", "", "gzip -c %f > %a", "", "", "", ""},                            // GZIP
+    {"tar -xf", "--files-from=", "tar -rf", "--files-from=", "tar --delete -f", "!", "!"},  // TAR
+    {"7z x", "@", "7z a", "@", "7z d", "!", "!"},                                           // 7ZIP
+    {"bzip2 -dc %a > %f", "", "bzip2 -c %f > %a", "", "", "", ""},                          // BZIP2
+};
+
+}  // namespace
+
+void InitializeArchivers(ArchiverRecord (&archivers)[ArchiverCount]) {
+    for (int i = 0; i < ArchiverCount; ++i)
+        archivers[i] = defaults[i];
+}
