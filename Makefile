@@ -36,7 +36,7 @@ bench: deps $(BUILD)/build.ninja
 
 install: deps $(BUILD)/build.ninja
 	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build $(BUILD) -j $(JOBS) --target qv
+	cmake --build $(BUILD) -j $(JOBS) --target qv_installed
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
 clean:

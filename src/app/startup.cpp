@@ -13,7 +13,7 @@
 #include "console/events.h"
 #include "core/clipboard_hook.h"
 #include "core/numfmt.h"
-#include "core/qvfilename.h"
+#include "core/shared_dirs.h"
 #include "panels/navigation.h"
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
@@ -59,18 +59,7 @@ void connect_clipboard() {
 }  // namespace
 
 std::vector<std::string> window_icons() {
-    // The source tree keeps the icons in data/icons in the theme's layout;
-    // an installed program finds them in the hicolor theme.
-    const std::string data = qv_data_dir().ToUTF8().c_str();
-    const std::string source_data = std::string(QV_SOURCE_DATA_DIR) + "/";
-    std::string theme;
-    if (data == source_data) {
-        theme = data + "icons/";
-    } else {
-        std::string share = QV_INSTALL_DATA_DIR;
-        share.erase(share.rfind('/'));
-        theme = share + "/icons/hicolor/";
-    }
+    const std::string theme = std::string(shared_dirs.icons) + "/";
     return {theme + "16x16/apps/quivel.png", theme + "scalable/apps/quivel.svg"};
 }
 

@@ -1,12 +1,12 @@
 #include "core/qvfilename.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <climits>
 #include <cstdlib>
 
 #include "core/nls.h"
+#include "core/shared_dirs.h"
 
 namespace {
 
@@ -16,18 +16,6 @@ Westring home_dir() {
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
         return Westring(pw->pw_dir);
     return Westring("/");
-}
-
-bool is_directory(const Estring& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Whether path names child itself or something below it ("/a/b" holds
-// "/a/b/c" but not "/a/bc").
-bool lies_under(const Westring& child, const Westring& dir) {
-    const Westring prefix = dir.AppendBackslash();
-    return fncomparen(child.c_str(), prefix.c_str(), prefix.strlen()) == 0;
 }
 
 }  // namespace
@@ -82,29 +70,7 @@ Westring program_path() {
 
 Westring qv_user_dir() { return home_dir().AppendBackslash() + L".qvl/"; }
 
-// The source tree's data/ serves a program that runs from inside that tree
-// (build/, build-*/ and the test programs all live there), so help and
-// syntax colouring work straight from a fresh clone; any other binary - an
-// installed one in particular - uses the installed data directory.  A
-// build directory outside the source tree therefore needs `make install`
-// for its shared files.
-Westring qv_data_dir() {
-    const Westring source_data(QV_SOURCE_DATA_DIR);
-    const Westring source_root = source_data.path();
-    if (!source_root.empty() && lies_under(program_path(), source_root) && is_directory(source_data.ToUTF8()))
-        return source_data.AppendBackslash();
-    return Westring(QV_INSTALL_DATA_DIR).AppendBackslash();
-}
-
-namespace {
-
-// <datadir>/doc/quivel/: the manual is installed beside the data directory.
-Westring doc_dir() {
-    const Westring datadir = Westring(QV_INSTALL_DATA_DIR).path();
-    return datadir.AppendBackslash() + L"doc/quivel/";
-}
-
-}  // namespace
+Westring qv_data_dir() { return Westring(shared_dirs.data).AppendBackslash(); }
 
 Westring process_qv_filename(const Westring& ini_file, int type, int location) {
     QVPaths paths;
@@ -113,6 +79,6 @@ Westring process_qv_filename(const Westring& ini_file, int type, int location) {
     paths.program_base = base_with_dot(program.empty() ? Westring(L"qv") : program);
     paths.ini_file = ini_file;
     paths.data_dir = qv_data_dir();
-    paths.doc_dir = doc_dir();
+    paths.doc_dir = Westring(shared_dirs.doc).AppendBackslash();
     return qv_filename(paths, type, location);
 }

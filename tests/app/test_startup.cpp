@@ -20,11 +20,15 @@
 
 namespace {
 
-TEST(WindowIcons, PngAndSvgOfTheTheme) {
-    const std::vector<std::string> icons = window_icons();
-    ASSERT_EQ(icons.size(), 2u);
-    EXPECT_TRUE(icons[0].ends_with("/16x16/apps/quivel.png")) << icons[0];
-    EXPECT_TRUE(icons[1].ends_with("/scalable/apps/quivel.svg")) << icons[1];
+// A program in the build tree, wherever that is, shows the source tree's
+// icons.
+TEST(WindowIcons, PngAndSvgOfTheSourceTree) {
+    const std::string theme = std::string(QV_TEST_SOURCE_DIR) + "/data/icons/";
+    const std::vector<std::string> expected = {theme + "16x16/apps/quivel.png",
+                                               theme + "scalable/apps/quivel.svg"};
+    EXPECT_EQ(window_icons(), expected);
+    for (const std::string& icon : expected)
+        EXPECT_TRUE(std::filesystem::is_regular_file(icon)) << icon;
 }
 
 class FinishSessionTest : public ::testing::Test {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <cstdlib>
 #include <string>
 
@@ -71,12 +70,9 @@ TEST(QVFilenameTest, ThisProcessUsesHomeAndItsOwnName) {
     // This test program is core_test_qvfilename, so its files are named
     // core_test_qvfilename.*.
     EXPECT_EQ(utf8(ini), "/nonexistent/home/.qvl/core_test_qvfilename.ini");
-    // It runs from the build tree inside the source tree: shared files
-    // come from the source tree's data directory when there is one.
-    struct stat st {};
-    const bool have_source_data = stat(QV_SOURCE_DATA_DIR, &st) == 0 && S_ISDIR(st.st_mode);
-    const std::string data_dir = have_source_data ? QV_SOURCE_DATA_DIR : QV_INSTALL_DATA_DIR;
-    EXPECT_EQ(utf8(help), data_dir + "/core_test_qvfilename.fch");
+    // It runs from the build tree, wherever that is: shared files come from
+    // the source tree's data directory.
+    EXPECT_EQ(utf8(help), std::string(QV_TEST_SOURCE_DIR) + "/data/core_test_qvfilename.fch");
 }
 
 }  // namespace

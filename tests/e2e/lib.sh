@@ -90,15 +90,18 @@ e2e_init() {
   e2e_start_xvfb
 }
 
-# Xvfb picks a free display itself and reports it on a descriptor.
+# Each test has a server of its own, so tests may run in parallel: Xvfb
+# picks a free display itself and reports it through a pipe once it accepts
+# connections (the read ends early if Xvfb dies first).
 e2e_start_xvfb() {
-  local report=$E2E_TMP/display
-  : >"$report"
+  local report=$E2E_TMP/display display
+  mkfifo "$report"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$report" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
-  e2e_wait_until "Xvfb to report its display" grep -q '^[0-9]' "$report"
-  export DISPLAY=":$(head -n 1 "$report")"
+  read -r -t "$E2E_TIMEOUT" display <"$report" && [ -n "$display" ] ||
+    e2e_fail "Xvfb reported no display: $(cat "$E2E_TMP/xvfb.log")"
+  export DISPLAY=":$display"
 }
 
 e2e_dumped() { [ -s "$E2E_DUMP" ]; }

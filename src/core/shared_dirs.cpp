@@ -1,0 +1,6 @@
+// Compiled once for each place the program may run from, with the
+// directories defined by the build (see CMakeLists.txt); not part of any
+// library.
+#include "core/shared_dirs.h"
+
+const SharedDirs shared_dirs = {QV_DATA_DIR, QV_ICON_DIR, QV_DOC_DIR};

@@ -1,0 +1,17 @@
+// Where the program's shared files are: help file, syntax definitions and
+// menus (data), window icons (an icon theme's layout) and the manual (doc).
+//
+// The places are fixed when the program is linked, by the one
+// shared_dirs.cpp object it is linked with: the program in the build tree
+// (and every test) uses the source tree's files, so help and icons work
+// straight from a clone wherever the build folder is; the program that
+// `make install` installs uses the installed files.
+#pragma once
+
+struct SharedDirs {
+    const char* data;   // without a trailing "/"
+    const char* icons;  // holds <size>/apps/quivel.png
+    const char* doc;
+};
+
+extern const SharedDirs shared_dirs;
