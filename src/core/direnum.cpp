@@ -10,6 +10,7 @@
 int DirEnumerator::Open(const Westring& directory) {
     Close();
     dir_ = opendir(directory.ToUTF8().c_str());
+    ids_ = RealIds::OfProcess();
     return dir_ ? 0 : errno;
 }
 
@@ -40,7 +41,7 @@ int DirEnumerator::Next(DirEntryInfo& out) {
             else
                 out.brokenLink = true;
         }
-        out.attributes = FileAttributes(out.name, out.st, out.isLink, out.brokenLink);
+        out.attributes = FileAttributes(out.name, out.st, out.isLink, out.brokenLink, ids_);
         return 0;
     }
 }

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "core/fileattr.h"
 #include "core/westring.h"
 
 struct DirEntryInfo {
@@ -35,4 +36,5 @@ public:
 
 private:
     DIR* dir_ = nullptr;
+    RealIds ids_{};  // taken when the directory is opened
 };

@@ -6,10 +6,17 @@
 #include <cerrno>
 #include <vector>
 
+RealIds RealIds::OfProcess() { return RealIds{getuid(), getgid()}; }
+
 unsigned FileAttributes(const Westring& name, const struct stat& st, bool isLink, bool brokenLink) {
+    return FileAttributes(name, st, isLink, brokenLink, RealIds::OfProcess());
+}
+
+unsigned FileAttributes(const Westring& name, const struct stat& st, bool isLink, bool brokenLink,
+                        const RealIds& ids) {
     unsigned attr = 0;
-    bool writable = (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && st.st_gid == getgid()) ||
-                    ((st.st_mode & S_IWUSR) && st.st_uid == getuid());
+    bool writable = (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && st.st_gid == ids.gid) ||
+                    ((st.st_mode & S_IWUSR) && st.st_uid == ids.uid);
     if (!writable)
         attr |= FileAttrReadOnly;
     const wchar_t* n = name.c_str();
