@@ -31,7 +31,7 @@ int DirEnumerator::Next(DirEntryInfo& out) {
             return errno ? errno : ErrorNoMoreFiles;
         if (fstatat(fd, d->d_name, &out.st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;  // vanished meanwhile, or not ours to see
-        out.name.FromUTF8(d->d_name);
+        out.name = d->d_name;
         out.isLink = S_ISLNK(out.st.st_mode);
         out.brokenLink = false;
         if (out.isLink) {

@@ -10,7 +10,9 @@
 #include "core/westring.h"
 
 struct DirEntryInfo {
-    Westring name;
+    // The name as the system spells it (decode it with the round-trip
+    // rule); valid until the next call of Next.
+    const char* name;
     // The name's own status; for a symbolic link its target's, unless the
     // target does not exist (brokenLink), when it stays the link's own.
     struct stat st;

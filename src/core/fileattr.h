@@ -29,9 +29,10 @@ struct RealIds {
 // is read-only unless others may write it, or the group may and its group
 // is the process's real group, or the owner may and its owner is the
 // process's real user.
-unsigned FileAttributes(const Westring& name, const struct stat& st, bool isLink, bool brokenLink,
-                        const RealIds& ids);
 unsigned FileAttributes(const Westring& name, const struct stat& st, bool isLink, bool brokenLink);
+// The same for a name as the system spells it (UTF-8), judged by ids.
+unsigned FileAttributes(const char* name, const struct stat& st, bool isLink, bool brokenLink,
+                        const RealIds& ids);
 
 // The attribute word of the named file as a directory listing shows it.
 int GetFileAttr(const Westring& name, unsigned& attr);
