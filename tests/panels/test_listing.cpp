@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -70,6 +71,13 @@ const Node mixed[] = {
     {"locked", Kind::File, 3, 190, 0000, nullptr},
     {"to_b", Kind::Link, 0, 0, 0, "b.txt"},
     {"dangling", Kind::Link, 0, 195, 0, "missing-target"},
+    // Alike for longer than any key kept for sorting; equal sizes and times.
+    {"longname_common_prefix_a", Kind::File, 400, 176, 0644, nullptr},
+    {"LONGNAME_COMMON_PREFIX_B", Kind::File, 400, 176, 0644, nullptr},
+    // Upper cases beyond Latin-1 (U+0178), Cyrillic, and a script without case.
+    {"\xc3\xbf_end", Kind::File, 700, 101, 0644, nullptr},
+    {"\xd1\x81\xd0\xbd\xd0\xb8\xd0\xbc\xd0\xbe\xd0\xba.jpg", Kind::File, 500, 102, 0644, nullptr},
+    {"\xe5\x86\x99\xe7\x9c\x9f", Kind::File, 600, 103, 0644, nullptr},
 };
 
 void build(const ScratchTree& dir, const Node& node) {
@@ -223,6 +231,8 @@ struct Generated {
 };
 
 std::vector<Generated> generate(const ScratchTree& dir, int count) {
+    // Latin, with and without case, "_", and characters whose ranks take
+    // more than one byte of a sort key (U+0178 and Cyrillic upper cases).
     static const char* const words[] = {"Alpha",
                                         "alpha",
                                         "beta",
@@ -232,12 +242,16 @@ std::vector<Generated> generate(const ScratchTree& dir, int count) {
                                         "Zeta",
                                         "\xc3\xb1"
                                         "andu",
-                                        "data"};
+                                        "\xc3\xbf"
+                                        "y",
+                                        "data",
+                                        "\xd1\x81\xd0\xbd\xd0\xb5\xd0\xb3"};
+    constexpr int word_count = static_cast<int>(std::size(words));
     static const char* const extensions[] = {"", ".txt", ".TXT", ".c", ".tar.gz"};
     std::vector<Generated> made;
     for (int i = 0; i < count; ++i) {
-        std::string name =
-            std::string(i % 40 == 3 ? "." : "") + words[i % 9] + std::to_string(i / 9) + extensions[i % 5];
+        std::string name = std::string(i % 40 == 3 ? "." : "") + words[i % word_count] +
+                           std::to_string(i / word_count) + extensions[i % 5];
         const std::time_t mtime = 1700000000 + i % 13;
         if (i % 50 == 0) {
             dir.dir(name, mtime);
@@ -316,33 +330,43 @@ TEST_F(Listing, EveryOrderOfTheMixedDirectory) {
     const Case cases[] = {
         {0,
          L".. .git Docs sealed src to_src .profile .Xdefaults a_b a.c archive.tar.gz b.txt C.h dangling "
-         L"locked noext README readme to_b trailing. éclair.TXT"},
+         L"locked longname_common_prefix_a LONGNAME_COMMON_PREFIX_B noext README readme to_b trailing. "
+         L"éclair.TXT ÿ_end снимок.jpg 写真"},
         // No extension first; ties by name, "TXT" and "txt" being one extension.
         {1,
-         L".. Docs sealed src to_src .git .profile .Xdefaults a_b dangling locked noext README readme to_b "
-         L"trailing. a.c archive.tar.gz C.h b.txt éclair.TXT"},
+         L".. Docs sealed src to_src .git .profile .Xdefaults a_b dangling locked longname_common_prefix_a "
+         L"LONGNAME_COMMON_PREFIX_B noext README readme to_b trailing. ÿ_end 写真 a.c archive.tar.gz C.h "
+         L"снимок.jpg b.txt éclair.TXT"},
         // The latest first; a link has its target's time, a dangling one its own.
         {2,
-         L".. src to_src .git Docs sealed .Xdefaults .profile dangling locked éclair.TXT noext trailing. "
-         L"archive.tar.gz readme README b.txt to_b a.c C.h a_b"},
+         L".. src to_src .git Docs sealed .Xdefaults .profile dangling locked éclair.TXT noext "
+         L"longname_common_prefix_a LONGNAME_COMMON_PREFIX_B trailing. archive.tar.gz readme README b.txt "
+         L"to_b a.c C.h a_b 写真 снимок.jpg ÿ_end"},
         // The largest first; directories all have size 0, so by name.
         {3,
-         L".. .git Docs sealed src to_src .Xdefaults .profile archive.tar.gz b.txt to_b README a.c C.h "
-         L"éclair.TXT dangling readme a_b locked noext trailing."},
+         L".. .git Docs sealed src to_src .Xdefaults .profile archive.tar.gz ÿ_end 写真 снимок.jpg "
+         L"longname_common_prefix_a LONGNAME_COMMON_PREFIX_B b.txt to_b README a.c C.h éclair.TXT dangling "
+         L"readme a_b locked noext trailing."},
         {4, L".." + listing_order},
         // Reversed within each class; ".." and the class order stay.
         {5,
-         L".. to_src src sealed Docs .git .Xdefaults .profile éclair.TXT trailing. to_b readme README noext "
-         L"locked dangling C.h b.txt archive.tar.gz a.c a_b"},
+         L".. to_src src sealed Docs .git .Xdefaults .profile 写真 снимок.jpg ÿ_end éclair.TXT trailing. "
+         L"to_b "
+         L"readme README noext LONGNAME_COMMON_PREFIX_B longname_common_prefix_a locked dangling C.h b.txt "
+         L"archive.tar.gz a.c a_b"},
         {6,
-         L".. .git to_src src sealed Docs .Xdefaults .profile éclair.TXT b.txt C.h archive.tar.gz a.c "
-         L"trailing. to_b readme README noext locked dangling a_b"},
+         L".. .git to_src src sealed Docs .Xdefaults .profile éclair.TXT b.txt снимок.jpg C.h archive.tar.gz "
+         L"a.c 写真 ÿ_end trailing. to_b readme README noext LONGNAME_COMMON_PREFIX_B "
+         L"longname_common_prefix_a "
+         L"locked dangling a_b"},
         {7,
-         L".. sealed Docs .git to_src src .profile .Xdefaults a_b C.h a.c to_b b.txt README readme "
-         L"archive.tar.gz trailing. noext éclair.TXT locked dangling"},
+         L".. sealed Docs .git to_src src .profile .Xdefaults ÿ_end снимок.jpg 写真 a_b C.h a.c to_b b.txt "
+         L"README readme archive.tar.gz trailing. LONGNAME_COMMON_PREFIX_B longname_common_prefix_a noext "
+         L"éclair.TXT locked dangling"},
         {8,
          L".. to_src src sealed Docs .git .profile .Xdefaults trailing. noext locked a_b readme dangling "
-         L"éclair.TXT C.h a.c README to_b b.txt archive.tar.gz"},
+         L"éclair.TXT C.h a.c README to_b b.txt LONGNAME_COMMON_PREFIX_B longname_common_prefix_a снимок.jpg "
+         L"写真 ÿ_end archive.tar.gz"},
         {9, L".." + listing_order},
     };
     for (const Case& c : cases) {
