@@ -6,14 +6,20 @@
 #include <cerrno>
 #include <vector>
 
-unsigned FileAttributes(const Westring& name, const struct stat& st, bool isLink, bool brokenLink) {
+RealIds RealIds::OfProcess() { return RealIds{getuid(), getgid()}; }
+
+namespace {
+
+// Wide and UTF-8 names alike: "." is one byte in UTF-8.
+template <typename Char>
+unsigned AttributesOf(const Char* name, const struct stat& st, bool isLink, bool brokenLink,
+                      const RealIds& ids) {
     unsigned attr = 0;
-    bool writable = (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && st.st_gid == getgid()) ||
-                    ((st.st_mode & S_IWUSR) && st.st_uid == getuid());
+    bool writable = (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && st.st_gid == ids.gid) ||
+                    ((st.st_mode & S_IWUSR) && st.st_uid == ids.uid);
     if (!writable)
         attr |= FileAttrReadOnly;
-    const wchar_t* n = name.c_str();
-    if (n[0] == L'.' && !(n[1] == L'.' && n[2] == 0))
+    if (name[0] == '.' && !(name[1] == '.' && name[2] == 0))
         attr |= FileAttrHidden;
     if (S_ISDIR(st.st_mode))
         attr |= FileAttrDirectory;
@@ -22,6 +28,17 @@ unsigned FileAttributes(const Westring& name, const struct stat& st, bool isLink
     if (brokenLink)
         attr |= FileAttrBrokenLink;
     return attr;
+}
+
+}  // namespace
+
+unsigned FileAttributes(const Westring& name, const struct stat& st, bool isLink, bool brokenLink) {
+    return AttributesOf(name.c_str(), st, isLink, brokenLink, RealIds::OfProcess());
+}
+
+unsigned FileAttributes(const char* name, const struct stat& st, bool isLink, bool brokenLink,
+                        const RealIds& ids) {
+    return AttributesOf(name, st, isLink, brokenLink, ids);
 }
 
 int GetFileAttr(const Westring& name, unsigned& attr) {

@@ -17,11 +17,22 @@ enum : unsigned {
     FileAttrBrokenLink = 0x0200,  // a symbolic link whose target does not exist
 };
 
+// The process's real user and group, which decide whether a file is
+// read-only.  A listing asks for them once, not once a name.
+struct RealIds {
+    uid_t uid;
+    gid_t gid;
+    static RealIds OfProcess();
+};
+
 // The attribute word of name (no directory part) with status st.  A file
 // is read-only unless others may write it, or the group may and its group
 // is the process's real group, or the owner may and its owner is the
 // process's real user.
 unsigned FileAttributes(const Westring& name, const struct stat& st, bool isLink, bool brokenLink);
+// The same for a name as the system spells it (UTF-8), judged by ids.
+unsigned FileAttributes(const char* name, const struct stat& st, bool isLink, bool brokenLink,
+                        const RealIds& ids);
 
 // The attribute word of the named file as a directory listing shows it.
 int GetFileAttr(const Westring& name, unsigned& attr);

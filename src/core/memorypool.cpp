@@ -17,20 +17,26 @@ MemoryPool::Block::~Block() { ::operator delete(data, std::align_val_t(Alignment
 
 MemoryPool::MemoryPool() { AddBlock(BlockSize); }
 
-void MemoryPool::AddBlock(std::size_t size) { blocks_.AddObject(new Block(size)); }
+void MemoryPool::AddBlock(std::size_t size) {
+    newest_ = new Block(size);
+    blocks_.AddObject(newest_);
+}
 
 void* MemoryPool::Alloc(std::size_t n) {
     if (n > SIZE_MAX / 2)
         return nullptr;
     std::size_t want = RoundUp(n == 0 ? 1 : n);
-    Block* newest = blocks_.GetLast();
-    if (newest->size - newest->used < want) {
+    if (newest_->size - newest_->used < want)
         AddBlock(std::max(want, BlockSize));
-        newest = blocks_.GetLast();
-    }
-    void* p = newest->data + newest->used;
-    newest->used += want;
-    return p;
+    newest_start_ = newest_->used;
+    newest_->used += want;
+    return newest_->data + newest_start_;
+}
+
+void MemoryPool::Trim(void* p, std::size_t n) {
+    if (p != newest_->data + newest_start_ || RoundUp(n) > newest_->used - newest_start_)
+        return;
+    newest_->used = newest_start_ + RoundUp(n);
 }
 
 void MemoryPool::Clear() {

@@ -17,6 +17,10 @@ public:
     // n bytes from the newest block, aligned for any object; a request that
     // does not fit starts a new block of max(n, BlockSize) bytes.
     void* Alloc(std::size_t n);
+    // Gives the end of the newest allocation p back, keeping its first n
+    // bytes (none with 0), so that something built in the pool before its
+    // size was known costs only what it needs.  Any other p stays as it is.
+    void Trim(void* p, std::size_t n);
     // Frees every block and starts again with one fresh block.
     void Clear();
 
@@ -36,4 +40,6 @@ private:
     void AddBlock(std::size_t size);
 
     TObjectStore<Block> blocks_;
+    Block* newest_ = nullptr;       // the last of blocks_, which serves Alloc
+    std::size_t newest_start_ = 0;  // where the newest allocation begins in it
 };

@@ -1,5 +1,6 @@
 #include "panels/directory.h"
 
+#include <cstring>
 #include <cwchar>
 #include <new>
 
@@ -35,21 +36,21 @@ bool wild_simple(const wchar_t* pattern, const wchar_t* name) {
     return *pattern == 0;
 }
 
-void DirToEntry(EntryFields& fields, const DirEntryInfo& info) {
+void DirToEntry(entry& e, const DirEntryInfo& info) {
     const std::uint16_t attributes = static_cast<std::uint16_t>(info.attributes);
     const bool directory = attributes & AttrDirectory;
-    fields.size = directory ? 0 : static_cast<std::uint64_t>(info.st.st_size);
-    fields.time = TimeStamp(info.st.st_mtim);
-    fields.match_position = -1;
-    fields.tree_node = nullptr;
-    fields.owner = info.st.st_uid;
-    fields.group = info.st.st_gid;
-    fields.mode = info.st.st_mode;
-    fields.attributes = attributes;
-    fields.tagged = false;
-    fields.was_tagged = false;
-    fields.size_known = 0;
-    fields.sort_class = sort_class_of(info.name.c_str(), attributes);
+    e.size = directory ? 0 : static_cast<std::uint64_t>(info.st.st_size);
+    e.time = TimeStamp(info.st.st_mtim);
+    e.match_position = -1;
+    e.tree_node = nullptr;
+    e.owner = info.st.st_uid;
+    e.group = info.st.st_gid;
+    e.mode = info.st.st_mode;
+    e.attributes = attributes;
+    e.tagged = false;
+    e.was_tagged = false;
+    e.size_known = 0;
+    e.sort_class = sort_class_of(e.name(), attributes);
 }
 
 Directory::Directory(const Westring& base) : base_(base) {}
@@ -104,10 +105,8 @@ int Directory::FindNext(entry** result) {
 }
 
 bool Directory::accept(entry** result) {
-    const wchar_t* name = info_.name.c_str();
-    if (name[0] == L'.' && !(mask_ & SearchHidden))
-        return false;
-    if (!match_all_ && !wild_simple(pattern_.c_str(), name))
+    const char* name = info_.name;
+    if (name[0] == '.' && !(mask_ & SearchHidden))
         return false;
     const bool directory = info_.attributes & AttrDirectory;
     if ((mask_ & SearchDirectoriesOnly) && !directory)
@@ -115,16 +114,34 @@ bool Directory::accept(entry** result) {
     if (!(mask_ & (SearchDirectories | SearchDirectoriesOnly)) && directory)
         return false;
 
-    EntryFields fields;
-    DirToEntry(fields, info_);
-    const std::size_t length = std::wcslen(name);
-    if (mask_ & SearchAllocate) {
-        *result = entry::create(fields, name, length);
-    } else {
-        grow_scratch(length);
-        *result = entry::place(scratch_.get(), fields, name, length);
+    // A name decodes to at most as many characters as it has bytes.
+    const std::size_t bytes = std::strlen(name);
+    entry* e = entry::place_utf8(room_for(bytes), name, bytes);
+    if (!match_all_ && !wild_simple(pattern_.c_str(), e->name())) {
+        give_back(e);
+        return false;
     }
+    DirToEntry(*e, info_);
+    if (pool_)
+        pool_->Trim(e, entry::bytes_for(e->name_length));
+    *result = e;
     return true;
+}
+
+void* Directory::room_for(std::size_t name_length) {
+    if (pool_)
+        return pool_->Alloc(entry::bytes_for(name_length));
+    if (mask_ & SearchAllocate)
+        return ::operator new(entry::bytes_for(name_length));
+    grow_scratch(name_length);
+    return scratch_.get();
+}
+
+void Directory::give_back(entry* e) {
+    if (pool_)
+        pool_->Trim(e, 0);
+    else if (mask_ & SearchAllocate)
+        entry::destroy(e);
 }
 
 int Directory::Find(const Westring& path_pattern, int mask) {

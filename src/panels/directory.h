@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/direnum.h"
+#include "core/memorypool.h"
 #include "core/oserror.h"
 #include "core/westring.h"
 #include "panels/entry.h"
@@ -44,12 +45,21 @@ public:
     // FindFirst then FindEnd: 0 when a name matches (an existence test).
     int Find(const Westring& path_pattern, int mask);
 
+    // Builds every result in pool from now on (it lives as long as the
+    // pool) instead of lending the scratch entry or allocating it singly.
+    void BuildIn(MemoryPool* pool) { pool_ = pool; }
+
     int error() const { return error_; }
     // The directory that FindFirst opened.
     const Westring& directory() const { return directory_; }
 
 private:
     bool accept(entry** result);
+    // Room for an entry whose name has at most name_length characters:
+    // in the pool, on the heap or in the scratch entry, as the search
+    // asks; give_back returns it when the name is not taken after all.
+    void* room_for(std::size_t name_length);
+    void give_back(entry* e);
     void grow_scratch(std::size_t name_length);
 
     Westring base_;
@@ -63,12 +73,14 @@ private:
     // The lent entry, with room for a name of scratch_capacity_ characters.
     std::unique_ptr<unsigned char[]> scratch_;
     std::size_t scratch_capacity_ = 0;
+    MemoryPool* pool_ = nullptr;
 };
 
 // "?" matches one character (not the end), "*" any run, anything else
 // itself, case-sensitive.
 bool wild_simple(const wchar_t* pattern, const wchar_t* name);
 
-// The fields of an entry for a listed name: its status is the target's
-// for a symbolic link, or the link's own when the target is missing.
-void DirToEntry(EntryFields& fields, const DirEntryInfo& info);
+// Fills the fields of e, whose name is set, for a listed name: its status
+// is the target's for a symbolic link, or the link's own when the target
+// is missing.
+void DirToEntry(entry& e, const DirEntryInfo& info);

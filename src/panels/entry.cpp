@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/memorypool.h"
+#include "core/utf8.h"
 
 static_assert(sizeof(entry) % alignof(wchar_t) == 0, "the name must follow the fields aligned");
 
@@ -14,6 +15,24 @@ entry* entry::place(void* storage, const EntryFields& fields, const wchar_t* nam
     wchar_t* text = e->name();
     std::memcpy(text, name, n * sizeof(wchar_t));
     text[n] = 0;
+    return e;
+}
+
+entry* entry::place_utf8(void* storage, const char* utf8, std::size_t n) {
+    entry* e = new (storage) entry(EntryFields());
+    wchar_t* text = e->name();
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8);
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < n;) {
+        if (in[i] < 0x80) {
+            text[length++] = in[i++];
+        } else {
+            bool valid;
+            i += Utf8DecodeOne(in + i, n - i, &text[length++], &valid);
+        }
+    }
+    text[length] = 0;
+    e->name_length = static_cast<std::uint32_t>(length);
     return e;
 }
 

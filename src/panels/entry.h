@@ -85,6 +85,12 @@ struct entry : EntryFields {
 
     // Builds an entry in storage of at least bytes_for(n) bytes.
     static entry* place(void* storage, const EntryFields& fields, const wchar_t* name, std::size_t n);
+    // Builds an entry with default fields in storage of at least
+    // bytes_for(n) bytes, its name decoded from the n bytes of utf8 as a
+    // name from the system is (every byte that is not UTF-8 stands for
+    // itself), so that a name goes straight from the directory into the
+    // place where it stays.
+    static entry* place_utf8(void* storage, const char* utf8, std::size_t n);
 
 private:
     explicit entry(const EntryFields& fields) : EntryFields(fields) {}

@@ -74,23 +74,35 @@ OldListing take_old_listing(PANEL& p, bool same_directory) {
     return old;
 }
 
-// The names of one directory or one archive level.
+// The names of one directory or one archive level, each as an entry in
+// the panel's pool: a directory builds its entries there, an archive's are
+// copied.
 class Listing {
 public:
-    explicit Listing(PANEL& p) : panel_(p), directory_(p.path) {}
+    explicit Listing(PANEL& p) : panel_(p), directory_(p.path) { directory_.BuildIn(p.pool.get()); }
 
     int first(entry** e) {
         if (PanelArchive* archive = panel_.archive.get()) {
             Westring level = panel_.path.mid(archive->VirtualRoot().strlen());
             while (level[0] == L'/')
                 level = level.mid(1);
-            return archive->FindFirst(level, e);
+            return into_pool(archive->FindFirst(level, e), e);
         }
         return directory_.FindFirst(L"*", SearchPanel & ~SearchAllocate, e);
     }
-    int next(entry** e) { return panel_.archive ? panel_.archive->FindNext(e) : directory_.FindNext(e); }
+    int next(entry** e) {
+        if (PanelArchive* archive = panel_.archive.get())
+            return into_pool(archive->FindNext(e), e);
+        return directory_.FindNext(e);
+    }
 
 private:
+    int into_pool(int code, entry** e) {
+        if (code == 0)
+            *e = entry::create_in(*panel_.pool, **e);
+        return code;
+    }
+
     PANEL& panel_;
     Directory directory_;
 };
@@ -116,35 +128,39 @@ bool excluded(const entry& e, const ReadRules& rules) {
     return !e.is_directory() && !rules.filter.matches(e);
 }
 
-// Takes one listed name into the panel, or leaves it out.  Returns whether
-// it was "..".
-bool take_entry(PANEL& p, const entry& e, const ReadRules& rules) {
+// Takes one listed name, built in the panel's pool, into the panel, or
+// leaves it out and gives its room back.  Returns whether it was "..".
+bool take_entry(PANEL& p, entry& e, const ReadRules& rules) {
     const wchar_t* name = e.name();
-    if (name[0] == L'.' && name[1] == 0)
+    if (name[0] == L'.' && name[1] == 0) {
+        p.pool->Trim(&e, 0);
         return false;
+    }
     const bool dotdot = is_dotdot(name);
     const bool subdirectory = e.is_directory() && !dotdot;
     if (!e.is_directory() && e.has_size())
         p.directory_bytes += e.size;
 
     if (excluded(e, rules)) {
+        // A subdirectory keeps its entry for the name the set points to.
         if (subdirectory)
-            p.subdirectories.add_copy(*p.pool, name, e.name_length);
+            p.subdirectories.add(name);
+        else
+            p.pool->Trim(&e, 0);
         return false;
     }
     if (p.count == p.capacity)
         IncreaseMaxFiles(&p);
-    entry* kept = entry::create_in(*p.pool, e);
-    kept->sort_class = sort_class_of(kept->name(), kept->attributes);
+    e.sort_class = sort_class_of(name, e.attributes);
     if (subdirectory) {
-        p.subdirectories.add(kept->name());
+        p.subdirectories.add(name);
         std::uint64_t total = 0;
-        if (rules.retain_count && panel_hooks.known_total(p, p.full_path(kept->name()), total)) {
-            kept->size = total;
-            kept->size_known = 1;
+        if (rules.retain_count && panel_hooks.known_total(p, p.full_path(name), total)) {
+            e.size = total;
+            e.size_known = 1;
         }
     }
-    p.entries[p.count++] = kept;
+    p.entries[p.count++] = &e;
     return dotdot;
 }
 

@@ -1,7 +1,9 @@
 #include "panels/sort.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
+#include <vector>
 
 #include "core/casefold.h"
 #include "core/nls.h"
@@ -106,10 +108,96 @@ const EntryComparator compfn[SortCount] = {comp_name, comp_ext, comp_time, comp_
 
 namespace {
 
-// One instance per comparator, so that the comparison inlines into the sort.
-template <EntryComparator compare>
-void sort_by(entry** entries, int count) {
-    std::sort(entries, entries + count, [](const entry* a, const entry* b) { return compare(a, b) < 0; });
+// Sorting with precomputed keys.  Each entry gets the first 16 bytes of a
+// byte string whose plain order is the order sorted by: the sort class,
+// then the key of the order (the extension and a 0, the time or the size
+// turned so that the later or larger comes first), then the name, each
+// name character as its rank (one byte below 255, else 255 and four
+// bytes), the end of a name as 0.  Comparing two such prefixes decides
+// almost every comparison from the sorted array itself, without reading
+// the entries or folding case; only equal prefixes fall to the comparator.
+struct KeyedEntry {
+    std::uint64_t high;  // bytes 0-7, the sort class in the top byte
+    std::uint64_t low;   // bytes 8-15
+    entry* e;
+};
+
+class KeyWriter {
+public:
+    explicit KeyWriter(const CUnicodeCaseFold& fold) : fold_(fold) {}
+
+    bool full() const { return used_ == 16; }
+    void byte(std::uint8_t b) {
+        if (full())
+            return;
+        words_[used_ / 8] |= std::uint64_t(b) << (56 - 8 * (used_ % 8));
+        ++used_;
+    }
+    // The n low bytes of v, the most significant first.
+    void bytes(std::uint64_t v, int n) {
+        while (n-- > 0)
+            byte(static_cast<std::uint8_t>(v >> (8 * n)));
+    }
+    // The ranks of the name's characters up to and including its end.
+    void name(const wchar_t* s) {
+        for (; !full(); ++s) {
+            const long long rank = name_rank(fold_, *s);
+            if (rank < 0xFF) {
+                byte(static_cast<std::uint8_t>(rank));
+            } else {
+                byte(0xFF);
+                bytes(static_cast<std::uint64_t>(rank - 0xFF), 4);
+            }
+            if (*s == 0)
+                return;
+        }
+    }
+    KeyedEntry keyed(entry* e) const { return KeyedEntry{words_[0], words_[1], e}; }
+
+private:
+    const CUnicodeCaseFold& fold_;
+    std::uint64_t words_[2] = {0, 0};
+    int used_ = 0;
+};
+
+KeyedEntry keyed(const CUnicodeCaseFold& fold, entry* e, int order) {
+    KeyWriter key(fold);
+    key.byte(static_cast<std::uint8_t>(e->sort_class));
+    switch (order) {
+    case SortExtension:
+        key.name(name_extension(e->name()));
+        break;
+    case SortTime:
+        key.bytes(~(static_cast<std::uint64_t>(e->time.seconds) ^ (std::uint64_t(1) << 63)), 8);
+        key.bytes(~static_cast<std::uint64_t>(e->time.nanoseconds), 4);
+        break;
+    case SortSize:
+        key.bytes(~e->size, 8);
+        break;
+    }
+    key.name(e->name());
+    return key.keyed(e);
+}
+
+// Sorts by the order's keys; reversed, the classes keep their order.
+void sort_by_keys(entry** entries, int count, int order, bool reversed) {
+    const CUnicodeCaseFold& fold = CUnicodeCaseFold::Get();
+    std::vector<KeyedEntry> keyed_entries(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        keyed_entries[i] = keyed(fold, entries[i], order);
+    const EntryComparator compare = compfn[order];
+    std::sort(keyed_entries.begin(), keyed_entries.end(),
+              [compare, reversed](const KeyedEntry& a, const KeyedEntry& b) {
+                  if ((a.high ^ b.high) >> 56)
+                      return a.high < b.high;
+                  if (a.high != b.high)
+                      return (a.high < b.high) != reversed;
+                  if (a.low != b.low)
+                      return (a.low < b.low) != reversed;
+                  return compare(a.e, b.e) < 0;
+              });
+    for (int i = 0; i < count; ++i)
+        entries[i] = keyed_entries[i].e;
 }
 
 }  // namespace
@@ -120,20 +208,7 @@ void sort_entries(entry** entries, int count, int sortby) {
     if (sortby % SortReverse == SortUnsorted || count < 2)
         return;
     direction = sortby < SortReverse ? 1 : -1;
-    switch (sortby % SortReverse) {
-    case SortName:
-        sort_by<comp_name>(entries, count);
-        break;
-    case SortExtension:
-        sort_by<comp_ext>(entries, count);
-        break;
-    case SortTime:
-        sort_by<comp_time>(entries, count);
-        break;
-    case SortSize:
-        sort_by<comp_size>(entries, count);
-        break;
-    }
+    sort_by_keys(entries, count, sortby % SortReverse, sortby >= SortReverse);
 }
 
 void sort_panel(PANEL* panel) { sort_entries(panel->entries.get(), panel->count, panel->sort_order); }

@@ -4,21 +4,17 @@
 // Names are collected during the read and sorted once at its end, so a
 // directory of 100,000 subdirectories costs one sort, not 100,000 sorted
 // insertions.  The set holds pointers to names that live in the listing's
-// memory pool (the entries' own names, or copies for names the panel does
-// not list), so it costs one pointer per name.
+// memory pool (the names of the entries read, listed or not), so it costs
+// one pointer per name.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
-class MemoryPool;
-
 class SubdirectorySet {
 public:
     // Collecting: a name that lives as long as the set (an entry's name).
     void add(const wchar_t* name) { names_.push_back(name); }
-    // Collecting: a name copied into pool.
-    void add_copy(MemoryPool& pool, const wchar_t* name, std::size_t length);
     // Ends the collection: sorts the names (exact order).
     void finish();
     void clear() { names_.clear(); }

@@ -292,4 +292,25 @@ TEST(MemoryPool, ServesFromBlocksAndStartsNewOnes) {
     EXPECT_NE(pool.Alloc(1), nullptr);
 }
 
+TEST(MemoryPool, TrimGivesBackTheEndOfTheNewestAllocationOnly) {
+    MemoryPool pool;
+    char* older = static_cast<char*>(pool.Alloc(100));
+    char* newest = static_cast<char*>(pool.Alloc(200));
+    pool.Trim(older, 0);  // not the newest: stays
+    char* next = static_cast<char*>(pool.Alloc(8));
+    EXPECT_GE(next - newest, 200);
+
+    pool.Trim(next, 1000);  // more than it has: stays
+    char* after_next = static_cast<char*>(pool.Alloc(8));
+    EXPECT_GT(after_next, next);
+
+    pool.Trim(after_next, 0);  // all of it back: the next allocation starts there
+    EXPECT_EQ(pool.Alloc(64), after_next);
+    char* kept = static_cast<char*>(pool.Alloc(256));
+    pool.Trim(kept, 20);  // 20 bytes kept, the rest serves the next one
+    char* following = static_cast<char*>(pool.Alloc(8));
+    EXPECT_GE(following - kept, 20);
+    EXPECT_LT(following - kept, 64);
+}
+
 }  // namespace

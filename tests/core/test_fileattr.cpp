@@ -73,6 +73,9 @@ TEST(FileAttributes, Table) {
         st.st_uid = c.ownedByUs ? getuid() : other;
         st.st_gid = c.groupIsOurs ? getgid() : otherGroup;
         EXPECT_EQ(FileAttributes(c.name, st, c.isLink, c.broken), c.attr) << c.what;
+        EXPECT_EQ(FileAttributes(Narrow(c.name).c_str(), st, c.isLink, c.broken, RealIds::OfProcess()),
+                  c.attr)
+            << c.what << " (UTF-8 name)";
     }
 }
 
@@ -179,7 +182,7 @@ TEST(DirEnumerator, ListsEveryNameWithItsStatus) {
     DirEntryInfo info;
     int rc;
     while ((rc = e.Next(info)) == 0)
-        seen[Narrow(info.name)] = info;
+        seen[info.name] = info;
     EXPECT_EQ(rc, ErrorNoMoreFiles);
     EXPECT_EQ(e.Next(info), ErrorNoMoreFiles);
 
@@ -197,7 +200,7 @@ TEST(DirEnumerator, ListsEveryNameWithItsStatus) {
     EXPECT_TRUE(S_ISLNK(seen["broken"].st.st_mode));  // its own status
     ASSERT_EQ(seen.count(oddName), 1u);               // an undecodable name comes back byte for byte
     struct stat st;
-    EXPECT_EQ(lstat((dir.path() + "/" + Narrow(seen[oddName].name)).c_str(), &st), 0);
+    EXPECT_EQ(lstat((dir.path() + "/" + oddName).c_str(), &st), 0);
 
     DirEnumerator missing;
     EXPECT_EQ(missing.Open(W(dir / "missing")), ENOENT);

@@ -3,47 +3,22 @@
 // child; run as a non-root user they run as that user directly.
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <functional>
 #include <string>
 
 #include "core/fsops.h"
 #include "core/userdb.h"
 #include "support/scratch_dir.h"
+#include "support/unprivileged.h"
 
 namespace {
-
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
 
 bool Exists(const std::string& p) {
     struct stat st;
     return lstat(p.c_str(), &st) == 0;
-}
-
-// Runs check as an unprivileged user and returns its exit code (0 means
-// every expectation held; a positive number names the first that failed).
-int AsUnprivilegedUser(const std::function<int()>& check) {
-    if (geteuid() != 0)
-        return check();
-    pid_t pid = fork();
-    if (pid < 0)
-        return 100;
-    if (pid == 0) {
-        if (setgroups(0, nullptr) != 0 || setresgid(NoGroup, NoGroup, NoGroup) != 0 ||
-            setresuid(Nobody, Nobody, Nobody) != 0)
-            _exit(101);
-        _exit(check());
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return 102;
-    return WEXITSTATUS(status);
 }
 
 // Hands a path to the unprivileged user when we are root.
