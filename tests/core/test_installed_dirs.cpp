@@ -12,9 +12,12 @@ namespace {
 
 TEST(InstalledDirs, SharedFilesComeFromThePrefix) {
     const std::string share = std::string(QV_TEST_INSTALL_PREFIX) + "/share/";
-    EXPECT_EQ(utf8(QVFilename(QVHelpFile)), share + "quivel/core_test_installed_dirs.fch");
-    EXPECT_EQ(utf8(QVFilename(QVSyntaxFile, 1)), share + "quivel/core_test_installed_dirssyntax.ini");
-    EXPECT_EQ(utf8(QVFilename(QVManual)), share + "doc/quivel/manual/core_test_installed_dirs.html");
+    EXPECT_EQ(utf8(process_qv_filename(Westring(), QVHelpFile)),
+              share + "quivel/core_test_installed_dirs.fch");
+    EXPECT_EQ(utf8(process_qv_filename(Westring(), QVSyntaxFile, 1)),
+              share + "quivel/core_test_installed_dirssyntax.ini");
+    EXPECT_EQ(utf8(process_qv_filename(Westring(), QVManual)),
+              share + "doc/quivel/manual/core_test_installed_dirs.html");
     EXPECT_EQ(std::string(shared_dirs.icons), share + "icons/hicolor");
 }
 
