@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <vector>
 
@@ -41,12 +42,22 @@ public:
                    time_point deadline) override;
     void Advance(duration d);
 
+    // Blocks until at least count threads wait on this clock, each having
+    // seen the current time and found its deadline still to come; a thread
+    // that Advance woke counts again only once it waits anew.  So a test
+    // knows a worker has done all that was due before it moves time on.
+    // False when that does not happen within 20 s of real time (a hung
+    // test).
+    bool WaitForWaiters(std::size_t count = 1);
+
 private:
     struct Waiter {
         std::condition_variable* cv;
         std::mutex* mutex;
+        const void* id;  // tells apart two waits on one condition variable
     };
     std::mutex mutex_;  // guards now_ and waiters_; taken after a waiter's mutex
+    std::condition_variable waiter_added_;
     time_point now_{};
-    std::vector<Waiter> waiters_;
+    std::vector<Waiter> waiters_;  // the waits Advance has not woken yet
 };

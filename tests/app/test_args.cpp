@@ -47,6 +47,10 @@ TEST_F(ArgsTest, ArgumentsThatEndTheProgramPrintTheirTextAndFail) {
         {{"--g-fatal-warnings=1"}, usage_text},
         {{"--displays", ":1"}, usage_text},
         {{"--Display", ":1"}, usage_text},
+        // Until the viewer and the editor exist.
+        {{"-V", "view.txt"}, "qv: the viewer is not available yet\n"},
+        {{"\\e", "edit.txt", "-l", "/"}, "qv: the editor is not available yet\n"},
+        {{"-e", "edit.txt", "-v", "view.txt"}, "qv: the viewer is not available yet\n"},
     };
     for (const EndCase& c : cases) {
         ProgramArgs a = parse(c.args);
@@ -59,14 +63,13 @@ TEST_F(ArgsTest, ArgumentsThatEndTheProgramPrintTheirTextAndFail) {
 
 TEST_F(ArgsTest, UsageTextIsTheFullHelp) {
     EXPECT_STREQ(usage_text,
-                 "Usage:\tqv [ini_file] [-v|-e file_name] [-l|-r directory]\n"
-                 "\t-v: invoke internal viewer\n\t-e: invoke internal editor\n"
+                 "Usage:\tqv [ini_file] [-l|-r directory]\n"
                  "\t-l: specify left panel's directory\n\t-r: specify right panel's directory\n");
 }
 
 TEST_F(ArgsTest, OptionsTakeTheirValuesCaseInsensitivelyWithEitherPrefix) {
     ProgramArgs a = parse({"-V", "view.txt", "\\e", "edit.txt", "-L", "/usr", "\\R", "sub", "-x", "out.sh"});
-    EXPECT_FALSE(a.exit_now);
+    EXPECT_EQ(a.message, "qv: the viewer is not available yet\n");
     EXPECT_TRUE(a.has_view);
     EXPECT_TRUE(a.has_edit);
     EXPECT_EQ(a.view_file, "view.txt");

@@ -212,7 +212,8 @@ TEST_F(MainLoopTest, CtrlEscAndCtrlBracketPasteTheDirectoriesQuoted) {
 TEST_F(MainLoopTest, PromptWithoutPathPromptShowsTwoCharacters) {
     WriteIni("PathPrompt=off\r\n");
     Start();
-    EXPECT_EQ(CommandRow(), Padded(L"/t>"));
+    // The left panel, current, is in the scratch folder.
+    EXPECT_EQ(CommandRow(), Padded(Westring(left_.substr(0, 2).c_str()).c_str() + std::wstring(L">")));
     EXPECT_EQ(CursorColumn(), 3);
 }
 
@@ -222,8 +223,10 @@ TEST_F(MainLoopTest, LongDirectoryIsCollapsedInPromptAndTitle) {
     Start(dir);
     const std::wstring wdir = Westring(dir.c_str()).c_str();
     const std::wstring row = CommandRow();
-    // W/2 - 1 characters of path, then ">".
-    EXPECT_EQ(row.substr(0, 40), L"/tmp/..." + wdir.substr(wdir.size() - 31) + L">");
+    // W/2 - 1 characters of path, then ">": the first directory of the
+    // scratch folder's path, "...", the end.
+    const std::wstring first = wdir.substr(0, wdir.find(L'/', 1) + 1);
+    EXPECT_EQ(row.substr(0, 40), first + L"..." + wdir.substr(wdir.size() - (36 - first.size())) + L">");
     EXPECT_EQ(CursorColumn(), 40);
     const std::string title = display_->Title();
     EXPECT_EQ(title.size(), std::string("QV/L: ").size() + 50);

@@ -378,8 +378,8 @@ TEST_F(ConsoleTest, ClipboardRoundTripAndTimeOut) {
     display.SetClipboardSilent(true);
     bool got = true;
     std::thread reader([&] { got = con->GetClipText(text); });
-    while (!display.ClipboardRequestPending())
-        std::this_thread::yield();
+    EXPECT_TRUE(display.Time().WaitForWaiters(1));  // the reader asked and waits for the answer
+    EXPECT_TRUE(display.ClipboardRequestPending());
     display.AdvanceClock(CConsole::ClipboardTimeoutMs);
     reader.join();
     EXPECT_FALSE(got);

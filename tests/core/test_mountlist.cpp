@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -132,53 +133,79 @@ TEST(CMountPointList, StaleWhenTheTableFileChanges) {
     EXPECT_EQ(list.Count(), 7);
 }
 
-TEST(CMountPointList, TheKernelTable) {
-    CMountPointList list;
-    ASSERT_TRUE(list.Load(true));
-    bool root = false;
-    for (const TMountPoint* m : list)
-        root = root || fncompare(m->mountpoint.c_str(), L"/") == 0;
-    EXPECT_TRUE(root);
-    // Nothing was mounted since: the kernel must not report a change.
-    EXPECT_FALSE(list.IsStale());
-
-    Westring fstype, mountpoint;
-    ASSERT_TRUE(GetUnixFSInfo(fstype, mountpoint, L"/proc/self"));
-    EXPECT_EQ(Narrow(fstype), "proc");
-    EXPECT_EQ(Narrow(mountpoint), "/proc");
-}
-
-TEST(CMountPointList, KernelReportsANewMount) {
-    // Mount a tmpfs in a private mount namespace of a child process, so
-    // that nothing outside the test sees it.
+// The kernel's own table, read in a child process with a private mount
+// namespace: there the test mounts a tmpfs of its own to look for, and no
+// one else's mount changes the table under it.  (The table need not hold
+// "/" at all: inside a chroot it holds only what is mounted below the new
+// root.)
+TEST(CMountPointList, TheKernelTableShowsAMountOfOurOwn) {
     ScratchDir dir;
-    constexpr int Skip = 77;
-    pid_t pid = fork();
+    ASSERT_TRUE(dir.ok());
+    enum Outcome {
+        Passed,
+        NoNamespace,
+        RootNoMount,
+        NoTable,
+        StaleBefore,
+        NotStale,
+        NotFound,
+        NotListed,
+        StaleAfter
+    };
+    const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            _exit(Skip);
+        if (unshare(CLONE_NEWNS) != 0)
+            _exit(NoNamespace);
+        // Without this a mount made here would show in the parent's
+        // namespace too.
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(RootNoMount);
         CMountPointList list;
-        if (!list.Load(true) || list.IsStale())
-            _exit(1);
+        if (!list.Load(true))
+            _exit(NoTable);
+        if (list.IsStale())
+            _exit(StaleBefore);  // nothing was mounted since
         if (mount("qvtest", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0)
-            _exit(Skip);
+            _exit(NoNamespace);
         if (!list.IsStale())
-            _exit(2);
+            _exit(NotStale);
         Westring fstype, mountpoint;
-        if (!GetUnixFSInfo(fstype, mountpoint, Westring((dir.path() + "/file").c_str())) ||
-            fncompare(fstype.c_str(), L"tmpfs") != 0)
-            _exit(3);
-        if (!list.Load(false) || list.IsStale())
-            _exit(4);
-        _exit(0);
+        if (!GetUnixFSInfo(fstype, mountpoint, Westring((dir / "file").c_str())) ||
+            Narrow(fstype) != "tmpfs" || Narrow(mountpoint) != dir.path())
+            _exit(NotFound);
+        if (!list.Load(true))
+            _exit(NoTable);
+        const std::vector<std::string> points = MountPoints(list);
+        if (std::find(points.begin(), points.end(), dir.path()) == points.end())
+            _exit(NotListed);
+        _exit(list.IsStale() ? StaleAfter : Passed);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == Skip)
-        GTEST_SKIP() << "this environment does not allow a private mount namespace";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    switch (WEXITSTATUS(status)) {
+    case NoNamespace:
+        GTEST_SKIP() << "needs a private mount namespace (CAP_SYS_ADMIN) to mount a tmpfs it can look for";
+    case RootNoMount:
+        GTEST_SKIP()
+            << "\"/\" is no mount point here (a chroot?), so a mount the test made could not be kept "
+               "from the rest of the system";
+    case NoTable:
+        GTEST_SKIP() << "/proc/self/mounts cannot be read here (is /proc mounted?)";
+    case StaleBefore:
+        FAIL() << "the table was reported changed though nothing was mounted";
+    case NotStale:
+        FAIL() << "the new mount was not reported as a change";
+    case NotFound:
+        FAIL() << "GetUnixFSInfo does not see the tmpfs on " << dir.path();
+    case NotListed:
+        FAIL() << "the reloaded list lacks " << dir.path();
+    case StaleAfter:
+        FAIL() << "the list is still stale after reloading";
+    default:
+        EXPECT_EQ(WEXITSTATUS(status), Passed);
+    }
 }
 
 }  // namespace

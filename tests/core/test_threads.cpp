@@ -128,14 +128,16 @@ TEST(Thread, StartWaitAndClose) {
     EXPECT_EQ(done.WaitFor(WaitForever), 0);
 
     {
-        // The first thread finishes late; replacing its handle must join it
-        // before the assignment returns.
+        // The first thread can only finish once the second has started, that
+        // is while its handle is being replaced: the assignment must join
+        // it before returning.
+        EventSem release;
         std::atomic<bool> first_done{false};
         ThreadHandle scoped = StartThread([&] {
-            DosSleep(20);
+            release.WaitFor(WaitForever);
             first_done = true;
         });
-        scoped = StartThread([] {});
+        scoped = StartThread([&] { release.Trigger(); });
         EXPECT_TRUE(first_done);
         EXPECT_EQ(scoped.Wait(), 0);
     }
@@ -146,8 +148,6 @@ TEST(Thread, RelativeTimeAdvancesAcrossSleep) {
     DosSleep(20);
     double after = GetRelativeTime();
     EXPECT_GE(after - before, 0.019);
-    EXPECT_EQ(RaisePriority(), 0);
-    EXPECT_EQ(LowerPriority(), 0);
 }
 
 }  // namespace

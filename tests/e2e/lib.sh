@@ -80,7 +80,9 @@ e2e_init() {
   [ $# -ge 1 ] && [ -x "$1" ] || { echo "usage: $0 PATH_TO_QV" >&2; exit 2; }
   E2E_QV=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
   e2e_need Xvfb xdotool cc
-  E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/qv-e2e.XXXXXX")
+  E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/qv-e2e.XXXXXX") || e2e_fail "cannot make a scratch directory"
+  # Its real path, as qv shows its working directory.
+  E2E_TMP=$(cd -- "$E2E_TMP" && pwd -P) || e2e_fail "cannot enter the scratch directory"
   trap e2e_cleanup EXIT
   trap 'exit 1' INT TERM
   mkdir -p "$E2E_TMP/home" "$E2E_TMP/work"

@@ -11,11 +11,17 @@
 class ScratchDir {
 public:
     // The name starts with `prefix`, so that a left-over directory tells
-    // which test made it.
+    // which test made it.  It lies in $TMPDIR (or /tmp), and path() is its
+    // real path, links resolved, as the program sees it from inside.
     explicit ScratchDir(const std::string& prefix = "qv-test") {
         std::string pattern = (std::filesystem::temp_directory_path() / (prefix + ".XXXXXX")).string();
+        std::error_code ec;
         if (mkdtemp(pattern.data()))
-            path_ = pattern;
+            path_ = std::filesystem::canonical(pattern, ec).string();
+        if (ec) {
+            std::filesystem::remove(pattern, ec);
+            path_.clear();
+        }
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;

@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <thread>
 
 #include "core/numfmt.h"
 #include "tui/msgbox.h"
@@ -12,7 +11,13 @@
 
 namespace {
 
-using ProgressTest = TuiTest;
+class ProgressTest : public TuiTest {
+protected:
+    // The indicator's thread waits for its next deadline, everything due
+    // before it done, so the test may look and move time on.  Only that
+    // thread waits on the clock in these tests.
+    bool IndicatorWaits() { return display.Time().WaitForWaiters(1); }
+};
 
 TEST(ProgressBar, FilledCells) {
     const struct {
@@ -46,38 +51,33 @@ public:
     std::atomic<int> updates{0};
 };
 
-// Waits (in real time, for at most ten seconds) until ok() holds.
-template <typename Condition>
-bool Eventually(Condition ok) {
-    for (int i = 0; i < 2000; ++i) {
-        if (ok())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return ok();
-}
-
 TEST_F(ProgressTest, NothingHappensInTheFirstSecond) {
     CountingIndicator indicator(display.Time());
+    ASSERT_TRUE(IndicatorWaits());
     display.AdvanceClock(900);
-    indicator.Stop();
+    ASSERT_TRUE(IndicatorWaits());
     EXPECT_EQ(indicator.updates, 0);
+    indicator.Stop();
     EXPECT_FALSE(indicator.Running());
 }
 
 TEST_F(ProgressTest, UpdatesFourTimesASecondAfterTheFirst) {
     CountingIndicator indicator(display.Time());
+    ASSERT_TRUE(IndicatorWaits());
     display.AdvanceClock(1000);
-    EXPECT_TRUE(Eventually([&] { return indicator.updates == 1; }));
+    ASSERT_TRUE(IndicatorWaits());
+    EXPECT_EQ(indicator.updates, 1);
     for (int expected = 2; expected <= 4; ++expected) {
         display.AdvanceClock(200);
-        display.AdvanceClock(100);  // the 250 ms interval has passed
-        EXPECT_TRUE(Eventually([&] { return indicator.updates == expected; })) << expected;
+        ASSERT_TRUE(IndicatorWaits());
+        EXPECT_EQ(indicator.updates, expected - 1) << "only 200 of 250 ms passed";
+        display.AdvanceClock(50);
+        ASSERT_TRUE(IndicatorWaits());
+        EXPECT_EQ(indicator.updates, expected);
     }
     indicator.Stop();
-    int updates = indicator.updates;
     display.AdvanceClock(1000);
-    EXPECT_EQ(indicator.updates, updates) << "no update after Stop";
+    EXPECT_EQ(indicator.updates, 4) << "no update after Stop";
 }
 
 TEST_F(ProgressTest, DirectoryReadingShowsTheCount) {
@@ -86,17 +86,20 @@ TEST_F(ProgressTest, DirectoryReadingShowsTheCount) {
     std::atomic<int> count{1234};
     {
         DirReadProgress progress(count, display.Time());
+        ASSERT_TRUE(IndicatorWaits());
         display.AdvanceClock(1000);
+        ASSERT_TRUE(IndicatorWaits());
         // 35 x 6 at (22, 6): inside from (23, 7).
-        ASSERT_TRUE(Eventually([&] { return Text(27, 8, 18) == L"Reading directory:"; }));
+        EXPECT_EQ(Text(27, 8, 18), L"Reading directory:");
         EXPECT_EQ(Char(46, 8), L'-');
         std::wstring files = std::wstring(L"Files: 1") + thousand_separator + L"234";
         EXPECT_EQ(Text(27, 9, static_cast<int>(files.size())), files);
         EXPECT_EQ(Attr(27, 8), 0x70);
         count = 5000;
         display.AdvanceClock(300);
-        EXPECT_TRUE(Eventually([&] { return Char(46, 8) == L'\\'; }));
-        EXPECT_TRUE(Eventually([&] { return Text(34, 9, 1) == L"5"; }));
+        ASSERT_TRUE(IndicatorWaits());
+        EXPECT_EQ(Char(46, 8), L'\\');
+        EXPECT_EQ(Text(34, 9, 1), L"5");
     }
     EXPECT_EQ(Screen(), before) << "the window is gone with the indicator";
 }
@@ -104,14 +107,16 @@ TEST_F(ProgressTest, DirectoryReadingShowsTheCount) {
 TEST_F(ProgressTest, FileReadingShowsABar) {
     std::atomic<std::int64_t> done{50}, total{200};
     FileReadProgress progress(done, total, L"Loading", display.Time());
+    ASSERT_TRUE(IndicatorWaits());
     display.AdvanceClock(1000);
+    ASSERT_TRUE(IndicatorWaits());
     // 40 x 5 at (20, 6): the title centred on row 7, the bar at (22, 9).
-    ASSERT_TRUE(Eventually([&] { return Text(36, 7, 7) == L"Loading"; }));
-    EXPECT_TRUE(
-        Eventually([&] { return Text(22, 9, 36) == std::wstring(9, 0x2588) + std::wstring(27, 0x2591); }));
+    EXPECT_EQ(Text(36, 7, 7), L"Loading");
+    EXPECT_EQ(Text(22, 9, 36), std::wstring(9, 0x2588) + std::wstring(27, 0x2591));
     done = 200;
     display.AdvanceClock(300);
-    EXPECT_TRUE(Eventually([&] { return Text(22, 9, 36) == std::wstring(36, 0x2588); }));
+    ASSERT_TRUE(IndicatorWaits());
+    EXPECT_EQ(Text(22, 9, 36), std::wstring(36, 0x2588));
 }
 
 TEST_F(ProgressTest, AQuestionStopsTheIndicatorFirst) {
@@ -119,8 +124,10 @@ TEST_F(ProgressTest, AQuestionStopsTheIndicatorFirst) {
     std::wstring before = Screen();
     std::atomic<int> count{7};
     DirReadProgress progress(count, display.Time());
+    ASSERT_TRUE(IndicatorWaits());
     display.AdvanceClock(1000);
-    ASSERT_TRUE(Eventually([&] { return Text(27, 8, 18) == L"Reading directory:"; }));
+    ASSERT_TRUE(IndicatorWaits());
+    ASSERT_EQ(Text(27, 8, 18), L"Reading directory:");
     char answer = 0;
     Program([&] { answer = error(L"Cannot read", L"", 1); });
     EXPECT_FALSE(progress.Running());
@@ -130,8 +137,10 @@ TEST_F(ProgressTest, AQuestionStopsTheIndicatorFirst) {
     EXPECT_EQ(Screen(), before) << "both windows gone, last in first out";
     progress.Start();  // the caller may show progress again
     EXPECT_TRUE(progress.Running());
+    ASSERT_TRUE(IndicatorWaits());
     display.AdvanceClock(1000);
-    EXPECT_TRUE(Eventually([&] { return Text(27, 8, 18) == L"Reading directory:"; }));
+    ASSERT_TRUE(IndicatorWaits());
+    EXPECT_EQ(Text(27, 8, 18), L"Reading directory:");
     progress.Stop();
     EXPECT_EQ(Screen(), before);
 }
