@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     init_panels(Westring(argv[1]), Westring());
     std::printf("%d entries\n", panel_base[0].count);
     std::fflush(stdout);
-    close_panels();
+    reset_panels();
     console = nullptr;
     return panel_base[0].count > 0 ? 0 : 1;
 }

@@ -22,14 +22,14 @@
 
 namespace {
 
-ConfigMessageSink message_sink;
-
 bool file_exists(const Westring& path) {
     struct stat st {};
     return stat(path.ToUTF8().c_str(), &st) == 0;
 }
 
-void report_os_error(int err, const Westring& path) { config_message(Westring(std::strerror(err)), path); }
+void report_os_error(const ConfigMessages& report, int err, const Westring& path) {
+    report(Westring(std::strerror(err)), path);
+}
 
 // The whole file, or the system error.
 int read_whole_file(const Westring& path, std::string& text) {
@@ -55,16 +55,16 @@ int read_whole_file(const Westring& path, std::string& text) {
 }
 
 // Reads the ini file into config; false when it exists but cannot be read.
-bool read_ini(bool reload) {
+bool read_ini(bool reload, const ConfigMessages& report) {
     const Westring path = decide_ini_file(O_RDONLY);
     std::string text;
     if (int err = read_whole_file(path, text)) {
         if (err == ENOENT)
             return true;
-        report_os_error(err, path);
+        report_os_error(report, err, path);
         return false;
     }
-    IniReader reader(config, reload, config_message);
+    IniReader reader(config, reload, report);
     reader.read(text.data(), text.size());
     return true;
 }
@@ -72,9 +72,9 @@ bool read_ini(bool reload) {
 // Reads the file, then turns the association lines into the sets the
 // panels and commands use (dropping, with a message, masks that do not
 // parse).
-bool read_ini_and_associations(bool reload) {
-    const bool ok = read_ini(reload);
-    load_associations(config, config_message);
+bool read_ini_and_associations(bool reload, const ConfigMessages& report) {
+    const bool ok = read_ini(reload, report);
+    load_associations(config, report);
     return ok;
 }
 
@@ -90,15 +90,7 @@ int ensure_user_dir(const Westring& ini_path) {
 
 }  // namespace
 
-void set_config_message_sink(ConfigMessageSink sink) { message_sink = std::move(sink); }
-
-void config_message(const Westring& message, const Westring& name) {
-    if (message_sink) {
-        message_sink(message, name);
-        return;
-    }
-    error(message, name, ButtonsOk);
-}
+void config_message(const Westring& message, const Westring& name) { error(message, name, ButtonsOk); }
 
 void apply_country_settings() {
     country_info();
@@ -115,15 +107,15 @@ Westring decide_ini_file(int flags) {
     return QVFilename(QVIniFile, 2);
 }
 
-bool configure(bool reload) {
+bool configure(bool reload, const ConfigMessages& report) {
     if (reload) {
         for (auto& set : config.associations)
             set.clear();
         config.environment.clear();
-        return read_ini_and_associations(true);
+        return read_ini_and_associations(true, report);
     }
     set_default_config(config);
-    const bool ok = read_ini_and_associations(false);
+    const bool ok = read_ini_and_associations(false, report);
     normalise_config(config);
     SetDefaultTextCodePage(config.TextCodePage);
     apply_country_settings();
@@ -131,11 +123,11 @@ bool configure(bool reload) {
     return ok;
 }
 
-bool save_config() {
+bool save_config(const ConfigMessages& report) {
     // What was edited in the file meanwhile (associations, environment,
     // archivers) must survive; if the file cannot be read, writing it
     // would throw those sections away.
-    if (!configure(true))
+    if (!configure(true, report))
         return false;
     if (config.Lines != 0 && config.Lines != config.rows)
         config.Lines = config.rows;
@@ -145,26 +137,26 @@ bool save_config() {
     std::vector<Westring> refused;
     const Estring text = format_ini(config, &refused);
     for (const Westring& name : refused)
-        config_message(Westring(L"Not saved: the value contains a line break"), name);
+        report(Westring(L"Not saved: the value contains a line break"), name);
 
     const Westring path = decide_ini_file(O_WRONLY);
     if (int err = ensure_user_dir(path)) {
-        report_os_error(err, qv_user_dir());
+        report_os_error(report, err, qv_user_dir());
         return false;
     }
     Westring failed;
     if (int err = replace_file(path, text, &failed)) {
-        report_os_error(err, failed);
+        report_os_error(report, err, failed);
         return false;
     }
     return true;
 }
 
-bool store_directory(int slot, const Westring& dir) {
+bool store_directory(int slot, const Westring& dir, const ConfigMessages& report) {
     if (slot < 0 || slot >= StoredDirectoryCount)
         return false;
     if (!fits_on_ini_line(dir)) {
-        config_message(Westring(L"Cannot store a directory whose name contains a line break"), dir);
+        report(Westring(L"Cannot store a directory whose name contains a line break"), dir);
         return false;
     }
     config.dirstore[slot] = dir;

@@ -29,15 +29,15 @@ int save_setup(MainLoop&, int, const _MEVENT&) {
     return RepaintNone;
 }
 
-// The size changes rebuild the screen through the layout hooks the loop
-// installed, which ask for the full repaint.
-int next_row_count(MainLoop&, int, const _MEVENT&) {
-    ega_lines();
+// The size changes rebuild the screen through the loop, which asks for the
+// full repaint.
+int next_row_count(MainLoop& loop, int, const _MEVENT&) {
+    ega_lines(loop);
     return RepaintNone;
 }
 
-int next_column_count(MainLoop&, int, const _MEVENT&) {
-    toggle_columns();
+int next_column_count(MainLoop& loop, int, const _MEVENT&) {
+    toggle_columns(loop);
     return RepaintNone;
 }
 

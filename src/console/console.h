@@ -124,6 +124,9 @@ public:
     int Rows() const;
     void SetSize(int cols, int rows, const char* font_family = "", int font_size = 0);
     CellMetrics GetCellMetrics() const;
+    // The font the cells are drawn in.
+    std::string FontFamily() const;
+    int FontSize() const;
 
     // ---- Window.
     void SetTitle(const wchar_t* title);

@@ -89,7 +89,7 @@ CellString name_cells(PANEL& p, const entry& e, int attr, int arrow_attr) {
         cells += ScreenCell(LinkArrow, arrow_attr);
         cells += ScreenCell(L' ', attr);
         if (!p.archive)
-            append_text(cells, p.link_targets.GetLinkTarget(p.full_path(e.name())), attr);
+            append_text(cells, p.link_targets->GetLinkTarget(p.full_path(e.name())), attr);
     }
     return cells;
 }

@@ -136,13 +136,6 @@ void init_panels(const Westring& left_dir, const Westring& right_dir) {
     show_cursor(panel_base, currpanel, true);
 }
 
-void close_panels() {
-    for (PANEL& p : panel_base) {
-        p.archive.reset();
-        p.window.reset();
-    }
-}
-
 void paint_panels() {
     for (int side = 0; side < 2; ++side) {
         PANEL& p = panel_base[side];

@@ -7,8 +7,6 @@
 #include "core/nls.h"
 #include "panels/panel.h"
 
-int direction = 1;
-
 namespace {
 
 // The rank of one character in the name order: the end of a name, then
@@ -60,13 +58,13 @@ const wchar_t* name_extension(const wchar_t* name) {
     return dot != nullptr ? dot + 1 : name + std::wcslen(name);
 }
 
-int comp_name(const entry* a, const entry* b) {
+int comp_name(const entry* a, const entry* b, int direction) {
     if (int c = class_order(a, b))
         return c;
     return name_then_exact(a, b) * direction;
 }
 
-int comp_ext(const entry* a, const entry* b) {
+int comp_ext(const entry* a, const entry* b, int direction) {
     if (int c = class_order(a, b))
         return c;
     int c = panel_name_order(name_extension(a->name()), name_extension(b->name()));
@@ -75,7 +73,7 @@ int comp_ext(const entry* a, const entry* b) {
     return c * direction;
 }
 
-int comp_time(const entry* a, const entry* b) {
+int comp_time(const entry* a, const entry* b, int direction) {
     if (int c = class_order(a, b))
         return c;
     int c = 0;
@@ -86,7 +84,7 @@ int comp_time(const entry* a, const entry* b) {
     return c * direction;
 }
 
-int comp_size(const entry* a, const entry* b) {
+int comp_size(const entry* a, const entry* b, int direction) {
     if (int c = class_order(a, b))
         return c;
     int c = 0;
@@ -97,7 +95,7 @@ int comp_size(const entry* a, const entry* b) {
     return c * direction;
 }
 
-int comp_none(const entry* a, const entry* b) { return comp_name(a, b); }
+int comp_none(const entry* a, const entry* b, int direction) { return comp_name(a, b, direction); }
 
 int comp_unique(const entry* a, const entry* b) { return fncompare(a->name(), b->name()); }
 
@@ -108,8 +106,9 @@ namespace {
 
 // One instance per comparator, so that the comparison inlines into the sort.
 template <EntryComparator compare>
-void sort_by(entry** entries, int count) {
-    std::sort(entries, entries + count, [](const entry* a, const entry* b) { return compare(a, b) < 0; });
+void sort_by(entry** entries, int count, int direction) {
+    std::sort(entries, entries + count,
+              [direction](const entry* a, const entry* b) { return compare(a, b, direction) < 0; });
 }
 
 }  // namespace
@@ -119,19 +118,19 @@ void sort_entries(entry** entries, int count, int sortby) {
         sortby = SortName;
     if (sortby % SortReverse == SortUnsorted || count < 2)
         return;
-    direction = sortby < SortReverse ? 1 : -1;
+    const int direction = sortby < SortReverse ? 1 : -1;
     switch (sortby % SortReverse) {
     case SortName:
-        sort_by<comp_name>(entries, count);
+        sort_by<comp_name>(entries, count, direction);
         break;
     case SortExtension:
-        sort_by<comp_ext>(entries, count);
+        sort_by<comp_ext>(entries, count, direction);
         break;
     case SortTime:
-        sort_by<comp_time>(entries, count);
+        sort_by<comp_time>(entries, count, direction);
         break;
     case SortSize:
-        sort_by<comp_size>(entries, count);
+        sort_by<comp_size>(entries, count, direction);
         break;
     }
 }

@@ -31,12 +31,6 @@ void panels_from_config() {
     panel_base[1].sort_order = config.RightSort;
 }
 
-bool configure_and_set_up_panels() {
-    const bool ok = configure(false);
-    panels_from_config();
-    return ok;
-}
-
 bool exists(const std::string& path) {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0;
@@ -55,16 +49,20 @@ protected:
         setenv("HOME", home_.c_str(), 1);
         config.ini_file = Westring();
         console = &con_;
-        set_config_message_sink(
-            [this](const Westring& m, const Westring& n) { messages_.push_back(utf8(m) + " | " + utf8(n)); });
     }
     void TearDown() override {
-        set_config_message_sink({});
         console = nullptr;
         config = saved_config_;
         setenv("HOME", saved_home_.c_str(), 1);
         ASSERT_TRUE(home_dir_.Remove());
     }
+    bool configure_and_set_up_panels() {
+        const bool ok = configure(false, report_);
+        panels_from_config();
+        return ok;
+    }
+    bool save() { return save_config(report_); }
+
     // The program's own name names its ini file: this test's is
     // <home>/.qvl/app_test_configure.ini.
     std::string ini() const { return home_ + "/.qvl/app_test_configure.ini"; }
@@ -80,6 +78,9 @@ protected:
     ScratchDir home_dir_{"qv-configure"};
     std::string home_;
     std::vector<std::string> messages_;
+    const ConfigMessages report_ = [this](const Westring& m, const Westring& n) {
+        messages_.push_back(utf8(m) + " | " + utf8(n));
+    };
 };
 
 TEST_F(ConfigureTest, DefaultIniFileLivesInTheUserDirectory) {
@@ -116,13 +117,13 @@ TEST_F(ConfigureTest, UnreadableFileIsReportedAndDefaultsStay) {
     EXPECT_NE(messages_[0].find(ini()), std::string::npos);
     // Saving must not replace what it could not read.
     messages_.clear();
-    EXPECT_FALSE(save_config());
+    EXPECT_FALSE(save());
     EXPECT_TRUE(exists(ini()));
 }
 
 TEST_F(ConfigureTest, FirstSaveCreatesAPrivateUserDirectory) {
     ASSERT_TRUE(configure_and_set_up_panels());
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     struct stat st {};
     ASSERT_EQ(stat((home_ + "/.qvl").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -138,7 +139,7 @@ TEST_F(ConfigureTest, ReadSaveReadRoundTrip) {
         "[General Options]\r\nHidden=ON\r\nLeftSort=RSize\r\nRightStyle=tree\r\nTimeMode=24\r\n"
         "Colours=27 48\r\nEditor=vi \xC3\xA9\r\nd3=/tmp\r\nLines=30\r\n");
     ASSERT_TRUE(configure_and_set_up_panels());
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     const std::string first = read_file(ini());
     const Config after_first = config;
 
@@ -156,7 +157,7 @@ TEST_F(ConfigureTest, ReadSaveReadRoundTrip) {
     EXPECT_STREQ(config.Archiver[ArchiverTar].Extract.c_str(), "tar xf");
     EXPECT_STREQ(format_ini(config, nullptr).c_str(), format_ini(after_first, nullptr).c_str());
 
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     EXPECT_EQ(read_file(ini()), first);
     EXPECT_TRUE(messages_.empty());
 }
@@ -167,7 +168,7 @@ TEST_F(ConfigureTest, SaveKeepsSectionsEditedInTheFileMeanwhile) {
     // Edited by hand while the program runs:
     write_ini("[Associations]\n*.c: vi !\n*.h: emacs !\n[Environment]\nA=b\nHidden=on\n");
     config.Clock = true;  // and changed in the program
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     const std::string saved = read_file(ini());
     EXPECT_NE(saved.find("*.h: emacs !\r\n"), std::string::npos);
     EXPECT_NE(saved.find("[Environment]\r\nA=b\r\n"), std::string::npos);
@@ -179,7 +180,7 @@ TEST_F(ConfigureTest, LinesFollowsTheScreenWhenSaved) {
     write_ini("Lines=30\n");
     ASSERT_TRUE(configure_and_set_up_panels());
     config.rows = 50;  // as after Alt-F9
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     EXPECT_NE(read_file(ini()).find("\r\nLines=50\r\n"), std::string::npos);
 }
 
@@ -192,7 +193,7 @@ TEST_F(ConfigureTest, IniFileNamedOnTheCommandLine) {
     ASSERT_TRUE(configure_and_set_up_panels());
     EXPECT_TRUE(config.Hidden);
     config.Clock = true;
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     // Saved where it is read from next time.
     EXPECT_NE(read_file(cfg).find("Clock=on\r\n"), std::string::npos);
     EXPECT_FALSE(exists(home_ + "/my.!!!"));
@@ -209,7 +210,7 @@ TEST_F(ConfigureTest, ReloadTakesSectionsOnly) {
     write_ini("Hidden=on\n[Associations]\n*.c: vi\n");
     ASSERT_TRUE(configure_and_set_up_panels());
     write_ini("Hidden=off\n[Associations]\n*.h: vi\n*.cc: vi\n");
-    ASSERT_TRUE(configure(true));
+    ASSERT_TRUE(configure(true, report_));
     EXPECT_TRUE(config.Hidden);
     ASSERT_EQ(config.associations[ExecAssociations].size(), 2u);
     EXPECT_EQ(utf8(config.associations[ExecAssociations][0].mask), "*.h");
@@ -221,7 +222,7 @@ TEST_F(ConfigureTest, SaveTakesThePanelsState) {
     panel_base[1].style = StyleBrief;
     panel_base[1].panel_type = InfoPanel;
     panel_base[0].filter = Westring(L"*.c");
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     const std::string saved = read_file(ini());
     for (const char* line : {"LeftShowing=off\r\n", "RightShowing=on\r\n", "RightStyle=brief\r\n",
                              "RightType=info\r\n", "LeftFilter=*.c\r\n", "RightFilter=*\r\n"})
@@ -237,18 +238,18 @@ TEST_F(ConfigureTest, BadAssociationMaskIsReportedAndDropped) {
 }
 
 TEST_F(ConfigureTest, DirectoryWithLineBreakIsNotStored) {
-    EXPECT_TRUE(store_directory(4, Westring(L"/srv/data")));
+    EXPECT_TRUE(store_directory(4, Westring(L"/srv/data"), report_));
     EXPECT_EQ(utf8(config.dirstore[4]), "/srv/data");
-    EXPECT_FALSE(store_directory(5, Westring(L"/tmp/a\nd1=/etc")));
+    EXPECT_FALSE(store_directory(5, Westring(L"/tmp/a\nd1=/etc"), report_));
     EXPECT_TRUE(config.dirstore[5].empty());
     EXPECT_EQ(messages_.size(), 1u);
-    EXPECT_FALSE(store_directory(10, Westring(L"/tmp")));
+    EXPECT_FALSE(store_directory(10, Westring(L"/tmp"), report_));
 }
 
 TEST_F(ConfigureTest, SaveSaysWhichValuesItLeftOut) {
     ASSERT_TRUE(configure_and_set_up_panels());
     config.Left = Westring(L"/tmp/a\nb");
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0], "Not saved: the value contains a line break | Left");
     EXPECT_EQ(read_file(ini()).find("\r\nLeft="), std::string::npos);

@@ -35,15 +35,7 @@ protected:
     }
 
     void TearDown() override {
-        for (PANEL& p : panel_base) {
-            p.window.reset();
-            p.clear_listing();
-            p.path = p.shown_directory = p.last_directory = Westring();
-            p.top = p.cursor = p.tagged_count = 0;
-            p.quick_search = Westring();
-            p.visible = true;
-        }
-        currpanel = 0;
+        reset_panels();
         TuiTest::TearDown();
     }
 
@@ -75,8 +67,10 @@ protected:
     PanelKeyResult Key(int key, unsigned shift = 0) {
         _MEVENT event;
         event.shift = static_cast<std::uint16_t>(shift);
-        return panel_key(key, event, true);
+        return keys.handle(key, event, true);
     }
+
+    PanelKeys keys;
 
     PANEL& Left() { return panel_base[0]; }
     PANEL& Right() { return panel_base[1]; }

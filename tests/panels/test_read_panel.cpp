@@ -10,6 +10,7 @@
 
 #include "console/keysyms.h"
 #include "core/oserror.h"
+#include "fake_archive.h"
 #include "panel_test_support.h"
 #include "panels/association.h"
 #include "panels/directory.h"
@@ -214,25 +215,11 @@ TEST_F(ReadPanel, UnsortedKeepsTheListingOrder) {
     EXPECT_EQ(names_of(p), L".." + listed);
 }
 
-// A stand-in for the archive layer: one level that fails with a chosen code.
-class FailingArchive : public PanelArchive {
-public:
-    FailingArchive(const Westring& root, int code) : root_(root), code_(code) {}
-    const Westring& VirtualRoot() const override { return root_; }
-    bool FileExists() const override { return true; }
-    int FindFirst(const Westring&, entry**) override { return code_; }
-    int FindNext(entry**) override { return ErrorNoMoreFiles; }
-
-private:
-    Westring root_;
-    int code_;
-};
-
 TEST_F(ReadPanel, AnArchiveLevelThatDoesNotExistHasNoEntriesAtAll) {
     dir.file("x.zip");
     PANEL& p = panel_base[0];
     const Westring root((dir / "x.zip").c_str());
-    p.archive = std::make_unique<FailingArchive>(root, -1);
+    p.archive = std::make_unique<FakeArchive>(root, -1);
     p.path = root + L"/inner";
     read_panel(&p);
     EXPECT_EQ(p.count, 0);
@@ -244,14 +231,14 @@ TEST_F(ReadPanel, AMediumNotReadyIsKeptAsTheReadError) {
     dir.file("x.zip");
     PANEL& p = panel_base[0];
     const Westring root((dir / "x.zip").c_str());
-    p.archive = std::make_unique<FailingArchive>(root, ErrorNotReady);
+    p.archive = std::make_unique<FakeArchive>(root, ErrorNotReady);
     p.path = root;
     read_panel(&p);
     EXPECT_EQ(p.count, 0);
     EXPECT_EQ(p.read_error, ErrorNotReady);
 
     // Once the medium is there, reading the same level again clears it.
-    p.archive = std::make_unique<FailingArchive>(root, ErrorNoMoreFiles);
+    p.archive = std::make_unique<FakeArchive>(root, ErrorNoMoreFiles);
     read_panel(&p);
     EXPECT_EQ(p.read_error, 0);
     EXPECT_EQ(names_of(p), L"..");
@@ -260,7 +247,7 @@ TEST_F(ReadPanel, AMediumNotReadyIsKeptAsTheReadError) {
 TEST_F(ReadPanel, ArchivesLeftBehindAreClosed) {
     dir.file("x.zip");
     PANEL& p = panel_base[0];
-    p.archive = std::make_unique<FailingArchive>(Westring((dir / "x.zip").c_str()), -1);
+    p.archive = std::make_unique<FakeArchive>(Westring((dir / "x.zip").c_str()), -1);
     p.path = dir.wpath();
     read_panel(&p);
     EXPECT_EQ(p.archive, nullptr);

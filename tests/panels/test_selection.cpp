@@ -17,7 +17,6 @@ protected:
         MakeDir(dir / "sub");
         MakeDir(dir / "src");
         config.TagDirs = false;
-        last_tag_mask = L"*";
         Open(0, dir.path());
         Open(1, dir.path());
     }
@@ -136,10 +135,11 @@ TEST_F(Selection, MaskDialogRejectsBadMasksAndTogglesDirectories) {
     QueueText(L".txt");
     Finish({kbEnter});
     EXPECT_EQ(Tagged(), L"a.txt b.txt");
-    EXPECT_EQ(fncompare(last_tag_mask.c_str(), L"*.txt"), 0);
 
+    // The next group dialog offers the mask last used.
     Program([this] { Key(kbGreyMinus); });
     EXPECT_TRUE(ScreenHas(L"Unselect the files/directories"));
+    EXPECT_TRUE(ScreenHas(L"*.txt"));
     Finish({kbEsc});
     EXPECT_EQ(Tagged(), L"a.txt b.txt");
 }

@@ -47,7 +47,7 @@ protected:
         panel_hooks.tree_row_path = [](PANEL&, const entry& e) { return Westring(L"/tree/") + e.name(); };
     }
     void TearDown() override {
-        close_panels();
+        reset_panels();
         panel_hooks = PanelHooks();
     }
     HeadlessScreen screen;
