@@ -7,7 +7,6 @@
 #include "console/events.h"
 #include "console/keys.h"
 #include "console/keysyms.h"
-#include "core/clipboard_hook.h"
 #include "core/config.h"
 #include "panels/panel.h"
 #include "tui/clipboard.h"
@@ -139,6 +138,7 @@ const KeyBinding bindings[] = {
     {kbCtrlF, paste_entry_path},
     {kbCtrlShiftF, copy_entry_path},
     {kbCtrlShiftJ, copy_entry_name},
+    {kbCtrlW, open_file_window},
     // Panels.  Most panel keys are the panels' own (panel_key), which see
     // every key before this table.
     {kbAltShiftF1, panel_style},

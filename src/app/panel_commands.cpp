@@ -6,6 +6,7 @@
 #include "app/mainloop.h"
 #include "console/keys.h"
 #include "core/config.h"
+#include "core/shell_window.h"
 #include "panels/paint.h"
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
@@ -20,8 +21,8 @@ const entry* shown_current_entry() {
 }
 
 Westring entry_path(PANEL& p, const entry& e) {
-    if (p.is_tree() && panel_hooks.tree_row_path)
-        return panel_hooks.tree_row_path(p, e);
+    if (p.is_tree())
+        return upper_layers().tree_row_path(p, e);
     return p.full_path(e.name());
 }
 
@@ -84,5 +85,15 @@ int copy_entry_path(MainLoop&, int, const _MEVENT&) {
 int copy_entry_name(MainLoop&, int, const _MEVENT&) {
     if (const entry* e = shown_current_entry())
         putclipline(Westring(e->name()));
+    return RepaintNone;
+}
+
+int open_file_window(MainLoop&, int, const _MEVENT&) {
+    PANEL& p = current_panel();
+    if (!p.visible || !p.is_file_list() || p.archive)
+        return RepaintNone;
+    const entry* e = p.current();
+    const Westring directory = p.is_tree() && e ? entry_path(p, *e) : p.path;
+    OpenShellWindow(directory, [](const Westring& command) { return upper_layers().run_command(command); });
     return RepaintNone;
 }

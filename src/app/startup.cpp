@@ -10,7 +10,6 @@
 #include "app/screen_size.h"
 #include "console/console.h"
 #include "console/events.h"
-#include "core/clipboard_hook.h"
 #include "core/config.h"
 #include "core/numfmt.h"
 #include "core/qvfilename.h"
@@ -29,14 +28,6 @@ Westring from_os(const std::string& path) {
     Westring s;
     s.FromUTF8(path.c_str());
     return s;
-}
-
-// The program's clipboard reaches the system's through the console.
-void connect_clipboard() {
-    SetClipboardHook({
-        [](const Westring& text) { console->PutClipText(text); },
-        [](Westring& text) { return console->GetClipText(text); },
-    });
 }
 
 }  // namespace
@@ -80,7 +71,7 @@ Program::Program(const ProgramArgs& args, Display& display)
     : args_(args), console_(std::make_unique<CConsole>(display)) {
     console = console_.get();
     console->SetIcons(window_icons());
-    connect_clipboard();
+    install_upper_layers(&layers_);
     break_status = 0;
     key_bar = 0;
     alt_on = 0;
@@ -97,8 +88,8 @@ Program::Program(const ProgramArgs& args, Display& display)
 }
 
 Program::~Program() {
-    SetClipboardHook({});
     reset_panels();
+    install_upper_layers(nullptr);
     if (console == console_.get())
         console = nullptr;
 }
@@ -107,7 +98,6 @@ int Program::Run() {
     loop_->Run();
     finish_session(args_.exit_script);
     hide_clock();
-    SetClipboardHook({});
     console = nullptr;
     console_.reset();
     return 0;

@@ -75,7 +75,7 @@ void make_curr(int side) {
     currpanel = side;
     topline(&panel_base[0], currpanel == 0);
     topline(&panel_base[1], currpanel == 1);
-    if (!panel_title_disabled)
+    if (!upper_layers().holds_window_title())
         set_title(collapse_path(current_panel().path, TitlePathLength));
     follow_current_directory();
 }

@@ -7,7 +7,6 @@
 
 PANEL panel_base[2];
 int currpanel = 0;
-bool panel_title_disabled = false;
 
 entry* PanelState::current() const {
     const int i = current_index();
@@ -26,6 +25,7 @@ void PanelState::clear_listing() {
     pool = std::make_unique<MemoryPool>();
 }
 
+PANEL::PANEL() = default;
 PANEL::~PANEL() = default;
 
 int PANEL::side() const { return this == &panel_base[1] ? 1 : 0; }

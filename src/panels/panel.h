@@ -13,9 +13,9 @@
 #include "core/westring.h"
 #include "panels/entry.h"
 #include "panels/link_target_cache.h"
-#include "panels/panel_hooks.h"
 #include "panels/position_stack.h"
 #include "panels/subdirectory_set.h"
+#include "panels/upper_layers.h"
 
 class Win;
 
@@ -99,7 +99,7 @@ struct PanelState {
 
 // One side of the screen and the panel it shows there.
 struct PANEL : PanelState {
-    PANEL() = default;
+    PANEL();
     ~PANEL();
     PANEL(const PANEL&) = delete;
     PANEL& operator=(const PANEL&) = delete;
@@ -126,9 +126,6 @@ extern int currpanel;
 // Both panels as before start-up (reset_state), without windows, the left
 // one current.  At exit this frees what they browse.
 void reset_panels();
-// Set while the window title shows something else (a running command):
-// painting a panel then leaves the title alone.
-extern bool panel_title_disabled;
 
 // Doubles a panel's capacity for entries.
 void IncreaseMaxFiles(PANEL* panel);

@@ -98,7 +98,7 @@ struct ReadRules {
         : filter(p.filter),
           show_hidden(config.Hidden),
           in_root(is_root(p.path) && !p.archive),
-          retain_count(config.RetainCount && p.tree && panel_hooks.known_total) {}
+          retain_count(config.RetainCount && p.tree) {}
     PanelFilter filter;
     bool show_hidden;
     bool in_root;
@@ -136,7 +136,7 @@ bool take_entry(PANEL& p, const entry& e, const ReadRules& rules) {
     if (subdirectory) {
         p.subdirectories.add(kept->name());
         std::uint64_t total = 0;
-        if (rules.retain_count && panel_hooks.known_total(p, p.full_path(kept->name()), total)) {
+        if (rules.retain_count && upper_layers().known_total(p, p.full_path(kept->name()), total)) {
             kept->size = total;
             kept->size_known = 1;
         }
@@ -236,8 +236,7 @@ void read_panel(PANEL* panel) {
     close_stale_archives(p);
     find_file_system(p);
     if (p.is_tree()) {
-        if (panel_hooks.read_tree_view)
-            panel_hooks.read_tree_view(p);
+        upper_layers().read_tree_view(p);
         return;
     }
 
@@ -245,8 +244,7 @@ void read_panel(PANEL* panel) {
     const OldListing old = take_old_listing(p, same_directory);
 
     ReadProgress progress;
-    if (panel_hooks.load_tree)
-        panel_hooks.load_tree(p);
+    upper_layers().load_tree(p);
 
     // The error of an earlier read stays on the status line only until a
     // read succeeds.
@@ -275,11 +273,10 @@ void read_panel(PANEL* panel) {
     restore_tags(p, old.tagged);
     progress.stop();
 
-    if (panel_hooks.check_tree)
-        panel_hooks.check_tree(p, p.directory_bytes);
+    upper_layers().check_tree(p, p.directory_bytes);
     PANEL& other = other_panel(p);
-    if (other.panel_type == InfoPanel && panel_hooks.update_info)
-        panel_hooks.update_info(other);
+    if (other.panel_type == InfoPanel)
+        upper_layers().update_info(other);
     place_cursor(p, old);
 }
 

@@ -13,8 +13,6 @@
 #include "tui/listbox.h"
 #include "tui/msgbox.h"
 
-std::function<void(Westring& path)> expand_stored_path;
-
 namespace {
 
 constexpr int SlotCount = StoredDirectoryCount;
@@ -52,11 +50,9 @@ Westring sp_line(int slot, int width) {
 void store_path(const PANEL& panel, int slot) { config.dirstore[slot] = panel.path; }
 
 int enter_stored_path(PANEL& panel, int slot, const wchar_t* message) {
-    Westring path = config.dirstore[slot];
-    if (path.empty())
+    if (config.dirstore[slot].empty())
         return 0;
-    if (expand_stored_path)
-        expand_stored_path(path);
+    const Westring path = upper_layers().expand_variables(config.dirstore[slot]);
     if (!ChangeVirtualWD(panel, path)) {
         error(message, path);
         return -1;

@@ -3,14 +3,8 @@
 // with Ctrl+digit or from the window.
 #pragma once
 
-#include <functional>
-
 #include "core/westring.h"
 #include "panels/panel.h"
-
-// Expands environment references in a stored path before it is entered;
-// the command layer installs its SubstEnvVars here.  Empty: used as is.
-extern std::function<void(Westring& path)> expand_stored_path;
 
 // The window's line for slot: "3 - /some/path" shortened to width - 6,
 // or "3 - Empty".

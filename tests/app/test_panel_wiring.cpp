@@ -4,7 +4,9 @@
 #include "test_panel_wiring_fixture.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
@@ -622,6 +624,47 @@ TEST_F(PanelWiringTest, StoredPathsWindowEntersTheChosenSlot) {
     EXPECT_FALSE(ScreenShows(L"Stored Paths"));
     EXPECT_EQ(CommandRow(), Padded(Prompt(left_ + "/sub")));
     EXPECT_EQ(panel_base[1].path.ToUTF8().c_str(), left_ + "/sub");
+}
+
+// What a writer puts into the FIFO, once it has come and gone; empty when
+// none comes within the guard time (a fault, which must not hang the run).
+std::string WrittenToFifo(const std::string& fifo) {
+    const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return std::string();
+    constexpr int GuardMs = 30000;
+    std::string text;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, GuardMs) <= 0)
+            break;
+        char buf[256];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0)
+            break;  // the writer has closed its end
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return text;
+}
+
+// Ctrl-W starts the desktop's file manager on the current panel's
+// directory through /bin/sh, in the background: the stand-in file manager
+// tells a FIFO what it was given, and the test waits for it there.
+TEST_F(PanelWiringTest, CtrlWOpensTheDesktopsFileWindowOnTheDirectory) {
+    const std::string bin = root_ + "/bin";
+    const std::string heard = root_ + "/heard";
+    MakeDir(bin);
+    ASSERT_EQ(mkfifo(heard.c_str(), 0600), 0);
+    write_file(bin + "/nautilus", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + heard + "'\n");
+    ASSERT_EQ(chmod((bin + "/nautilus").c_str(), 0755), 0);
+    const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", bin.c_str(), 1);
+    Start();
+    Key(xk::Tab);  // the right panel
+    Key('w', Ctrl);
+    setenv("PATH", saved_path.c_str(), 1);
+    EXPECT_EQ(WrittenToFifo(heard), "--browser\n" + right_ + "\n");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "core/oserror.h"
 #include "core/westring.h"
-#include "panels/panel_hooks.h"
+#include "panels/upper_layers.h"
 
 class FakeArchive : public PanelArchive {
 public:

@@ -21,6 +21,7 @@
 #include "panels/columns.h"
 #include "panels/panel.h"
 #include "support/scratch_dir.h"
+#include "test_layers.h"
 #include "tui/win.h"
 
 // A scratch directory with files, directories and links of chosen sizes
@@ -89,6 +90,7 @@ public:
 private:
     HeadlessDisplay display_;
     std::unique_ptr<CConsole> console_;
+    TestLayers layers_;
 };
 
 // The names of a panel's entries in order.

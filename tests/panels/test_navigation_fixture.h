@@ -18,6 +18,7 @@
 #include "panels/read_panel.h"
 #include "panels/swap.h"
 #include "support/scratch_dir.h"
+#include "test_layers.h"
 #include "tui/tui_fixture.h"
 #include "tui/win.h"
 
@@ -70,6 +71,7 @@ protected:
         return keys.handle(key, event, true);
     }
 
+    TestLayers layers;
     PanelKeys keys;
 
     PANEL& Left() { return panel_base[0]; }

@@ -118,9 +118,9 @@ TEST_F(PanelKeys, CtrlOAndEscHideAndShowThePanels) {
 TEST_F(PanelKeys, SwitchingPanelsLeavesATitleACommandHolds) {
     set_title(Westring(L"a command"));
     const std::string held = display.Title();
-    panel_title_disabled = true;
+    layers.title_held = true;
     Key(kbTab);
-    panel_title_disabled = false;
+    layers.title_held = false;
     EXPECT_EQ(currpanel, 1);
     EXPECT_EQ(display.Title(), held);
     Key(kbTab);

@@ -35,6 +35,7 @@ protected:
     }
 
     ScratchTree dir;
+    TestLayers layers;
 };
 
 TEST_F(ReadPanel, ListsParentFirstThenDirectoriesThenFiles) {
@@ -87,7 +88,6 @@ TEST_F(ReadPanel, FilterHidesFilesButNeverDirectories) {
     EXPECT_EQ(names_of(p), L".. objs.o");
 
     // In the mask language; one that does not parse hides nothing.
-    install_mask_hooks();
     panel_base[0].filter = L"*.c|*.o";
     read_panel(&p);
     EXPECT_EQ(names_of(p), L".. objs.o drop.o keep.c");
@@ -285,6 +285,7 @@ TEST_F(ReadPanel, NotADirectoryShowsTheMessageAndLandsInTheParent) {
 TEST(GotoFname, ScrollsAsLittleAsNeeded) {
     standard_screen_config();
     reset_panels();
+    TestLayers layers;
     ScratchTree dir;
     for (int i = 0; i < 50; ++i)
         dir.file("f" + std::to_string(100 + i));
