@@ -290,12 +290,7 @@ CellString status_cells(PANEL& p) {
         const Westring prefix = L"Search: ";
         append_text(cells, prefix + p.quick_search.right(std::max(width - prefix.strlen(), 0)), tagged_attr);
     } else if (p.tagged_count > 0) {
-        char digits[24];
-        std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(p.tagged_bytes));
-        char count[64];
-        std::snprintf(count, sizeof count, " bytes in %d selected file%s", p.tagged_count,
-                      p.tagged_count > 1 ? "s" : "");
-        const Westring text = addCommas(digits) + Westring(count);
+        const Westring text = selection_text(p.tagged_bytes, p.tagged_count, width);
         append_blanks(cells, std::max((width - text.strlen()) / 2, 0), tagged_attr);
         append_text(cells, text, tagged_attr);
         cells.SetDefaultAttr(tagged_attr);

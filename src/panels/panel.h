@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/bytetotal.h"
 #include "core/config.h"
 #include "core/memorypool.h"
 #include "core/westring.h"
@@ -57,9 +58,9 @@ struct PanelState {
     int capacity = InitialCapacity;
     int count = 0;
     int tagged_count = 0;
-    std::uint64_t tagged_bytes = 0;
+    ByteTotal tagged_bytes;
     // Bytes of the files (not directories) the last read met, filtered or not.
-    std::uint64_t directory_bytes = 0;
+    ByteTotal directory_bytes;
     SubdirectorySet subdirectories;
     std::unique_ptr<CLinkTargetCache> link_targets = std::make_unique<CLinkTargetCache>();
 
