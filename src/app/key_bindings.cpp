@@ -138,6 +138,8 @@ const KeyBinding bindings[] = {
     {kbCtrlF, paste_entry_path},
     {kbCtrlShiftF, copy_entry_path},
     {kbCtrlShiftJ, copy_entry_name},
+    {kbCtrlEnter, entry_name_or_prefix_search},  // also Ctrl-J
+    {kbCtrlShiftEnter, entry_name_or_prefix_search},
     {kbCtrlW, open_file_window},
     // Panels.  Most panel keys are the panels' own (panel_key), which see
     // every key before this table.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <cwctype>
 
 #include "app/mainloop.h"
 #include "console/keys.h"
@@ -86,6 +87,21 @@ int copy_entry_name(MainLoop&, int, const _MEVENT&) {
     if (const entry* e = shown_current_entry())
         putclipline(Westring(e->name()));
     return RepaintNone;
+}
+
+int entry_name_or_prefix_search(MainLoop& loop, int key, const _MEVENT&) {
+    const CommandLine& line = loop.Line();
+    if (line.cursor() > 0 && std::iswalnum(static_cast<wint_t>(line.text()[line.cursor() - 1])))
+        return RepaintNone;
+    const entry* e = shown_current_entry();
+    if (!e)
+        return RepaintNone;
+    if (key == kbCtrlShiftEnter) {
+        putclipline(Westring(e->name()));
+        return RepaintNone;
+    }
+    CLPaste(loop.Line(), Westring(e->name()), config.CmdChar);
+    return RepaintCommandLine;
 }
 
 int open_file_window(MainLoop&, int, const _MEVENT&) {

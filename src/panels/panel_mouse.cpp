@@ -26,6 +26,15 @@ bool is_press(const _MEVENT& e) {
 }
 bool is_right(const _MEVENT& e) { return e.type == _MEVENT::RightPress || e.type == _MEVENT::RightDrag; }
 
+// Makes the panel of side current, its cursor bar taking the place of the
+// other's.
+void choose_panel(int side) {
+    if (side == currpanel)
+        return;
+    show_cursor(panel_base, currpanel, false);
+    make_curr(side);
+}
+
 // Moves the current panel's cursor to index, with the cursor bar.
 void put_cursor(PANEL& p, int index) {
     show_cursor(panel_base, currpanel, false);
@@ -125,18 +134,20 @@ PanelKeyResult PanelMouse::handle(_MEVENT& event) {
         result.pending_key = kbF9;
         return result;
     }
-    if (side != currpanel) {
-        show_cursor(panel_base, currpanel, false);
-        make_curr(side);
-    }
+    // Only a press that does something makes its panel current: one past
+    // the last entry or a right press on the frame rows leaves the panels
+    // as they are.
     if (on_top_frame(event.y) || on_bottom_rows(event.y)) {
-        if (p.count > 0 && event.type != _MEVENT::RightPress)
-            result.pending_key = auto_scroll(p, event);
+        if (p.count == 0 || event.type == _MEVENT::RightPress)
+            return result;
+        choose_panel(side);
+        result.pending_key = auto_scroll(p, event);
         return result;
     }
     const int index = entry_at(side, event.x, event.y);
     if (index < 0)
         return result;
+    choose_panel(side);
     put_cursor(p, index);
     switch (event.type) {
     case _MEVENT::RightPress:

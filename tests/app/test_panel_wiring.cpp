@@ -626,6 +626,55 @@ TEST_F(PanelWiringTest, StoredPathsWindowEntersTheChosenSlot) {
     EXPECT_EQ(panel_base[1].path.ToUTF8().c_str(), left_ + "/sub");
 }
 
+// A left click past the other panel's last entry, or a right press under
+// its entries, does nothing: the current panel keeps its cursor bar.
+TEST_F(PanelWiringTest, ClicksWhereTheOtherPanelHasNothingDoNothing) {
+    MakeFile(left_ + "/f1", 1);
+    MakeFile(left_ + "/f2", 1);
+    MakeFile(right_ + "/r1", 1);
+    Start();
+    Key(xk::Down);  // f1
+    struct Case {
+        const char* what;
+        int x, y, button;
+    };
+    const Case cases[] = {
+        {"a left click past the last entry", 45, 10, 1},
+        {"a right click on the rows under the entries", 45, config.entry_rows + 2, 3},
+        {"a right click on the row under the frame", 45, config.entry_rows + 3, 3},
+    };
+    for (const Case& c : cases) {
+        Click(c.x, c.y, c.button);
+        EXPECT_EQ(currpanel, 0) << c.what;
+        EXPECT_EQ(CurrentName(0), L"f1") << c.what;
+        EXPECT_TRUE(BarOn(0, 2)) << c.what;
+        EXPECT_EQ(CommandRow(), Padded(Prompt(left_))) << c.what;
+    }
+}
+
+// Ctrl-Enter and Ctrl-J put the current entry's name into the command line
+// as a word of its own, quoted as the line quotes names, unless a letter or
+// digit stands before the cursor (that is the history's prefix search);
+// Ctrl-Shift-Enter puts it onto the clipboard instead.
+TEST_F(PanelWiringTest, CtrlEnterAndCtrlJInsertTheEntrysName) {
+    MakeFile(left_ + "/my file", 1);
+    Start();
+    Key(xk::Down);
+    const std::wstring prompt = Prompt(left_);
+    Key(xk::Return, Ctrl);
+    EXPECT_EQ(CommandRow(), Padded(prompt + L"my\\ file "));
+    Key('j', Ctrl);  // after a blank: once more
+    EXPECT_EQ(CommandRow(), Padded(prompt + L"my\\ file my\\ file "));
+    Key(xk::Escape);
+    Type(L"ab");
+    Key('j', Ctrl);  // after a letter: not a name
+    EXPECT_EQ(CommandRow(), Padded(prompt + L"ab"));
+    Key(xk::Escape);
+    Key(xk::Return, Ctrl | Shift);
+    EXPECT_EQ(CommandRow(), Padded(prompt));
+    EXPECT_EQ(display_->Clipboard(), "my file");
+}
+
 // What a writer puts into the FIFO, once it has come and gone; empty when
 // none comes within the guard time (a fault, which must not hang the run).
 std::string WrittenToFifo(const std::string& fifo) {

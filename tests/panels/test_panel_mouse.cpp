@@ -66,8 +66,8 @@ TEST_F(PanelMouseTest, ClicksWheelAndRightButtonTagging) {
     EXPECT_FALSE(mouse.handle(command_line).consumed);
     Open(0, (root / "d00").c_str());  // only ".."
     _MEVENT past = At(_MEVENT::LeftPress, 5, 5);
-    mouse.handle(past);  // past the last entry: only the panel is chosen
-    EXPECT_EQ(currpanel, 0);
+    mouse.handle(past);  // past the last entry: nothing, not even the panel
+    EXPECT_EQ(currpanel, 1);
     EXPECT_EQ(Left().current_index(), 0);
     EXPECT_EQ(entry_at(0, 5, 5), -1);
 }
