@@ -1,4 +1,5 @@
-// PANEL: one of the two file panels, and the globals that hold them.
+// PANEL: one side of the screen and the panel state it shows there
+// (PanelState), and the globals that hold the two.
 //
 // A panel owns its listing: the entries live in the panel's memory pool
 // and the entries array points at them in display order.  Everything that
