@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/configure.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-double seconds_of(void (*step)()) {
+double seconds_of(const std::function<void()>& step) {
     const auto start = std::chrono::steady_clock::now();
     step();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -59,10 +60,10 @@ int main(int argc, char** argv) {
     CConsole screen(display);
     console = &screen;
     int messages = 0;
-    set_config_message_sink([&messages](const Westring&, const Westring&) { ++messages; });
+    const ConfigMessages count = [&messages](const Westring&, const Westring&) { ++messages; };
 
-    const double read = seconds_of([] { configure(false); });
-    const double save = seconds_of([] { save_config(); });
+    const double read = seconds_of([&count] { configure(false, count); });
+    const double save = seconds_of([&count] { save_config(count); });
     std::printf("%d lines a section: read %.3f s, save %.3f s, %d messages\n", lines, read, save, messages);
 
     console = nullptr;

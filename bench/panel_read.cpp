@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/program_layers.h"
 #include "console/console.h"
 #include "console/headless_display.h"
 #include "core/nls.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     HeadlessDisplay display;
     CConsole screen(display);
     console = &screen;
+    ProgramLayers layers;
+    install_upper_layers(&layers);
     set_default_config(config);
     config.cols = CConsole::DefaultCols;
     config.rows = CConsole::DefaultRows;
@@ -35,9 +38,11 @@ int main(int argc, char** argv) {
     nls_init();
 
     init_panels(Westring(argv[1]), Westring());
-    std::printf("%d entries\n", panel_base[0].count);
+    const int listed = panel_base[0].count;
+    std::printf("%d entries\n", listed);
     std::fflush(stdout);
-    close_panels();
+    reset_panels();
+    install_upper_layers(nullptr);
     console = nullptr;
-    return panel_base[0].count > 0 ? 0 : 1;
+    return listed > 0 ? 0 : 1;
 }

@@ -26,8 +26,6 @@
 
 namespace {
 
-ConfigMessageSink message_sink;
-
 // The ini file is a page of text; anything larger is no ini file.
 constexpr std::size_t MaxIniFileSize = 16 * 1024 * 1024;
 
@@ -38,12 +36,12 @@ bool name_exists(const Westring& path) {
     return lstat(path.ToUTF8().c_str(), &st) == 0;
 }
 
-void report_os_error(int err, const Westring& path) {
-    config_message(Westring(GetOSErrorMsg(err).c_str()), path);
+void report_os_error(const ConfigMessages& report, int err, const Westring& path) {
+    report(Westring(GetOSErrorMsg(err).c_str()), path);
 }
 
-void report_save_failure(int err, const Westring& path) {
-    config_message(Westring("Saving the setup failed: ") + Westring(GetOSErrorMsg(err).c_str()), path);
+void report_save_failure(const ConfigMessages& report, int err, const Westring& path) {
+    report(Westring("Saving the setup failed: ") + Westring(GetOSErrorMsg(err).c_str()), path);
 }
 
 // The text of the ini file at path: 0, or the error.  A missing file reads
@@ -63,13 +61,13 @@ public:
             first_name_ = name;
         }
     }
-    void show() const {
+    void show(const ConfigMessages& report) const {
         if (count_ == 0)
             return;
         Westring message = first_message_;
         if (count_ > 1)
             message += Westring(esprintf(" (and %d more bad lines)", count_ - 1).c_str());
-        config_message(message, first_name_);
+        report(message, first_name_);
     }
 
 private:
@@ -81,18 +79,18 @@ private:
 // Takes text into config, then turns the association lines into the sets
 // the panels and commands use (dropping masks that do not parse).  With
 // reload set only the sections are taken, replacing those read before.
-void apply_ini_text(const std::string& text, bool reload) {
+void apply_ini_text(const std::string& text, bool reload, const ConfigMessages& report) {
     if (reload) {
         for (auto& set : config.associations)
             set.clear();
         config.environment.clear();
     }
     Complaints complaints;
-    const IniReport report = [&complaints](const Westring& m, const Westring& n) { complaints.add(m, n); };
-    IniReader reader(config, reload, report);
+    const IniReport collect = [&complaints](const Westring& m, const Westring& n) { complaints.add(m, n); };
+    IniReader reader(config, reload, collect);
     reader.read(text.data(), text.size());
-    load_associations(config, report);
-    complaints.show();
+    load_associations(config, collect);
+    complaints.show(report);
 }
 
 // ~/.qvl holds the user's settings and history: only the user may look in.
@@ -107,15 +105,7 @@ int ensure_user_dir(const Westring& ini_path) {
 
 }  // namespace
 
-void set_config_message_sink(ConfigMessageSink sink) { message_sink = std::move(sink); }
-
-void config_message(const Westring& message, const Westring& name) {
-    if (message_sink) {
-        message_sink(message, name);
-        return;
-    }
-    error(message, name, ButtonsOk);
-}
+void config_message(const Westring& message, const Westring& name) { error(message, name, ButtonsOk); }
 
 void apply_country_settings() {
     country_info(config.CodePage);
@@ -129,39 +119,39 @@ Westring decide_ini_file() {
     return QVFilename(QVIniFile, 2);
 }
 
-bool configure(bool reload) {
+bool configure(bool reload, const ConfigMessages& report) {
     const Westring path = decide_ini_file();
     std::string text;
     const int err = read_ini_text(path, text);
     if (err != 0)
-        report_os_error(err, path);
+        report_os_error(report, err, path);
     if (reload) {
         // What cannot be read again leaves the sections as they were.
         if (err == 0)
-            apply_ini_text(text, true);
+            apply_ini_text(text, true, report);
         return err == 0;
     }
     set_default_config(config);
     InitializeArchivers(config.Archiver);
-    apply_ini_text(text, false);
+    apply_ini_text(text, false, report);
     normalise_config(config);
     SetDefaultTextCodePage(config.TextCodePage);
     apply_country_settings();
-    apply_configured_screen();
+    apply_configured_screen(report);
     return err == 0;
 }
 
-bool save_config() {
+bool save_config(const ConfigMessages& report) {
     // What was edited in the file meanwhile (associations, environment,
     // archivers) must survive; if the file cannot be read, writing it
     // would throw those sections away.
     const Westring path = decide_ini_file();
     std::string old_text;
     if (int err = read_ini_text(path, old_text)) {
-        report_save_failure(err, path);
+        report_save_failure(report, err, path);
         return false;
     }
-    apply_ini_text(old_text, true);
+    apply_ini_text(old_text, true, report);
     if (config.Lines != 0 && config.Lines != config.rows)
         config.Lines = config.rows;
     // What the user did to the panels is what the next start shows.
@@ -170,23 +160,23 @@ bool save_config() {
     std::vector<Westring> refused;
     const Estring text = format_ini(config, &refused);
     for (const Westring& name : refused)
-        config_message(Westring(L"Not saved: the value contains a line break"), name);
+        report(Westring(L"Not saved: the value contains a line break"), name);
 
     int err = ensure_user_dir(path);
     if (err == 0)
         err = ReplaceFile(path, text.c_str());
     if (err != 0) {
-        report_save_failure(err, path);
+        report_save_failure(report, err, path);
         return false;
     }
     return true;
 }
 
-bool store_directory(int slot, const Westring& dir) {
+bool store_directory(int slot, const Westring& dir, const ConfigMessages& report) {
     if (slot < 0 || slot >= StoredDirectoryCount)
         return false;
     if (!fits_on_ini_line(dir)) {
-        config_message(Westring(L"Cannot store a directory whose name contains a line break"), dir);
+        report(Westring(L"Cannot store a directory whose name contains a line break"), dir);
         return false;
     }
     config.dirstore[slot] = dir;

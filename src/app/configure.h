@@ -4,7 +4,16 @@
 
 #include <functional>
 
+#include "core/westring.h"
 #include "tui/config.h"
+
+// Where the configuration code sends a message and the name it concerns.
+using ConfigMessages = std::function<void(const Westring& message, const Westring& name)>;
+
+// Messages of the configuration code: the message box (errors colour)
+// with the message and the name it concerns.  The functions below send
+// theirs to `report`, this box unless the caller collects them.
+void config_message(const Westring& message, const Westring& name);
 
 // Start-up (reload clear): every setting to its default (the archivers'
 // commands included), then the ini file read and applied - the screen size and font reach the console. Reload
@@ -16,7 +25,7 @@
 // (the defaults at start-up), and the result is false.  The complaints
 // about the file's lines come as one message: the first, and how many
 // more there were.
-bool configure(bool reload);
+bool configure(bool reload, const ConfigMessages& report = config_message);
 
 // Country settings from the locale (country_info), and the console's code
 // page from `CodePage` (850 when 0).  At start-up before and after
@@ -40,17 +49,8 @@ Westring decide_ini_file();
 // user may not write.  Any failure keeps the old file and shows "Saving
 // the setup failed: " with the system's message, naming the ini file.
 // Returns true when the file was written.
-bool save_config();
+bool save_config(const ConfigMessages& report = config_message);
 
 // Ctrl+Shift+digit: stores dir in slot; a directory whose name holds a
 // line break cannot be kept in the ini file and is refused with a message.
-bool store_directory(int slot, const Westring& dir);
-
-// Messages of the configuration code: the message box (errors colour)
-// with the message and the name it concerns.
-void config_message(const Westring& message, const Westring& name);
-
-// Where config_message sends its messages instead of the message box
-// (tests; a program without a screen); an empty function restores the box.
-using ConfigMessageSink = std::function<void(const Westring& message, const Westring& name)>;
-void set_config_message_sink(ConfigMessageSink sink);
+bool store_directory(int slot, const Westring& dir, const ConfigMessages& report = config_message);

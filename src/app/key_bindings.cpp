@@ -7,7 +7,6 @@
 #include "console/events.h"
 #include "console/keys.h"
 #include "console/keysyms.h"
-#include "core/clipboard_hook.h"
 #include "panels/panel.h"
 #include "tui/clipboard.h"
 #include "tui/config.h"
@@ -29,15 +28,15 @@ int save_setup(MainLoop&, int, const _MEVENT&) {
     return RepaintNone;
 }
 
-// The size changes rebuild the screen through the layout hooks the loop
-// installed, which ask for the full repaint.
-int next_row_count(MainLoop&, int, const _MEVENT&) {
-    ega_lines();
+// The size changes rebuild the screen through the loop, which asks for the
+// full repaint.
+int next_row_count(MainLoop& loop, int, const _MEVENT&) {
+    ega_lines(loop);
     return RepaintNone;
 }
 
-int next_column_count(MainLoop&, int, const _MEVENT&) {
-    toggle_columns();
+int next_column_count(MainLoop& loop, int, const _MEVENT&) {
+    toggle_columns(loop);
     return RepaintNone;
 }
 
@@ -139,6 +138,9 @@ const KeyBinding bindings[] = {
     {kbCtrlF, paste_entry_path},
     {kbCtrlShiftF, copy_entry_path},
     {kbCtrlShiftJ, copy_entry_name},
+    {kbCtrlEnter, entry_name_or_prefix_search},  // also Ctrl-J
+    {kbCtrlShiftEnter, entry_name_or_prefix_search},
+    {kbCtrlW, open_file_window},
     // Panels.  Most panel keys are the panels' own (panel_key), which see
     // every key before this table.
     {kbAltShiftF1, panel_style},

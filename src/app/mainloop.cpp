@@ -64,6 +64,17 @@ bool keeps_cursor_bar(int key) {
 
 void MainLoop::Request(int repaint) { repaint_ = std::max(repaint_, repaint); }
 
+void MainLoop::remove_panels() {
+    for (PANEL& p : panel_base)
+        remove_panel(&p);
+}
+
+void MainLoop::rebuild_panels() {
+    paint_panels();
+    CursorMoved();
+    Request(RepaintAll);
+}
+
 void MainLoop::Run() {
     while (!quit_)
         Turn();
@@ -152,7 +163,7 @@ void MainLoop::PaintCommandLine() {
 // The panels take the mouse over their rows; the key bar delivers its key
 // when pressed and released on one item.
 void MainLoop::Mouse(_MEVENT& event) {
-    if (PanelKey(panel_key(kbMouse, event, line_.empty()), event)) {
+    if (PanelKey(panel_keys_.handle(kbMouse, event, line_.empty()), event)) {
         key_bar_press_ = -1;
         return;
     }
@@ -208,7 +219,7 @@ void MainLoop::Dispatch(int key, _MEVENT& event) {
         show_cursor(panel_base, currpanel, false);
         cursor_moved_ = true;
     }
-    if (PanelKey(panel_key(key, event, line_.empty()), event))
+    if (PanelKey(panel_keys_.handle(key, event, line_.empty()), event))
         return;
     if (KeyCommand command = find_key_command(key)) {
         Request(command(*this, key, event));

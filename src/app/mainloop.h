@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/cmdline.h"
+#include "app/screen_size.h"
 #include "console/events.h"
 #include "core/westring.h"
 #include "panels/panel_keys.h"
@@ -20,7 +21,7 @@ enum RepaintRequest {
     RepaintAll = 2,  // command line, key bar and window title
 };
 
-class MainLoop {
+class MainLoop : public PanelLayout {
 public:
     MainLoop() = default;
 
@@ -35,6 +36,12 @@ public:
     // For a command that took the current panel's cursor bar off (or built
     // the panel anew): the next turn draws it again.
     void CursorMoved() { cursor_moved_ = true; }
+
+    // A change of the screen's size or layout: the panel windows go before
+    // the console changes, and the visible ones come back after it with a
+    // full repaint.
+    void remove_panels() override;
+    void rebuild_panels() override;
 
     // The directory the prompt and the window title show: the current
     // panel's, or the other panel's when the current one shows information
@@ -60,6 +67,7 @@ private:
     bool PanelKey(const PanelKeyResult& result, const _MEVENT& event);
 
     CommandLine line_;
+    PanelKeys panel_keys_;
     int repaint_ = RepaintAll;
     // The panels left a key (and its mouse record) to be handled next as if
     // just read; 0 when none.

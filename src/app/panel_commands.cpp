@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <cwctype>
 
 #include "app/mainloop.h"
 #include "console/keys.h"
+#include "core/shell_window.h"
 #include "panels/paint.h"
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
@@ -20,8 +22,8 @@ const entry* shown_current_entry() {
 }
 
 Westring entry_path(PANEL& p, const entry& e) {
-    if (p.is_tree() && panel_hooks.tree_row_path)
-        return panel_hooks.tree_row_path(p, e);
+    if (p.is_tree())
+        return upper_layers().tree_row_path(p, e);
     return p.full_path(e.name());
 }
 
@@ -84,5 +86,31 @@ int copy_entry_path(MainLoop&, int, const _MEVENT&) {
 int copy_entry_name(MainLoop&, int, const _MEVENT&) {
     if (const entry* e = shown_current_entry())
         putclipline(Westring(e->name()));
+    return RepaintNone;
+}
+
+int entry_name_or_prefix_search(MainLoop& loop, int key, const _MEVENT&) {
+    const CommandLine& line = loop.Line();
+    if (line.cursor() > 0 && std::iswalnum(static_cast<wint_t>(line.text()[line.cursor() - 1])))
+        return RepaintNone;
+    const entry* e = shown_current_entry();
+    if (!e)
+        return RepaintNone;
+    if (key == kbCtrlShiftEnter) {
+        putclipline(Westring(e->name()));
+        return RepaintNone;
+    }
+    CLPaste(loop.Line(), Westring(e->name()), config.CmdChar);
+    return RepaintCommandLine;
+}
+
+int open_file_window(MainLoop&, int, const _MEVENT&) {
+    PANEL& p = current_panel();
+    if (!p.visible || !p.is_file_list() || p.archive)
+        return RepaintNone;
+    const entry* e = p.current();
+    const Westring directory = p.is_tree() && e ? entry_path(p, *e) : p.path;
+    OpenShellWindow(directory, config.PathAppend,
+                    [](const Westring& command) { return upper_layers().run_command(command); });
     return RepaintNone;
 }

@@ -1,6 +1,7 @@
 // Main-loop commands that act on the panels but are not panel keys of
-// their own: the style keys, scrolling the current name sideways, and putting the current entry's path into
-// the command line or the clipboard.  Bound in key_bindings.cpp.
+// their own: the style keys, scrolling the current name sideways, putting
+// the current entry's path into the command line or the clipboard, and the
+// desktop's file window.  Bound in key_bindings.cpp.
 #pragma once
 
 struct _MEVENT;
@@ -23,3 +24,14 @@ int copy_entry_path(MainLoop& loop, int key, const _MEVENT& event);
 
 // Ctrl-Shift-J: the current entry's name onto the clipboard.
 int copy_entry_name(MainLoop& loop, int key, const _MEVENT& event);
+
+// Ctrl-Enter and Ctrl-J: unless a letter or digit stands before the
+// command-line cursor (then the keys search the command history by that
+// prefix, which the history brings), the current entry's name goes into
+// the line as CLPaste puts names; Ctrl-Shift-Enter puts it onto the
+// clipboard instead.
+int entry_name_or_prefix_search(MainLoop& loop, int key, const _MEVENT& event);
+
+// Ctrl-W: the desktop's file window on the current panel's directory (the
+// tree path under the cursor in a tree panel); not inside an archive.
+int open_file_window(MainLoop& loop, int key, const _MEVENT& event);

@@ -1,29 +1,9 @@
 #include "app/screen_size.h"
 
-#include <string>
-
 #include "app/configure.h"
 #include "console/console.h"
 #include "tui/clock.h"
 #include "tui/config.h"
-
-namespace {
-
-PanelLayoutHooks layout_hooks;
-
-// The font the console was last given; the console starts with its own
-// defaults.
-std::string console_font_family = CConsole::DefaultFontFamily;
-int console_font_size = CConsole::DefaultFontSize;
-
-void run(const std::function<void()>& hook) {
-    if (hook)
-        hook();
-}
-
-}  // namespace
-
-void set_panel_layout_hooks(PanelLayoutHooks hooks) { layout_hooks = std::move(hooks); }
 
 int entry_rows_for(int rows, bool full_screen) { return full_screen ? rows - 6 : rows - (rows / 2 + 2); }
 
@@ -33,37 +13,35 @@ void get_screen_size() {
     config.entry_rows = entry_rows_for(config.rows, config.FullScreen);
 }
 
-void set_lines() {
-    if (console) {
-        if (!console->SetSize(config.cols, config.rows, config.FontFamily.c_str(), config.FontSize))
-            config_message(Westring(L"The display refused a window of that size; the screen is 80 x 25"),
-                           Westring());
-        console_font_family = config.FontFamily.c_str();
-        console_font_size = config.FontSize;
-    }
+void set_lines(const ConfigMessages& report) {
+    if (console && !console->SetSize(config.cols, config.rows, config.FontFamily.c_str(), config.FontSize))
+        report(Westring(L"The display refused a window of that size; the screen is 80 x 25"), Westring());
     get_screen_size();
 }
 
-void apply_configured_screen() {
+void apply_configured_screen(const ConfigMessages& report) {
     if (!console)
         return;
     int cols = 0, rows = 0;
     console->GetSize(cols, rows);
     config.cols = config.Columns ? config.Columns : cols;
     config.rows = config.Lines ? config.Lines : rows;
-    const bool font_differs =
-        console_font_family != config.FontFamily.c_str() || console_font_size != config.FontSize;
+    // An empty family or a size of 0 keeps the console's.
+    const bool family_differs =
+        !config.FontFamily.empty() && console->FontFamily() != config.FontFamily.c_str();
+    const bool size_differs = config.FontSize > 0 && console->FontSize() != config.FontSize;
+    const bool font_differs = family_differs || size_differs;
     if (config.cols != cols || config.rows != rows || font_differs)
-        set_lines();
+        set_lines(report);
     else
         get_screen_size();
 }
 
-void change_lines() {
+void change_lines(PanelLayout& panels) {
     hide_clock();
-    run(layout_hooks.remove_panels);
+    panels.remove_panels();
     set_lines();
-    run(layout_hooks.rebuild_panels);
+    panels.rebuild_panels();
 }
 
 int ega_rows(int rows, int lines) {
@@ -74,9 +52,9 @@ int ega_rows(int rows, int lines) {
     return rows < 50 ? 50 : 25;
 }
 
-void ega_lines() {
+void ega_lines(PanelLayout& panels) {
     config.rows = ega_rows(config.rows, config.Lines);
-    change_lines();
+    change_lines(panels);
 }
 
 int toggled_columns(int cols, int columns) {
@@ -87,14 +65,14 @@ int toggled_columns(int cols, int columns) {
     return 80;
 }
 
-void toggle_columns() {
+void toggle_columns(PanelLayout& panels) {
     config.cols = toggled_columns(config.cols, config.Columns);
-    change_lines();
+    change_lines(panels);
 }
 
-void full_screen() {
+void full_screen(PanelLayout& panels) {
     config.FullScreen = !config.FullScreen;
     get_screen_size();
-    run(layout_hooks.remove_panels);
-    run(layout_hooks.rebuild_panels);
+    panels.remove_panels();
+    panels.rebuild_panels();
 }

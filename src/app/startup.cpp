@@ -11,7 +11,6 @@
 #include "app/screen_size.h"
 #include "console/console.h"
 #include "console/events.h"
-#include "core/clipboard_hook.h"
 #include "core/numfmt.h"
 #include "core/shared_dirs.h"
 #include "panels/navigation.h"
@@ -32,30 +31,6 @@ Westring from_os(const std::string& path) {
     return s;
 }
 
-// A change of the screen's size or layout takes the panel windows down
-// before the console changes and builds the visible ones again after.
-void connect_layout(MainLoop& loop) {
-    set_panel_layout_hooks({
-        [] {
-            for (PANEL& p : panel_base)
-                remove_panel(&p);
-        },
-        [&loop] {
-            paint_panels();
-            loop.CursorMoved();
-            loop.Request(RepaintAll);
-        },
-    });
-}
-
-// The program's clipboard reaches the system's through the console.
-void connect_clipboard() {
-    SetClipboardHook({
-        [](const Westring& text) { console->PutClipText(text); },
-        [](Westring& text) { return console->GetClipText(text); },
-    });
-}
-
 }  // namespace
 
 std::vector<std::string> window_icons() {
@@ -69,7 +44,7 @@ void finish_session(const std::string& exit_script) {
     // Inside an archive the shell goes where the outermost archive file is,
     // which only the open archive knows.
     const Westring exit_directory = GetWD(current_panel());
-    close_panels();
+    reset_panels();
     int cols = 0, rows = 0;
     console->GetSize(cols, rows);
     console->Clear(0, rows - 2, cols, 2, config.Colours[CommandLineColour]);
@@ -90,7 +65,7 @@ Program::Program(const ProgramArgs& args, Display& display)
     signal(SIGXFSZ, SIG_IGN);
     console = console_.get();
     console->SetIcons(window_icons());
-    connect_clipboard();
+    install_upper_layers(&layers_);
     break_status = 0;
     key_bar = 0;
     alt_on = 0;
@@ -103,14 +78,12 @@ Program::Program(const ProgramArgs& args, Display& display)
 
     init_panels(from_os(args_.left_dir), from_os(args_.right_dir));
     loop_ = std::make_unique<MainLoop>();
-    connect_layout(*loop_);
     set_title();
 }
 
 Program::~Program() {
-    set_panel_layout_hooks({});
-    SetClipboardHook({});
-    close_panels();
+    reset_panels();
+    install_upper_layers(nullptr);
     if (console == console_.get())
         console = nullptr;
 }
@@ -119,8 +92,6 @@ int Program::Run() {
     loop_->Run();
     finish_session(args_.exit_script);
     hide_clock();
-    set_panel_layout_hooks({});
-    SetClipboardHook({});
     console = nullptr;
     console_.reset();
     return 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/args.h"
+#include "app/program_layers.h"
 #include "core/westring.h"
 
 class CConsole;
@@ -33,6 +34,7 @@ public:
 
 private:
     ProgramArgs args_;
+    ProgramLayers layers_;
     std::unique_ptr<CConsole> console_;
     std::unique_ptr<MainLoop> loop_;
 };

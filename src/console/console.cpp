@@ -121,6 +121,16 @@ CellMetrics CConsole::GetCellMetrics() const {
     return cell_;
 }
 
+std::string CConsole::FontFamily() const {
+    CellLock cells(cell_mutex_);
+    return font_family_;
+}
+
+int CConsole::FontSize() const {
+    CellLock cells(cell_mutex_);
+    return font_size_;
+}
+
 // ---- Cell operations
 
 bool CConsole::ClipRect(int& x, int& y, int& w, int& h) const {

@@ -126,6 +126,9 @@ public:
     int Rows() const;
     bool SetSize(int cols, int rows, const char* font_family = "", int font_size = 0);
     CellMetrics GetCellMetrics() const;
+    // The font the cells are drawn in.
+    std::string FontFamily() const;
+    int FontSize() const;
 
     // ---- Window.
     // Control characters show in the title as on the screen (MapControlChar).

@@ -192,14 +192,16 @@ Westring itoa_comma(std::uint64_t value, int width) {
         n = 18;
     if (n < 0)
         n = 0;
-    static const wchar_t* const suffixes[] = {L"", L"K", L"M", L"G", L"T"};
+    // Up to exabytes, so that even 2^64 - 1 bytes fit a column.
+    static const wchar_t* const suffixes[] = {L"", L"K", L"M", L"G", L"T", L"P", L"E"};
+    constexpr int LastSuffix = sizeof suffixes / sizeof suffixes[0] - 1;
     int suffix = 0;
     if (value >= power10(n)) {
         value /= 1024;
         suffix = 1;
         // Without a spare separator column the suffix takes a digit's place.
         const std::uint64_t limit = width % 4 ? power10(n > 0 ? n - 1 : 0) : power10(n);
-        while (value >= limit && suffix < 4) {
+        while (value >= limit && suffix < LastSuffix) {
             value /= 1024;
             ++suffix;
         }

@@ -44,7 +44,7 @@ Westring addCommas(const char* digits);
 
 // value in at most width columns, a quarter of them reserved for
 // separators; too large values are shown in units of 1024 with a suffix
-// ("120,563K").  The 32-bit form goes up to "M", the 64-bit one up to "T".
+// ("120,563K").  The 32-bit form goes up to "M", the 64-bit one up to "E".
 Westring itoa_comma(std::uint32_t value, int width);
 Westring itoa_comma(std::uint64_t value, int width);
 

@@ -1,5 +1,6 @@
 #include "core/timestamp.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "core/strutil.h"
@@ -43,7 +44,9 @@ void TimeStamp::Expand(ExpandedTime& local) const {
     local = ExpandedTime{};
     std::tm tm;
     time_t t = time_t(seconds);
-    if (localtime_r(&t, &tm) == nullptr)
+    // A year that int cannot hold once 1900 is added has no calendar date
+    // here either.
+    if (localtime_r(&t, &tm) == nullptr || tm.tm_year > INT_MAX - 1900)
         return;
     local.year = tm.tm_year + 1900;
     local.month = tm.tm_mon + 1;
@@ -68,8 +71,14 @@ void TimeStamp::ToDos(DOSDATE& date, DOSTIME& time) const {
 Estring TimeStamp::ToString() const {
     ExpandedTime t;
     Expand(t);
-    Estring out =
-        esprintf("%04d-%02d-%02d %2d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    if (t.month == 0)
+        return "?";  // beyond the calendar's years
+    // Years of other than four digits in the expanded form of ISO 8601:
+    // "-0073", "+10000".
+    Estring out = t.year < 0      ? esprintf("%05d", t.year)
+                  : t.year > 9999 ? esprintf("%+05d", t.year)
+                                  : esprintf("%04d", t.year);
+    out += esprintf("-%02d-%02d %2d:%02d:%02d", t.month, t.day, t.hour, t.minute, t.second);
     if (nanoseconds != 0) {
         char digits[16];
         std::snprintf(digits, sizeof digits, ".%09u", unsigned(nanoseconds % 1000000000u));

@@ -45,7 +45,9 @@ public:
     // (1980 to 2107) are clamped to its first or last second.
     void ToDos(DOSDATE& date, DOSTIME& time) const;
     // "YYYY-MM-DD HH:MM:SS" with the hour padded by a space, then "." and
-    // the nanoseconds without trailing zeros when they are not 0.
+    // the nanoseconds without trailing zeros when they are not 0.  Years
+    // before 0 or after 9999 carry their sign ("-0073", "+10000"); a time
+    // the system cannot break down is "?".
     Estring ToString() const;
 
     timespec ToTimespec() const { return timespec{time_t(seconds), long(nanoseconds)}; }

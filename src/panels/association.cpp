@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "panels/panel_hooks.h"
-
 AssociationSet execAssociations;
 AssociationSet viewAssociations;
 AssociationSet editAssociations;
@@ -57,7 +55,6 @@ AssociationSet& association_set(int section) {
 }
 
 void load_associations(Config& cfg, const AssociationReport& report) {
-    install_mask_hooks();
     for (int section = 0; section < AssociationSectionCount; ++section) {
         AssociationSet& set = association_set(section);
         set.DestroyAll();
@@ -91,30 +88,4 @@ int association_colour(const entry& e, unsigned char base) {
     if (!set.FindAssociation(&e, colour))
         return -1;
     return Str2Attr(colour, base);
-}
-
-namespace {
-
-class ParsedMask : public CompiledMask {
-public:
-    explicit ParsedMask(const Westring& text) : mask_(text) {}
-    bool valid() const { return mask_.valid(); }
-    bool Matches(const entry& e) const override { return mask_.matches(e); }
-
-private:
-    Mask mask_;
-};
-
-}  // namespace
-
-void install_mask_hooks() {
-    panel_hooks.compile_mask = [](const Westring& text) -> std::unique_ptr<CompiledMask> {
-        auto parsed = std::make_unique<ParsedMask>(text);
-        if (!parsed->valid())
-            return nullptr;
-        return parsed;
-    };
-    panel_hooks.name_colour = [](const entry& e) {
-        return association_colour(e, config.Colours[e.is_directory() ? DirectoriesColour : PanelColour]);
-    };
 }

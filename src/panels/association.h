@@ -61,8 +61,7 @@ using AssociationReport = std::function<void(const Westring& message, const West
 
 // Fills the five sets from the lines the ini reader stored in cfg, each set
 // emptied first.  A line whose mask does not parse is reported and dropped
-// from cfg as well, so it is not written back.  Also gives the panel layer
-// the mask language and the name colours (install_mask_hooks).
+// from cfg as well, so it is not written back.
 void load_associations(Config& cfg, const AssociationReport& report);
 
 // Puts the sets back into cfg's lines, ready for the ini writer.
@@ -72,7 +71,3 @@ void store_associations(Config& cfg);
 // directory colours for a directory) applied over base; -1 when no mask
 // matches.
 int association_colour(const entry& e, unsigned char base);
-
-// Gives the panel layer the mask language (panel filters) and the name
-// colours.
-void install_mask_hooks();

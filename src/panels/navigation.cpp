@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 
 #include "core/nls.h"
 #include "core/numfmt.h"
@@ -21,10 +20,6 @@ namespace {
 // The window title shows at most this much of the path.
 constexpr int TitlePathLength = 50;
 
-CPosStack pos_stack[2];
-// Which stack each side uses: swapping the panels swaps these.
-int stack_of_side[2] = {0, 1};
-
 bool same_name(const Westring& a, const Westring& b) { return fncompare(a.c_str(), b.c_str()) == 0; }
 
 bool is_root(const Westring& path) { return path[0] == L'/' && path[1] == 0; }
@@ -37,25 +32,6 @@ PANEL& working_panel() {
 }
 
 }  // namespace
-
-int CPosStack::compare(const Westring* a, const Westring* b) const {
-    return fncompare(a->c_str(), b->c_str());
-}
-
-void CPosStack::Store(const Westring& path, int top, const Westring& name) {
-    if (TPanelPosition* known = FindItem(path)) {
-        known->top = top;
-        known->name = name;
-        return;
-    }
-    AddItem(new TPanelPosition{path, top, name});
-}
-
-const TPanelPosition* CPosStack::Find(const Westring& path) { return FindItem(path); }
-
-CPosStack& position_stack(const PANEL& panel) { return pos_stack[stack_of_side[panel.side()]]; }
-
-void swap_position_stacks() { std::swap(stack_of_side[0], stack_of_side[1]); }
 
 void remember_directory(const Westring& dir) {
     for (Westring* known = DirectoryHistory.GetFirst(); known;) {
@@ -99,7 +75,7 @@ void make_curr(int side) {
     currpanel = side;
     topline(&panel_base[0], currpanel == 0);
     topline(&panel_base[1], currpanel == 1);
-    if (!panel_title_disabled)
+    if (!upper_layers().holds_window_title())
         set_title(collapse_path(current_panel().path, TitlePathLength));
     follow_current_directory();
 }
@@ -111,7 +87,7 @@ void go_up(PANEL& p) {
     up_dir(&p);
     // The parent's page as it was when the panel entered this directory,
     // as long as the directory left is still on it.
-    const TPanelPosition* seen = position_stack(p).Find(p.path);
+    const TPanelPosition* seen = p.positions->Find(p.path);
     const entry* e = p.current();
     if (!seen || !e || !same_name(seen->name, left) || fncompare(e->name(), left.c_str()) != 0)
         return;
@@ -142,7 +118,7 @@ void change_dir(int side, const Westring& name, bool keep_tags, int top, int cur
             p.tagged_count = 0;
         if (!name.empty()) {
             const entry* e = p.current();
-            position_stack(p).Store(p.path, p.top, e ? Westring(e->name()) : Westring());
+            p.positions->Store(p.path, p.top, e ? Westring(e->name()) : Westring());
             p.path = p.path.AppendBackslash() + name;
             p.top = 0;
             p.cursor = 0;

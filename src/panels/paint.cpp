@@ -10,6 +10,7 @@
 #include "core/numfmt.h"
 #include "core/oserror.h"
 #include "core/userdb.h"
+#include "panels/association.h"
 #include "panels/columns.h"
 #include "panels/entry_text.h"
 #include "tui/title.h"
@@ -89,7 +90,7 @@ CellString name_cells(PANEL& p, const entry& e, int attr, int arrow_attr) {
         cells += ScreenCell(LinkArrow, arrow_attr);
         cells += ScreenCell(L' ', attr);
         if (!p.archive)
-            append_text(cells, p.link_targets.GetLinkTarget(p.full_path(e.name())), attr);
+            append_text(cells, p.link_targets->GetLinkTarget(p.full_path(e.name())), attr);
     }
     return cells;
 }
@@ -97,12 +98,9 @@ CellString name_cells(PANEL& p, const entry& e, int attr, int arrow_attr) {
 int entry_colour(const entry& e) {
     if (e.tagged)
         return colour_of(TaggedColour);
-    if (panel_hooks.name_colour) {
-        const int associated = panel_hooks.name_colour(e);
-        if (associated >= 0)
-            return associated;
-    }
-    return colour_of(e.is_directory() ? DirectoriesColour : PanelColour);
+    const int base = colour_of(e.is_directory() ? DirectoriesColour : PanelColour);
+    const int associated = association_colour(e, static_cast<unsigned char>(base));
+    return associated >= 0 ? associated : base;
 }
 
 wchar_t name_marker(const entry& e) {
@@ -194,7 +192,7 @@ CellString tree_row(PANEL& p, const entry& e, int attr, int shift, int width) {
     }
     if (depth > 0) {
         row += ScreenCell((mask & 1) ? TreeBranch : TreeLastBranch, line_attr);
-        const bool folded = panel_hooks.tree_row_folded && panel_hooks.tree_row_folded(e);
+        const bool folded = upper_layers().tree_row_folded(e);
         row += ScreenCell(folded ? L'+' : LightHorizontal, line_attr);
     }
     row += name_field(p, e, attr, shift, std::max(width - 2 - 2 * depth, 1));
@@ -292,20 +290,14 @@ CellString status_cells(PANEL& p) {
         const Westring prefix = L"Search: ";
         append_text(cells, prefix + p.quick_search.right(std::max(width - prefix.strlen(), 0)), tagged_attr);
     } else if (p.tagged_count > 0) {
-        char digits[24];
-        std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(p.tagged_bytes));
-        char count[64];
-        std::snprintf(count, sizeof count, " bytes in %d selected file%s", p.tagged_count,
-                      p.tagged_count > 1 ? "s" : "");
-        const Westring text = addCommas(digits) + Westring(count);
+        const Westring text = selection_text(p.tagged_bytes, p.tagged_count, width);
         append_blanks(cells, std::max((width - text.strlen()) / 2, 0), tagged_attr);
         append_text(cells, text, tagged_attr);
         cells.SetDefaultAttr(tagged_attr);
     } else if (const entry* e = p.current(); e == nullptr) {
         append_text(cells, L"Directory is empty", panel_attr);
     } else if (p.is_tree()) {
-        if (panel_hooks.tree_row_path)
-            append_text(cells, collapse_path(panel_hooks.tree_row_path(p, *e), width), panel_attr);
+        append_text(cells, collapse_path(upper_layers().tree_row_path(p, *e), width), panel_attr);
     } else if (p.style == StyleFull) {
         cells = name_cells(p, *e, panel_attr, tagged_attr);
     } else {
@@ -372,8 +364,7 @@ void paint_panel(PANEL* panel) {
     if (!shown(p))
         return;
     if (p.panel_type == InfoPanel) {
-        if (panel_hooks.paint_info)
-            panel_hooks.paint_info(p);
+        upper_layers().paint_info(p);
         return;
     }
     p.read_since_paint = false;
@@ -393,7 +384,7 @@ void paint_panel(PANEL* panel) {
     }
     const bool current = p.side() == currpanel;
     topline(&p, current);
-    if (current && !panel_title_disabled)
+    if (current && !upper_layers().holds_window_title())
         set_title(collapse_path(p.path, 50));
     print_status(&p);
     console->EndPaint();

@@ -1,34 +1,46 @@
 #include "panels/panel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "tui/win.h"
 
 PANEL panel_base[2];
 int currpanel = 0;
-bool panel_title_disabled = false;
 
-PANEL::PANEL() : pool(std::make_unique<MemoryPool>()), entries(new entry*[InitialCapacity]) {}
-
-PANEL::~PANEL() = default;
-
-entry* PANEL::current() const {
+entry* PanelState::current() const {
     const int i = current_index();
     return i >= 0 && i < count ? entries[i] : nullptr;
 }
 
-int PANEL::side() const { return this == &panel_base[1] ? 1 : 0; }
+Westring PanelState::full_path(const wchar_t* name) const { return path.AppendBackslash() + name; }
 
-Westring PANEL::full_path(const wchar_t* name) const { return path.AppendBackslash() + name; }
-
-void PANEL::clear_listing() {
+void PanelState::clear_listing() {
     count = 0;
     tagged_count = 0;
     tagged_bytes = 0;
     directory_bytes = 0;
     subdirectories.clear();
-    link_targets.DestroyAll();
+    link_targets->DestroyAll();
     pool = std::make_unique<MemoryPool>();
+}
+
+PANEL::PANEL() = default;
+PANEL::~PANEL() = default;
+
+int PANEL::side() const { return this == &panel_base[1] ? 1 : 0; }
+
+void PANEL::swap_state(PANEL& other) { std::swap(state(), other.state()); }
+
+void PANEL::reset_state() { state() = PanelState(); }
+
+void reset_panels() {
+    // The windows go first: each gives back the screen under it.
+    for (PANEL& p : panel_base)
+        p.window.reset();
+    for (PANEL& p : panel_base)
+        p.reset_state();
+    currpanel = 0;
 }
 
 void IncreaseMaxFiles(PANEL* panel) {

@@ -1,4 +1,5 @@
-// PANEL: one of the two file panels, and the globals that hold them.
+// PANEL: one side of the screen and the panel state it shows there
+// (PanelState), and the globals that hold the two.
 //
 // A panel owns its listing: the entries live in the panel's memory pool
 // and the entries array points at them in display order.  Everything that
@@ -8,23 +9,25 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/bytetotal.h"
 #include "core/memorypool.h"
 #include "core/westring.h"
 #include "panels/entry.h"
 #include "panels/link_target_cache.h"
-#include "panels/panel_hooks.h"
+#include "panels/position_stack.h"
 #include "panels/subdirectory_set.h"
+#include "panels/upper_layers.h"
 #include "tui/config.h"
 
 class Win;
 
-struct PANEL {
+// Everything a panel carries with it when the two panels change sides
+// (Ctrl-U): its directory, listing, cursor, settings, caches and the
+// layers it browses.  What belongs to a side of the screen stays in PANEL.
+// Exchanging two states is one swap and a fresh panel one assignment, so
+// a field added here travels and resets without further code.
+struct PanelState {
     static constexpr int InitialCapacity = 4096;
-
-    PANEL();
-    ~PANEL();
-    PANEL(const PANEL&) = delete;
-    PANEL& operator=(const PANEL&) = delete;
 
     // ---- Where the panel is.
     Westring path;             // inside an archive: its virtual root, then the path within
@@ -34,6 +37,8 @@ struct PANEL {
     Westring last_directory;  // shown before the last change of directory
     int last_top = 0;
     int last_cursor = 0;
+    // Where the cursor stood in each directory the panel left.
+    std::unique_ptr<CPosStack> positions = std::make_unique<CPosStack>();
 
     // ---- The page: the current entry is entries[top + cursor].
     int cursor = 0;
@@ -44,20 +49,21 @@ struct PANEL {
     bool visible = true;
     bool read_pending = false;  // read it when it is next shown
     bool read_since_paint = false;
+    // Hidden when Panels On/Off last took the panels away, so that it
+    // brings back only the ones that were shown.
     bool was_hidden = false;
-    std::unique_ptr<Win> window;
 
     // ---- The listing.
-    std::unique_ptr<MemoryPool> pool;  // the entries and the names they refer to
-    std::unique_ptr<entry*[]> entries;
+    std::unique_ptr<MemoryPool> pool = std::make_unique<MemoryPool>();  // the entries and their names
+    std::unique_ptr<entry* []> entries { new entry*[InitialCapacity] };
     int capacity = InitialCapacity;
     int count = 0;
     int tagged_count = 0;
-    std::uint64_t tagged_bytes = 0;
+    ByteTotal tagged_bytes;
     // Bytes of the files (not directories) the last read met, filtered or not.
-    std::uint64_t directory_bytes = 0;
+    ByteTotal directory_bytes;
     SubdirectorySet subdirectories;
-    CLinkTargetCache link_targets;
+    std::unique_ptr<CLinkTargetCache> link_targets = std::make_unique<CLinkTargetCache>();
 
     // ---- Settings.
     int sort_order = SortName;    // SortType
@@ -86,8 +92,6 @@ struct PANEL {
     int current_index() const { return top + cursor; }
     bool is_file_list() const { return panel_type == FilesPanel; }
     bool is_tree() const { return panel_type == FilesPanel && style == StyleTree; }
-    // 0 for the left panel, 1 for the right one.
-    int side() const;
     // The full path of a name in the panel's directory.
     Westring full_path(const wchar_t* name) const;
 
@@ -95,13 +99,35 @@ struct PANEL {
     void clear_listing();
 };
 
+// One side of the screen and the panel it shows there.
+struct PANEL : PanelState {
+    PANEL();
+    ~PANEL();
+    PANEL(const PANEL&) = delete;
+    PANEL& operator=(const PANEL&) = delete;
+
+    // The framed window over the side's half of the screen.
+    std::unique_ptr<Win> window;
+
+    // 0 for the left panel, 1 for the right one.
+    int side() const;
+
+    PanelState& state() { return *this; }
+    const PanelState& state() const { return *this; }
+    // The two sides exchange the panels they show; each keeps its window.
+    void swap_state(PANEL& other);
+    // A panel as before start-up: no directory, no listing, the default
+    // settings.  The window stays.
+    void reset_state();
+};
+
 // The two panels, left then right, alive for the whole run.
 extern PANEL panel_base[2];
 // Index of the current panel.
 extern int currpanel;
-// Set while the window title shows something else (a running command):
-// painting a panel then leaves the title alone.
-extern bool panel_title_disabled;
+// Both panels as before start-up (reset_state), without windows, the left
+// one current.  At exit this frees what they browse.
+void reset_panels();
 
 // Doubles a panel's capacity for entries.
 void IncreaseMaxFiles(PANEL* panel);

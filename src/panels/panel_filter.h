@@ -1,11 +1,9 @@
 // The filter of a panel, parsed once per read and then asked once per name.
 #pragma once
 
-#include <memory>
-
 #include "core/westring.h"
 #include "panels/entry.h"
-#include "panels/panel_hooks.h"
+#include "panels/mask.h"
 
 class PanelFilter {
 public:
@@ -17,8 +15,5 @@ public:
 
 private:
     bool accepts_all_ = true;
-    // The mask language's parsed form when the mask layer provides one;
-    // otherwise the mask is matched as one wildcard pattern.
-    std::unique_ptr<CompiledMask> compiled_;
-    Westring pattern_;
+    Mask mask_;
 };

@@ -10,7 +10,6 @@
 #include "core/nls.h"
 #include "panels/navigation.h"
 #include "panels/paint.h"
-#include "panels/panel_mouse.h"
 #include "panels/quick_search.h"
 #include "panels/read_panel.h"
 #include "panels/selection.h"
@@ -25,9 +24,6 @@ namespace {
 constexpr unsigned NumLockState = 0x10;
 
 PANEL& cur() { return current_panel(); }
-
-// Which panels Ctrl-O hid, to show them again.
-bool shown_before_hiding[2] = {true, true};
 
 // A visible panel that lists files (not information, not a tree).
 bool is_file_panel(const PANEL& p) { return p.visible && p.is_file_list() && !p.is_tree(); }
@@ -170,8 +166,10 @@ bool stored_directory_key(int key, const _MEVENT& event, PanelKeyResult& result)
     return slot == 3 || slot == 9;
 }
 
+}  // namespace
+
 // Keys that act on the current file panel; false when key is none of them.
-bool file_panel_key(int key, const _MEVENT& event) {
+bool PanelKeys::file_panel_key(int key, const _MEVENT& event) {
     PANEL& p = cur();
     switch (key) {
     case kbUp:
@@ -198,11 +196,11 @@ bool file_panel_key(int key, const _MEVENT& event) {
         return true;
     case kbGreyPlus:
     case kbCtrlT:
-        wild_tag(&p, TagOn, shift_held(event));
+        wild_tag(&p, TagOn, shift_held(event), tag_mask_);
         break;
     case kbGreyMinus:
     case kbCtrlY:
-        wild_tag(&p, TagOff, shift_held(event));
+        wild_tag(&p, TagOff, shift_held(event), tag_mask_);
         break;
     case kbGreyStar:
         tag_all(&p, TagToggle, shift_held(event));
@@ -253,6 +251,8 @@ bool file_panel_key(int key, const _MEVENT& event) {
     return true;
 }
 
+namespace {
+
 bool brief_style(const PANEL& p) { return p.style == StyleBrief || p.style == StyleBriefWide; }
 
 // The keys of a file panel that share their meaning with the command line
@@ -299,21 +299,18 @@ void move_cursor_to(int index) {
 }
 
 void hide_panels() {
-    bool(&remembered)[2] = shown_before_hiding;
     if (!any_panel_visible()) {
-        const bool none = !remembered[0] && !remembered[1];
-        for (int side = 0; side < 2; ++side) {
-            PANEL& p = panel_base[side];
-            p.visible = none || remembered[side];
+        const bool none_was_shown = panel_base[0].was_hidden && panel_base[1].was_hidden;
+        for (PANEL& p : panel_base) {
+            p.visible = none_was_shown || !p.was_hidden;
             show_panel_window(p);
         }
         console->SetSelectionZone(0, 0, 0, 0);
         show_cursor(panel_base, currpanel, true);
         return;
     }
-    for (int side = 0; side < 2; ++side) {
-        PANEL& p = panel_base[side];
-        remembered[side] = p.visible;
+    for (PANEL& p : panel_base) {
+        p.was_hidden = !p.visible;
         p.visible = false;
         show_panel_window(p);
     }
@@ -331,13 +328,13 @@ void toggle_panel(int side) {
 
 void toggle_other_panel() { toggle_panel(1 - currpanel); }
 
-PanelKeyResult panel_key(int key, _MEVENT& event, bool command_line_empty) {
+PanelKeyResult PanelKeys::handle(int key, _MEVENT& event, bool command_line_empty) {
     PanelKeyResult result;
     result.consumed = true;
     PANEL& p = cur();
 
     if (key == kbMouse)
-        return panel_mouse(event);
+        return mouse_.handle(event);
     if (IsCtrlDigit(key)) {
         result.consumed = stored_directory_key(key, event, result);
         return result;

@@ -3,6 +3,9 @@
 // loop hands each key (and each mouse event) here before its own table.
 #pragma once
 
+#include "core/westring.h"
+#include "panels/panel_mouse.h"
+
 struct _MEVENT;
 
 struct PanelKeyResult {
@@ -15,11 +18,22 @@ struct PanelKeyResult {
     int pending_key = 0;
 };
 
-// One key of the main loop.  command_line_empty tells the keys that share
-// their meaning with the command line (Esc, Enter) whether it is empty.
-// event carries the modifier state the key came with (and for kbMouse the
-// mouse record, see panel_mouse).
-PanelKeyResult panel_key(int key, _MEVENT& event, bool command_line_empty);
+// The panel keys, with what they remember from one key to the next.
+class PanelKeys {
+public:
+    // One key of the main loop.  command_line_empty tells the keys that
+    // share their meaning with the command line (Esc, Enter) whether it is
+    // empty.  event carries the modifier state the key came with (and for
+    // kbMouse the mouse record, see PanelMouse).
+    PanelKeyResult handle(int key, _MEVENT& event, bool command_line_empty);
+
+private:
+    bool file_panel_key(int key, const _MEVENT& event);
+
+    PanelMouse mouse_;
+    // The mask Select and Unselect Group offer next.
+    Westring tag_mask_{L"*"};
+};
 
 // The last step of the main loop's dispatch: an Alt+character that no
 // table took starts the quick search in the current panel.  The key that

@@ -7,17 +7,11 @@
 #include "panels/columns.h"
 #include "panels/navigation.h"
 #include "panels/paint.h"
+#include "panels/panel_keys.h"
 #include "panels/selection.h"
 #include "tui/config.h"
 
 namespace {
-
-// The tag state a right press gave, for the entries a right drag passes.
-int drag_tag_mode = TagOn;
-// Where the right button last was (side and entry), so that a drag whose
-// events skip rows still gives its state to every entry in between.
-int drag_side = -1;
-int drag_index = -1;
 
 int side_at(int x) { return x < config.cols / 2 ? 0 : 1; }
 
@@ -32,6 +26,15 @@ bool is_press(const _MEVENT& e) {
 }
 bool is_right(const _MEVENT& e) { return e.type == _MEVENT::RightPress || e.type == _MEVENT::RightDrag; }
 
+// Makes the panel of side current, its cursor bar taking the place of the
+// other's.
+void choose_panel(int side) {
+    if (side == currpanel)
+        return;
+    show_cursor(panel_base, currpanel, false);
+    make_curr(side);
+}
+
 // Moves the current panel's cursor to index, with the cursor bar.
 void put_cursor(PANEL& p, int index) {
     show_cursor(panel_base, currpanel, false);
@@ -40,17 +43,27 @@ void put_cursor(PANEL& p, int index) {
     show_cursor(panel_base, currpanel, true);
 }
 
-void give_drag_state(PANEL& p, int index) {
-    if (p.entries[index]->tagged != (drag_tag_mode == TagOn))
-        tag(&p, index, drag_tag_mode);
-    drag_side = p.side();
-    drag_index = index;
+// A double click: as Enter on an empty command line.
+void enter_entry(PANEL& p, PanelKeyResult& result) {
+    if (enter_current_directory(p))
+        repaint_panel(p);
+    else
+        result.pending_key = kbEnter;
+}
+
+}  // namespace
+
+void PanelMouse::give_drag_state(PANEL& p, int index) {
+    if (p.entries[index]->tagged != (drag_tag_mode_ == TagOn))
+        tag(&p, index, drag_tag_mode_);
+    drag_side_ = p.side();
+    drag_index_ = index;
 }
 
 // A right drag reached index: it passed every entry since the last one.
-void drag_to(PANEL& p, int index) {
-    const bool continued = drag_side == p.side() && drag_index >= 0 && drag_index < p.count;
-    const int from = continued ? drag_index : index;
+void PanelMouse::drag_to(PANEL& p, int index) {
+    const bool continued = drag_side_ == p.side() && drag_index_ >= 0 && drag_index_ < p.count;
+    const int from = continued ? drag_index_ : index;
     const int step = index >= from ? 1 : -1;
     for (int i = from; i != index; i += step)
         give_drag_state(p, i);
@@ -62,7 +75,7 @@ void drag_to(PANEL& p, int index) {
 // each step that scrolls the page, until the button comes up, the pointer
 // leaves those rows or the end is reached.  A key that ends it is handed
 // back.
-int auto_scroll(PANEL& p, _MEVENT event) {
+int PanelMouse::auto_scroll(PANEL& p, _MEVENT event) {
     const bool right = is_right(event);
     for (;;) {
         const int direction = on_top_frame(event.y) ? -1 : 1;
@@ -88,16 +101,6 @@ int auto_scroll(PANEL& p, _MEVENT event) {
     }
 }
 
-// A double click: as Enter on an empty command line.
-void enter_entry(PANEL& p, PanelKeyResult& result) {
-    if (enter_current_directory(p))
-        repaint_panel(p);
-    else
-        result.pending_key = kbEnter;
-}
-
-}  // namespace
-
 int entry_at(int side, int x, int y) {
     const PANEL& p = panel_base[side];
     if (!on_entry_rows(y))
@@ -110,7 +113,7 @@ int entry_at(int side, int x, int y) {
     return index < p.count ? index : -1;
 }
 
-PanelKeyResult panel_mouse(_MEVENT& event) {
+PanelKeyResult PanelMouse::handle(_MEVENT& event) {
     PanelKeyResult result;
     if (event.y > config.entry_rows + 3)
         return result;
@@ -131,25 +134,27 @@ PanelKeyResult panel_mouse(_MEVENT& event) {
         result.pending_key = kbF9;
         return result;
     }
-    if (side != currpanel) {
-        show_cursor(panel_base, currpanel, false);
-        make_curr(side);
-    }
+    // Only a press that does something makes its panel current: one past
+    // the last entry or a right press on the frame rows leaves the panels
+    // as they are.
     if (on_top_frame(event.y) || on_bottom_rows(event.y)) {
-        if (p.count > 0 && event.type != _MEVENT::RightPress)
-            result.pending_key = auto_scroll(p, event);
+        if (p.count == 0 || event.type == _MEVENT::RightPress)
+            return result;
+        choose_panel(side);
+        result.pending_key = auto_scroll(p, event);
         return result;
     }
     const int index = entry_at(side, event.x, event.y);
     if (index < 0)
         return result;
+    choose_panel(side);
     put_cursor(p, index);
     switch (event.type) {
     case _MEVENT::RightPress:
         tag(&p, index, TagToggle);
-        drag_tag_mode = p.entries[index]->tagged ? TagOn : TagOff;
-        drag_side = side;
-        drag_index = index;
+        drag_tag_mode_ = p.entries[index]->tagged ? TagOn : TagOff;
+        drag_side_ = side;
+        drag_index_ = index;
         show_cursor(panel_base, currpanel, true);
         break;
     case _MEVENT::RightDrag:

@@ -124,7 +124,6 @@ void set_style(PANEL* panel, int style) {
 }
 
 void init_panels(const Westring& left_dir, const Westring& right_dir) {
-    install_mask_hooks();
     resize_columns();
     const Westring* given[2] = {&left_dir, &right_dir};
     for (int side = 0; side < 2; ++side)
@@ -134,13 +133,6 @@ void init_panels(const Westring& left_dir, const Westring& right_dir) {
         init_panel(&panel_base[side], side);
     set_title();
     show_cursor(panel_base, currpanel, true);
-}
-
-void close_panels() {
-    for (PANEL& p : panel_base) {
-        p.archive.reset();
-        p.window.reset();
-    }
 }
 
 void paint_panels() {

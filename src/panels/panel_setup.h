@@ -36,10 +36,6 @@ void set_style(PANEL* panel, int style);
 // names and it gets its cursor.
 void init_panels(const Westring& left_dir, const Westring& right_dir);
 
-// At exit, before the console goes: frees the archives both panels browse
-// and destroys their windows.
-void close_panels();
-
 // Repaints both visible panels, building a window that is missing.
 void paint_panels();
 

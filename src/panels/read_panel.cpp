@@ -113,7 +113,7 @@ struct ReadRules {
         : filter(p.filter),
           show_hidden(config.Hidden),
           in_root(is_root(p.path) && !p.archive),
-          retain_count(config.RetainCount && p.tree && panel_hooks.known_total) {}
+          retain_count(config.RetainCount && p.tree) {}
     PanelFilter filter;
     bool show_hidden;
     bool in_root;
@@ -155,7 +155,7 @@ bool take_entry(PANEL& p, entry& e, const ReadRules& rules) {
     if (subdirectory) {
         p.subdirectories.add(name);
         std::uint64_t total = 0;
-        if (rules.retain_count && panel_hooks.known_total(p, p.full_path(name), total)) {
+        if (rules.retain_count && upper_layers().known_total(p, p.full_path(name), total)) {
             e.size = total;
             e.size_known = 1;
         }
@@ -252,8 +252,7 @@ ReadEnd read_listing(PANEL& p, bool report) {
     close_stale_archives(p);
     find_file_system(p);
     if (p.is_tree()) {
-        if (panel_hooks.read_tree_view)
-            panel_hooks.read_tree_view(p);
+        upper_layers().read_tree_view(p);
         return ReadEnd::Done;
     }
 
@@ -261,8 +260,7 @@ ReadEnd read_listing(PANEL& p, bool report) {
     const OldListing old = take_old_listing(p, same_directory);
 
     ReadProgress progress;
-    if (panel_hooks.load_tree)
-        panel_hooks.load_tree(p);
+    upper_layers().load_tree(p);
 
     // The error of an earlier read stays on the status line only until a
     // read succeeds.
@@ -291,11 +289,10 @@ ReadEnd read_listing(PANEL& p, bool report) {
     restore_tags(p, old.tagged);
     progress.stop();
 
-    if (panel_hooks.check_tree)
-        panel_hooks.check_tree(p, p.directory_bytes);
+    upper_layers().check_tree(p, p.directory_bytes);
     PANEL& other = other_panel(p);
-    if (other.panel_type == InfoPanel && panel_hooks.update_info)
-        panel_hooks.update_info(other);
+    if (other.panel_type == InfoPanel)
+        upper_layers().update_info(other);
     place_cursor(p, old);
     return ReadEnd::Done;
 }

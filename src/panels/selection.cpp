@@ -11,8 +11,6 @@
 #include "tui/fieldhistory.h"
 #include "tui/msgbox.h"
 
-Westring last_tag_mask{L"*"};
-
 namespace {
 
 bool taggable_panel(const PANEL& p) { return p.is_file_list() && !p.is_tree(); }
@@ -115,11 +113,11 @@ private:
 
 }  // namespace
 
-bool wild_tag(PANEL* panel, int mode, bool shift) {
+bool wild_tag(PANEL* panel, int mode, bool shift, Westring& last_mask) {
     if (!taggable_panel(*panel))
         return false;
     bool directories = group_takes_directories(mode, shift);
-    Westring mask = last_tag_mask;
+    Westring mask = last_mask;
     for (;;) {
         {
             TagMaskDialog dialog(mode, directories, mask);
@@ -130,7 +128,7 @@ bool wild_tag(PANEL* panel, int mode, bool shift) {
             break;
         error(L"Syntax error in search expression", mask);
     }
-    last_tag_mask = mask;
+    last_mask = mask;
     tag_matching(panel, mask, mode, directories);
     return true;
 }

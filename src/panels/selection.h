@@ -27,11 +27,10 @@ bool group_takes_directories(int mode, bool shift);
 // parse.  Returns the number of entries changed; repaints the panel.
 int tag_matching(PANEL* panel, const Westring& mask, int mode, bool directories);
 
-// Select Group (1) and Unselect Group (-1): asks for the mask.  Returns
-// false when the user cancelled.
-bool wild_tag(PANEL* panel, int mode, bool shift);
-// The mask Select and Unselect Group offer next ("*" at first).
-extern Westring last_tag_mask;
+// Select Group (1) and Unselect Group (-1): asks for the mask, offering
+// mask, which becomes the one the user accepted.  Returns false when the
+// user cancelled.
+bool wild_tag(PANEL* panel, int mode, bool shift, Westring& mask);
 
 // Tags all (1), untags all (-1) or inverts (0).
 void tag_all(PANEL* panel, int mode, bool shift);

@@ -9,8 +9,6 @@
 #include "core/nls.h"
 #include "panels/panel.h"
 
-int direction = 1;
-
 namespace {
 
 // The rank of one character in the name order: the end of a name, then
@@ -62,13 +60,13 @@ const wchar_t* name_extension(const wchar_t* name) {
     return dot != nullptr ? dot + 1 : name + std::wcslen(name);
 }
 
-int comp_name(const entry* a, const entry* b) {
+int comp_name(const entry* a, const entry* b, int direction) {
     if (int c = class_order(a, b))
         return c;
     return name_then_exact(a, b) * direction;
 }
 
-int comp_ext(const entry* a, const entry* b) {
+int comp_ext(const entry* a, const entry* b, int direction) {
     if (int c = class_order(a, b))
         return c;
     int c = panel_name_order(name_extension(a->name()), name_extension(b->name()));
@@ -77,7 +75,7 @@ int comp_ext(const entry* a, const entry* b) {
     return c * direction;
 }
 
-int comp_time(const entry* a, const entry* b) {
+int comp_time(const entry* a, const entry* b, int direction) {
     if (int c = class_order(a, b))
         return c;
     int c = 0;
@@ -88,7 +86,7 @@ int comp_time(const entry* a, const entry* b) {
     return c * direction;
 }
 
-int comp_size(const entry* a, const entry* b) {
+int comp_size(const entry* a, const entry* b, int direction) {
     if (int c = class_order(a, b))
         return c;
     int c = 0;
@@ -99,7 +97,7 @@ int comp_size(const entry* a, const entry* b) {
     return c * direction;
 }
 
-int comp_none(const entry* a, const entry* b) { return comp_name(a, b); }
+int comp_none(const entry* a, const entry* b, int direction) { return comp_name(a, b, direction); }
 
 int comp_unique(const entry* a, const entry* b) { return fncompare(a->name(), b->name()); }
 
@@ -186,15 +184,16 @@ void sort_by_keys(entry** entries, int count, int order, bool reversed) {
     for (int i = 0; i < count; ++i)
         keyed_entries[i] = keyed(fold, entries[i], order);
     const EntryComparator compare = compfn[order];
+    const int direction = reversed ? -1 : 1;
     std::sort(keyed_entries.begin(), keyed_entries.end(),
-              [compare, reversed](const KeyedEntry& a, const KeyedEntry& b) {
+              [compare, reversed, direction](const KeyedEntry& a, const KeyedEntry& b) {
                   if ((a.high ^ b.high) >> 56)
                       return a.high < b.high;
                   if (a.high != b.high)
                       return (a.high < b.high) != reversed;
                   if (a.low != b.low)
                       return (a.low < b.low) != reversed;
-                  return compare(a.e, b.e) < 0;
+                  return compare(a.e, b.e, direction) < 0;
               });
     for (int i = 0; i < count; ++i)
         entries[i] = keyed_entries[i].e;
@@ -207,7 +206,6 @@ void sort_entries(entry** entries, int count, int sortby) {
         sortby = SortName;
     if (sortby % SortReverse == SortUnsorted || count < 2)
         return;
-    direction = sortby < SortReverse ? 1 : -1;
     sort_by_keys(entries, count, sortby % SortReverse, sortby >= SortReverse);
 }
 

@@ -8,9 +8,6 @@
 
 struct PANEL;
 
-// +1 for the orders 0..4, -1 for the reversed ones; set by sort_entries.
-extern int direction;
-
 // The file-name order of the panels (case never decides; "_" sorts before
 // every other character but after the end of a name), made a strict total
 // order so that the sorting algorithm can rely on it.
@@ -18,15 +15,17 @@ int panel_name_order(const wchar_t* a, const wchar_t* b);
 
 // Comparators over two entries: negative, 0 or positive.  Ties within a
 // name order fall to the exact name, so every sort is repeatable.
-int comp_name(const entry* a, const entry* b);
-int comp_ext(const entry* a, const entry* b);
-int comp_time(const entry* a, const entry* b);
-int comp_size(const entry* a, const entry* b);
-int comp_none(const entry* a, const entry* b);
+// direction is +1 for the orders 0..4 and -1 for the reversed ones; it
+// turns the order within a class, never the order of the classes.
+int comp_name(const entry* a, const entry* b, int direction);
+int comp_ext(const entry* a, const entry* b, int direction);
+int comp_time(const entry* a, const entry* b, int direction);
+int comp_size(const entry* a, const entry* b, int direction);
+int comp_none(const entry* a, const entry* b, int direction);
 // Exact comparison of the names (the tag restoration of a re-read).
 int comp_unique(const entry* a, const entry* b);
 
-using EntryComparator = int (*)(const entry*, const entry*);
+using EntryComparator = int (*)(const entry*, const entry*, int direction);
 // The comparator of each sort order 0..9 (5..9 repeat 0..4).
 extern const EntryComparator compfn[SortCount];
 

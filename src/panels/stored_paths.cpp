@@ -13,22 +13,25 @@
 #include "tui/listbox.h"
 #include "tui/msgbox.h"
 
-std::function<void(Westring& path)> expand_stored_path;
-
 namespace {
 
 constexpr int SlotCount = StoredDirectoryCount;
 
 // The list of the window: one line per slot, typed digits left to the
-// window (they choose a slot rather than seek).
+// window (they choose a slot rather than seek).  Its lines are two cells
+// narrower than the window.
 class StoredPathList : public ListBoxBase {
 public:
-    StoredPathList(Dialog& dialog, int width, int& current)
-        : ListBoxBase(dialog, 1, 0, width, SlotCount, SlotCount, current, -1) {}
+    StoredPathList(Dialog& dialog, int window_width, int& current)
+        : ListBoxBase(dialog, 1, 0, window_width - 2, SlotCount, SlotCount, current, -1),
+          window_width_(window_width) {}
 
     void DrawLine(int row, int item, int colour) override {
-        DrawText(row, item < SlotCount ? sp_line(item, width_) : Westring(), colour);
+        DrawText(row, item < SlotCount ? sp_line(item, window_width_) : Westring(), colour);
     }
+
+private:
+    int window_width_;
 };
 
 int window_width() {
@@ -52,11 +55,9 @@ Westring sp_line(int slot, int width) {
 void store_path(const PANEL& panel, int slot) { config.dirstore[slot] = panel.path; }
 
 int enter_stored_path(PANEL& panel, int slot, const wchar_t* message) {
-    Westring path = config.dirstore[slot];
-    if (path.empty())
+    if (config.dirstore[slot].empty())
         return 0;
-    if (expand_stored_path)
-        expand_stored_path(path);
+    const Westring path = upper_layers().expand_variables(config.dirstore[slot]);
     if (!ChangeVirtualWD(panel, path)) {
         error(message, path);
         return -1;
@@ -77,7 +78,7 @@ int choose_slot(const PANEL& panel) {
     int current = 0;
     Dialog dialog(-1, -4, width + 2, 12, config.Colours[MenuColour]);
     dialog.AddStaticText(-1, -1, L" Stored Paths ");
-    const int list = dialog.AddElement(std::make_unique<StoredPathList>(dialog, width - 2, current), 1);
+    const int list = dialog.AddElement(std::make_unique<StoredPathList>(dialog, width, current), 1);
     for (;;) {
         dialog.SetResult(0);
         const int key = dialog.Process();

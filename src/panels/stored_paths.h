@@ -3,17 +3,12 @@
 // with Ctrl+digit or from the window.
 #pragma once
 
-#include <functional>
-
 #include "core/westring.h"
 #include "panels/panel.h"
 
-// Expands environment references in a stored path before it is entered;
-// the command layer installs its SubstEnvVars here.  Empty: used as is.
-extern std::function<void(Westring& path)> expand_stored_path;
-
-// The window's line for slot: "3 - /some/path" shortened to width - 6,
-// or "3 - Empty".
+// The line for slot in a window width cells wide: "3 - /some/path" with the
+// path shortened to width - 6 (the list's line is two cells narrower than
+// the window), or "3 - Empty".
 Westring sp_line(int slot, int width);
 
 // Changes the panel to the directory in slot and repaints it: 1 done, 0

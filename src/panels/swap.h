@@ -3,8 +3,8 @@
 
 #include "panels/panel.h"
 
-// Exchanges everything the two panels hold (directory, listing, cursor,
-// settings, caches, archive, position stacks); each side's screen window
+// Exchanges the panels' states (PanelState: directory, listing, cursor,
+// settings, caches, archive, position stack); each side's screen window
 // stays where it is, so the current panel stays on its side of the screen.
 // Visible panels are repainted.
 void swap_panels();

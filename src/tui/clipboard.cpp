@@ -1,18 +1,47 @@
 #include "tui/clipboard.h"
 
-#include "core/clipboard_hook.h"
+#include "console/console.h"
 #include "tui/config.h"
 
 WestringStore clip;
 
 void PutGlobalClip(const WestringStore& lines) {
-    if (config.PMClip)
-        PutSystemClipboard(lines);
+    if (!config.PMClip)
+        return;
+    Westring text;
+    bool first = true;
+    for (const Westring* line : lines) {
+        if (!first)
+            text += L'\n';
+        text += *line;
+        first = false;
+    }
+    console->PutClipText(text);
 }
 
 void GetGlobalClip(WestringStore& lines) {
-    if (config.PMClip)
-        GetSystemClipboard(lines);
+    if (!config.PMClip)
+        return;
+    Westring text;
+    if (console->GetClipText(text))
+        TextToClip(text, lines);
+}
+
+void TextToClip(const Westring& text, WestringStore& lines) {
+    lines.DestroyAll();
+    const wchar_t* start = text.c_str();
+    for (;;) {
+        const wchar_t* end = start;
+        while (*end && *end != L'\n')
+            ++end;
+        int length = int(end - start);
+        if (*end == L'\n' && length > 0 && start[length - 1] == L'\r')
+            --length;
+        lines.AddObject(new Westring(Westring::FromChars(start, length)));
+        if (*end == 0)
+            return;
+        start = end + 1;
+    }
 }
 
 Westring getclipline() {

@@ -129,14 +129,13 @@ TEST_F(ArgsTest, ToolkitOptionsGoToTheToolkitWhole) {
 }
 
 TEST_F(ArgsTest, ToolkitOptionsMixWithTheProgramsOwn) {
-    ProgramArgs a = parse({"-l", "sub", "--display", ":7", "my.cfg", "--sync", "-v", "--name", "--class=x"});
+    ProgramArgs a = parse({"-l", "sub", "--display", ":7", "my.cfg", "--sync", "-r", "--name", "--class=x"});
     EXPECT_FALSE(a.exit_now);
     EXPECT_EQ(a.left_dir, dir_ + "/sub");
     EXPECT_EQ(a.ini_file, dir_ + "/my.cfg");
     // An option's value is taken as it stands, even when it looks like an
     // option of the toolkit.
-    EXPECT_TRUE(a.has_view);
-    EXPECT_EQ(a.view_file, "--name");
+    EXPECT_EQ(a.right_dir, dir_ + "/--name");
     EXPECT_EQ(a.toolkit_args, (std::vector<std::string>{"--display", ":7", "--sync", "--class=x"}));
 }
 

@@ -40,12 +40,6 @@ void panels_from_config() {
     panel_base[1].sort_order = config.RightSort;
 }
 
-bool configure_and_set_up_panels() {
-    const bool ok = configure(false);
-    panels_from_config();
-    return ok;
-}
-
 bool exists(const std::string& path) {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0;
@@ -64,16 +58,20 @@ protected:
         setenv("HOME", home_.c_str(), 1);
         config.ini_file = Westring();
         console = &con_;
-        set_config_message_sink(
-            [this](const Westring& m, const Westring& n) { messages_.push_back(utf8(m) + " | " + utf8(n)); });
     }
     void TearDown() override {
-        set_config_message_sink({});
         console = nullptr;
         config = saved_config_;
         setenv("HOME", saved_home_.c_str(), 1);
         ASSERT_TRUE(home_dir_.Remove());
     }
+    bool configure_and_set_up_panels() {
+        const bool ok = configure(false, report_);
+        panels_from_config();
+        return ok;
+    }
+    bool save() { return save_config(report_); }
+
     // The program's own name names its ini file: this test's is
     // <home>/.qvl/app_test_configure.ini.
     std::string ini() const { return home_ + "/.qvl/app_test_configure.ini"; }
@@ -89,6 +87,9 @@ protected:
     ScratchDir home_dir_{"qv-configure"};
     std::string home_;
     std::vector<std::string> messages_;
+    const ConfigMessages report_ = [this](const Westring& m, const Westring& n) {
+        messages_.push_back(utf8(m) + " | " + utf8(n));
+    };
 };
 
 TEST_F(ConfigureTest, DefaultIniFileLivesInTheUserDirectory) {
@@ -125,7 +126,7 @@ TEST_F(ConfigureTest, UnreadableFileIsReportedAndDefaultsStay) {
     EXPECT_NE(messages_[0].find(ini()), std::string::npos);
     // Saving must not replace what it could not read.
     messages_.clear();
-    EXPECT_FALSE(save_config());
+    EXPECT_FALSE(save());
     EXPECT_TRUE(exists(ini()));
 }
 
@@ -182,7 +183,7 @@ TEST_F(ConfigureTest, OnlyARegularFileIsReadOrSaved) {
         EXPECT_EQ(messages_, std::vector<std::string>{std::string(c.error) + " | " + cfg});
 
         messages_.clear();
-        EXPECT_FALSE(save_config());
+        EXPECT_FALSE(save());
         EXPECT_EQ(messages_,
                   std::vector<std::string>{"Saving the setup failed: " + std::string(c.error) + " | " + cfg});
         struct stat after {};
@@ -219,7 +220,7 @@ TEST_F(ConfigureTest, AReadOnlyIniFileIsNotReplaced) {
         if (!configure_and_set_up_panels())
             return "the file was not read";
         messages_.clear();
-        if (save_config())
+        if (save())
             return "the save claimed success";
         const std::vector<std::string> expected{"Saving the setup failed: Permission denied | " + ini()};
         return messages_ == expected ? "" : "messages: " + (messages_.empty() ? "none" : messages_[0]);
@@ -230,7 +231,7 @@ TEST_F(ConfigureTest, AReadOnlyIniFileIsNotReplaced) {
 
 TEST_F(ConfigureTest, FirstSaveCreatesAPrivateUserDirectory) {
     ASSERT_TRUE(configure_and_set_up_panels());
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     struct stat st {};
     ASSERT_EQ(stat((home_ + "/.qvl").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -246,7 +247,7 @@ TEST_F(ConfigureTest, ReadSaveReadRoundTrip) {
         "[General Options]\r\nHidden=ON\r\nLeftSort=RSize\r\nRightStyle=tree\r\nTimeMode=24\r\n"
         "Colours=27 48\r\nEditor=vi \xC3\xA9\r\nd3=/tmp\r\nLines=30\r\n");
     ASSERT_TRUE(configure_and_set_up_panels());
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     const std::string first = read_file(ini());
     const Config after_first = config;
 
@@ -264,7 +265,7 @@ TEST_F(ConfigureTest, ReadSaveReadRoundTrip) {
     EXPECT_STREQ(config.Archiver[ArchiverTar].Extract.c_str(), "tar xf");
     EXPECT_STREQ(format_ini(config, nullptr).c_str(), format_ini(after_first, nullptr).c_str());
 
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     EXPECT_EQ(read_file(ini()), first);
     EXPECT_TRUE(messages_.empty());
 }
@@ -275,7 +276,7 @@ TEST_F(ConfigureTest, SaveKeepsSectionsEditedInTheFileMeanwhile) {
     // Edited by hand while the program runs:
     write_ini("[Associations]\n*.c: vi !\n*.h: emacs !\n[Environment]\nA=b\nHidden=on\n");
     config.Clock = true;  // and changed in the program
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     const std::string saved = read_file(ini());
     EXPECT_NE(saved.find("*.h: emacs !\r\n"), std::string::npos);
     EXPECT_NE(saved.find("[Environment]\r\nA=b\r\n"), std::string::npos);
@@ -287,7 +288,7 @@ TEST_F(ConfigureTest, LinesFollowsTheScreenWhenSaved) {
     write_ini("Lines=30\n");
     ASSERT_TRUE(configure_and_set_up_panels());
     config.rows = 50;  // as after Alt-F9
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     EXPECT_NE(read_file(ini()).find("\r\nLines=50\r\n"), std::string::npos);
 }
 
@@ -299,7 +300,7 @@ TEST_F(ConfigureTest, IniFileNamedOnTheCommandLine) {
     ASSERT_TRUE(configure_and_set_up_panels());
     EXPECT_TRUE(config.Hidden);
     config.Clock = true;
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     // Saved where it is read from next time.
     EXPECT_NE(read_file(cfg).find("Clock=on\r\n"), std::string::npos);
     EXPECT_FALSE(exists(home_ + "/my.!!!"));
@@ -315,7 +316,7 @@ TEST_F(ConfigureTest, MissingNamedFileIsReadAndSavedBesideIt) {
     EXPECT_EQ(utf8(decide_ini_file()), beside);
     ASSERT_TRUE(configure_and_set_up_panels());
     config.Clock = true;
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     EXPECT_FALSE(exists(missing));
     ASSERT_NE(read_file(beside).find("Clock=on\r\n"), std::string::npos);
 
@@ -334,7 +335,7 @@ TEST_F(ConfigureTest, NamedDanglingLinkIsSavedThrough) {
     config.ini_file = Westring(link.c_str());
     ASSERT_TRUE(configure_and_set_up_panels());
     config.Clock = true;
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     struct stat st {};
     ASSERT_EQ(lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -347,7 +348,7 @@ TEST_F(ConfigureTest, NamedDanglingLinkIsSavedThrough) {
 TEST_F(ConfigureTest, ArchiverDefaultsAreSavedAndOverriddenKeyByKey) {
     write_ini("[Archiver:ZIP]\nExtract=unzip -o\n");
     ASSERT_TRUE(configure_and_set_up_panels());
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     const std::string saved = read_file(ini());
     for (const char* section :
          {"[Archiver:ZIP]\r\nCompress=zip -r\r\nCompressListfileSwitch=-@ <\r\nExtract=unzip -o\r\n"
@@ -363,7 +364,7 @@ TEST_F(ConfigureTest, ReloadTakesSectionsOnly) {
     write_ini("Hidden=on\n[Associations]\n*.c: vi\n");
     ASSERT_TRUE(configure_and_set_up_panels());
     write_ini("Hidden=off\n[Associations]\n*.h: vi\n*.cc: vi\n");
-    ASSERT_TRUE(configure(true));
+    ASSERT_TRUE(configure(true, report_));
     EXPECT_TRUE(config.Hidden);
     ASSERT_EQ(config.associations[ExecAssociations].size(), 2u);
     EXPECT_EQ(utf8(config.associations[ExecAssociations][0].mask), "*.h");
@@ -375,7 +376,7 @@ TEST_F(ConfigureTest, SaveTakesThePanelsState) {
     panel_base[1].style = StyleBrief;
     panel_base[1].panel_type = InfoPanel;
     panel_base[0].filter = Westring(L"*.c");
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     const std::string saved = read_file(ini());
     for (const char* line : {"LeftShowing=off\r\n", "RightShowing=on\r\n", "RightStyle=brief\r\n",
                              "RightType=info\r\n", "LeftFilter=*.c\r\n", "RightFilter=*\r\n"})
@@ -391,18 +392,18 @@ TEST_F(ConfigureTest, BadAssociationMaskIsReportedAndDropped) {
 }
 
 TEST_F(ConfigureTest, DirectoryWithLineBreakIsNotStored) {
-    EXPECT_TRUE(store_directory(4, Westring(L"/srv/data")));
+    EXPECT_TRUE(store_directory(4, Westring(L"/srv/data"), report_));
     EXPECT_EQ(utf8(config.dirstore[4]), "/srv/data");
-    EXPECT_FALSE(store_directory(5, Westring(L"/tmp/a\nd1=/etc")));
+    EXPECT_FALSE(store_directory(5, Westring(L"/tmp/a\nd1=/etc"), report_));
     EXPECT_TRUE(config.dirstore[5].empty());
     EXPECT_EQ(messages_.size(), 1u);
-    EXPECT_FALSE(store_directory(10, Westring(L"/tmp")));
+    EXPECT_FALSE(store_directory(10, Westring(L"/tmp"), report_));
 }
 
 TEST_F(ConfigureTest, SaveSaysWhichValuesItLeftOut) {
     ASSERT_TRUE(configure_and_set_up_panels());
     config.Left = Westring(L"/tmp/a\nb");
-    ASSERT_TRUE(save_config());
+    ASSERT_TRUE(save());
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0], "Not saved: the value contains a line break | Left");
     EXPECT_EQ(read_file(ini()).find("\r\nLeft="), std::string::npos);

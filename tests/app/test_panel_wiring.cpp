@@ -4,7 +4,9 @@
 #include "test_panel_wiring_fixture.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
@@ -622,6 +624,96 @@ TEST_F(PanelWiringTest, StoredPathsWindowEntersTheChosenSlot) {
     EXPECT_FALSE(ScreenShows(L"Stored Paths"));
     EXPECT_EQ(CommandRow(), Padded(Prompt(left_ + "/sub")));
     EXPECT_EQ(panel_base[1].path.ToUTF8().c_str(), left_ + "/sub");
+}
+
+// A left click past the other panel's last entry, or a right press under
+// its entries, does nothing: the current panel keeps its cursor bar.
+TEST_F(PanelWiringTest, ClicksWhereTheOtherPanelHasNothingDoNothing) {
+    MakeFile(left_ + "/f1", 1);
+    MakeFile(left_ + "/f2", 1);
+    MakeFile(right_ + "/r1", 1);
+    Start();
+    Key(xk::Down);  // f1
+    struct Case {
+        const char* what;
+        int x, y, button;
+    };
+    const Case cases[] = {
+        {"a left click past the last entry", 45, 10, 1},
+        {"a right click on the rows under the entries", 45, config.entry_rows + 2, 3},
+        {"a right click on the row under the frame", 45, config.entry_rows + 3, 3},
+    };
+    for (const Case& c : cases) {
+        Click(c.x, c.y, c.button);
+        EXPECT_EQ(currpanel, 0) << c.what;
+        EXPECT_EQ(CurrentName(0), L"f1") << c.what;
+        EXPECT_TRUE(BarOn(0, 2)) << c.what;
+        EXPECT_EQ(CommandRow(), Padded(Prompt(left_))) << c.what;
+    }
+}
+
+// Ctrl-Enter and Ctrl-J put the current entry's name into the command line
+// as a word of its own, quoted as the line quotes names, unless a letter or
+// digit stands before the cursor (that is the history's prefix search);
+// Ctrl-Shift-Enter puts it onto the clipboard instead.
+TEST_F(PanelWiringTest, CtrlEnterAndCtrlJInsertTheEntrysName) {
+    MakeFile(left_ + "/my file", 1);
+    Start();
+    Key(xk::Down);
+    const std::wstring prompt = Prompt(left_);
+    Key(xk::Return, Ctrl);
+    EXPECT_EQ(CommandRow(), Padded(prompt + L"my\\ file "));
+    Key('j', Ctrl);  // after a blank: once more
+    EXPECT_EQ(CommandRow(), Padded(prompt + L"my\\ file my\\ file "));
+    Key(xk::Escape);
+    Type(L"ab");
+    Key('j', Ctrl);  // after a letter: not a name
+    EXPECT_EQ(CommandRow(), Padded(prompt + L"ab"));
+    Key(xk::Escape);
+    Key(xk::Return, Ctrl | Shift);
+    EXPECT_EQ(CommandRow(), Padded(prompt));
+    EXPECT_EQ(display_->Clipboard(), "my file");
+}
+
+// What a writer puts into the FIFO, once it has come and gone; empty when
+// none comes within the guard time (a fault, which must not hang the run).
+std::string WrittenToFifo(const std::string& fifo) {
+    const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return std::string();
+    constexpr int GuardMs = 30000;
+    std::string text;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, GuardMs) <= 0)
+            break;
+        char buf[256];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0)
+            break;  // the writer has closed its end
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return text;
+}
+
+// Ctrl-W starts the desktop's file manager on the current panel's
+// directory through /bin/sh, in the background: the stand-in file manager
+// tells a FIFO what it was given, and the test waits for it there.
+TEST_F(PanelWiringTest, CtrlWOpensTheDesktopsFileWindowOnTheDirectory) {
+    const std::string bin = root_ + "/bin";
+    const std::string heard = root_ + "/heard";
+    MakeDir(bin);
+    ASSERT_EQ(mkfifo(heard.c_str(), 0600), 0);
+    write_file(bin + "/nautilus", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + heard + "'\n");
+    ASSERT_EQ(chmod((bin + "/nautilus").c_str(), 0755), 0);
+    const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", bin.c_str(), 1);
+    Start();
+    Key(xk::Tab);  // the right panel
+    Key('w', Ctrl);
+    setenv("PATH", saved_path.c_str(), 1);
+    EXPECT_EQ(WrittenToFifo(heard), "--browser\n" + right_ + "\n");
 }
 
 }  // namespace

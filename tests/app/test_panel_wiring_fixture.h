@@ -96,21 +96,8 @@ protected:
 
     // Both panels back to their state before any start.
     static void ResetPanels() {
-        for (PANEL& p : panel_base) {
-            p.window.reset();
-            p.archive.reset();
-            p.clear_listing();
-            p.path = p.shown_directory = p.last_directory = Westring();
-            p.top = p.cursor = 0;
-            p.quick_search = Westring();
-            p.read_pending = false;
-            p.read_error = 0;
-            p.name_shift = 0;
-            p.name_shift_entry = -1;
-        }
-        currpanel = 0;
+        reset_panels();
         DirectoryHistory.DestroyAll();
-        last_tag_mask = L"*";
     }
 
     // ---- Input.

@@ -45,6 +45,20 @@ TEST(EntryRowsTest, DependOnFullScreen) {
     EXPECT_EQ(entry_rows_for(50, false), 23);
 }
 
+// The panel windows' side of a layout change, recorded with the size the
+// console had at each step.
+class RecordedLayout : public PanelLayout {
+public:
+    explicit RecordedLayout(const CConsole& con) : con_(con) {}
+    void remove_panels() override { calls.push_back("remove " + size()); }
+    void rebuild_panels() override { calls.push_back("rebuild " + size()); }
+    std::vector<std::string> calls;
+
+private:
+    std::string size() const { return std::to_string(con_.Cols()) + "x" + std::to_string(con_.Rows()); }
+    const CConsole& con_;
+};
+
 // The layout changes against a real console model without a window.
 class ScreenSizeTest : public ::testing::Test {
 protected:
@@ -53,61 +67,57 @@ protected:
         set_default_config(config);
         console = &con_;
         get_screen_size();
-        set_panel_layout_hooks({[this] { calls_.push_back("remove " + size()); },
-                                [this] { calls_.push_back("rebuild " + size()); }});
     }
     void TearDown() override {
-        set_panel_layout_hooks({});
         console = nullptr;
         config = saved_;
     }
-    std::string size() const { return std::to_string(con_.Cols()) + "x" + std::to_string(con_.Rows()); }
 
     HeadlessDisplay display_;
     CConsole con_{display_};
     Config saved_;
-    std::vector<std::string> calls_;
+    RecordedLayout panels_{con_};
 };
 
 TEST_F(ScreenSizeTest, AltF9TogglesBetween25And50WithoutLines) {
     ASSERT_EQ(config.rows, 25);
-    ega_lines();
+    ega_lines(panels_);
     EXPECT_EQ(con_.Rows(), 50);
     EXPECT_EQ(config.rows, 50);
     EXPECT_EQ(config.entry_rows, 44);
-    ega_lines();
+    ega_lines(panels_);
     EXPECT_EQ(con_.Rows(), 25);
     EXPECT_EQ(config.entry_rows, 19);
     // The panels went before each resize and came back after it.
-    EXPECT_EQ(calls_,
+    EXPECT_EQ(panels_.calls,
               (std::vector<std::string>{"remove 80x25", "rebuild 80x50", "remove 80x50", "rebuild 80x25"}));
 }
 
 TEST_F(ScreenSizeTest, AltF9GoesThroughTheLinesSetting) {
     config.Lines = 43;
-    ega_lines();
+    ega_lines(panels_);
     EXPECT_EQ(con_.Rows(), 43);
-    ega_lines();
+    ega_lines(panels_);
     EXPECT_EQ(con_.Rows(), 50);
-    ega_lines();
+    ega_lines(panels_);
     EXPECT_EQ(con_.Rows(), 25);
 }
 
 TEST_F(ScreenSizeTest, ColumnToggle) {
-    toggle_columns();
+    toggle_columns(panels_);
     EXPECT_EQ(con_.Cols(), 132);
     EXPECT_EQ(config.cols, 132);
-    toggle_columns();
+    toggle_columns(panels_);
     EXPECT_EQ(con_.Cols(), 80);
 }
 
 TEST_F(ScreenSizeTest, FullScreenChangesEntryRowsOnly) {
-    full_screen();
+    full_screen(panels_);
     EXPECT_FALSE(config.FullScreen);
     EXPECT_EQ(config.entry_rows, 11);
     EXPECT_EQ(con_.Rows(), 25);
-    EXPECT_EQ(calls_, (std::vector<std::string>{"remove 80x25", "rebuild 80x25"}));
-    full_screen();
+    EXPECT_EQ(panels_.calls, (std::vector<std::string>{"remove 80x25", "rebuild 80x25"}));
+    full_screen(panels_);
     EXPECT_EQ(config.entry_rows, 19);
 }
 
@@ -128,14 +138,14 @@ TEST_F(ScreenSizeTest, ConfiguredSizeAndFontReachTheConsole) {
 
 TEST_F(ScreenSizeTest, ARefusedWindowIsReportedAndTheScreenIs80x25) {
     std::vector<std::string> messages;
-    set_config_message_sink(
-        [&](const Westring& message, const Westring&) { messages.push_back(message.ToUTF8().c_str()); });
+    const ConfigMessages collect = [&](const Westring& message, const Westring&) {
+        messages.push_back(message.ToUTF8().c_str());
+    };
     display_.SetSurfaceLimit(std::int64_t{100} * 30 * HeadlessDisplay::CellWidth *
                              HeadlessDisplay::CellHeight);
     config.Lines = 60;
     config.Columns = 200;
-    apply_configured_screen();
-    set_config_message_sink({});
+    apply_configured_screen(collect);
     EXPECT_EQ(messages,
               std::vector<std::string>{"The display refused a window of that size; the screen is 80 x 25"});
     EXPECT_EQ(con_.Cols(), 80);

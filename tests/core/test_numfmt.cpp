@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Itoa64Case{20000000000ull, 10, L"19,073M"},
                       // width 12 is: the limit stays 10^9
                       Itoa64Case{20000000000ull, 12, L"19,531,250K"},
-                      Itoa64Case{UINT64_MAX, 10, L"16,777,215T"},              // never beyond T
+                      // "16,777,215T" would take 11 columns: on to P
+                      Itoa64Case{UINT64_MAX, 10, L"16,383P"},
                       Itoa64Case{UINT64_MAX, 24, L"18,014,398,509,481,983K"},  // n is at most 18
                       Itoa64Case{999999999999999999ull, 24, L"999,999,999,999,999,999"}));
 

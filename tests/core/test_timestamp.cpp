@@ -47,6 +47,11 @@ TEST(TimeStamp, ToStringTable) {
         {1699945509, 100, "2023-11-14  7:05:09.0000001"},  // leading zeros kept
         {4102444800, 0, "2100-01-01  0:00:00"},            // past 2038: 64-bit seconds
         {1709214359, 0, "2024-02-29 13:45:59"},
+        // Years of other than four digits, as ISO 8601 expands them.
+        {-64442044800, 0, "-0073-12-01  0:00:00"},
+        {-62167219200, 0, "0000-01-01  0:00:00"},
+        {253402300800, 0, "+10000-01-01  0:00:00"},
+        {INT64_MAX, 0, "?"},  // no calendar holds it
     };
     for (const FormatCase& c : cases)
         EXPECT_STREQ(TimeStamp(c.seconds, c.nanoseconds).ToString().c_str(), c.text) << c.seconds;

@@ -1,6 +1,6 @@
 // Shared pieces of the panel tests: a scratch directory with files of
-// chosen sizes and times, a clean state for the two global panels, and a
-// headless screen for painting.
+// chosen sizes and times, and a headless screen for painting (the two
+// global panels go back to their start when it goes).
 #pragma once
 
 #include <fcntl.h>
@@ -20,6 +20,7 @@
 #include "panels/columns.h"
 #include "panels/panel.h"
 #include "support/scratch_dir.h"
+#include "test_layers.h"
 #include "tui/config.h"
 #include "tui/win.h"
 
@@ -53,31 +54,6 @@ public:
         utimensat(AT_FDCWD, (*this / name).c_str(), times, AT_SYMLINK_NOFOLLOW);
     }
 };
-
-// Both panels back to a blank state, without windows.
-inline void reset_panels() {
-    for (PANEL& p : panel_base) {
-        p.window.reset();
-        p.archive.reset();
-        p.clear_listing();
-        p.path = Westring();
-        p.shown_directory = Westring();
-        p.last_directory = Westring();
-        p.top = p.cursor = 0;
-        p.visible = true;
-        p.read_pending = false;
-        p.read_error = 0;
-        p.quick_search = Westring();
-        p.sort_order = SortName;
-        p.style = StyleFull;
-        p.panel_type = FilesPanel;
-        p.filter = L"*";
-        p.name_shift = 0;
-        p.name_shift_entry = -1;
-        p.case_filter = false;
-    }
-    currpanel = 0;
-}
 
 // The configuration of an 80 x 25 screen with full-height panels, times
 // in UTC.
@@ -114,6 +90,7 @@ public:
 private:
     HeadlessDisplay display_;
     std::unique_ptr<CConsole> console_;
+    TestLayers layers_;
 };
 
 // The names of a panel's entries in order.

@@ -7,7 +7,6 @@
 
 #include "core/nls.h"
 #include "panels/association.h"
-#include "panels/panel_hooks.h"
 #include "test_navigation_fixture.h"
 #include "tui/config.h"
 
@@ -134,15 +133,6 @@ TEST_F(Associations, ColoursFollowFilesAndDirectories) {
     EXPECT_EQ(association_colour(*f, 0x17), Str2Attr("red", 0x17));
     EXPECT_EQ(association_colour(*d, 0x17), Str2Attr("yellow on blue", 0x17));
     EXPECT_EQ(association_colour(*other, 0x17), -1);
-
-    install_mask_hooks();
-    ASSERT_TRUE(panel_hooks.name_colour);
-    EXPECT_EQ(panel_hooks.name_colour(*other), -1);
-    ASSERT_TRUE(panel_hooks.compile_mask);
-    EXPECT_EQ(panel_hooks.compile_mask(L"(bad"), nullptr);
-    const auto compiled = panel_hooks.compile_mask(L"*.o|*.c");
-    ASSERT_NE(compiled, nullptr);
-    EXPECT_TRUE(compiled->Matches(*other));
 }
 
 // Once the associations are loaded, panel filters speak the whole mask

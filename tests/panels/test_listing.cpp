@@ -29,6 +29,7 @@
 #include "panels/directory.h"
 #include "panels/read_panel.h"
 #include "support/unprivileged.h"
+#include "test_layers.h"
 
 namespace {
 
@@ -271,13 +272,13 @@ std::vector<Generated> generate(const ScratchTree& dir, int count) {
 
 class Listing : public ::testing::Test {
 protected:
+    TestLayers layers_;
     void SetUp() override {
         standard_screen_config();
         reset_panels();
         config.Hidden = true;
     }
     void TearDown() override {
-        panel_hooks.compile_mask = nullptr;
         break_status = 0;
         reset_panels();
     }
@@ -497,78 +498,6 @@ TEST_F(Listing, NamesWhoseStatusCannotBeTakenAreLeftOut) {
     chmod((dir / "few").c_str(), 0755);
     chmod((dir / "many").c_str(), 0755);
     EXPECT_EQ(result, 0) << "listing " << (result == 1 ? "few" : "many") << " (or the child failed)";
-}
-
-// A filter whose first question runs an action: the mask layer's place in
-// a read, used here to change the directory or press Break mid-read.
-class ActingMask : public CompiledMask {
-public:
-    explicit ActingMask(std::function<void(int calls)> act) : act_(std::move(act)) {}
-    bool Matches(const entry&) const override {
-        act_(++calls_);
-        return true;
-    }
-
-private:
-    std::function<void(int)> act_;
-    mutable int calls_ = 0;
-};
-
-void filter_acting(PANEL& p, std::function<void(int calls)> act) {
-    panel_hooks.compile_mask = [act](const Westring&) { return std::make_unique<ActingMask>(act); };
-    p.filter = L"acting";
-}
-
-TEST_F(Listing, ADirectoryShrinkingDuringTheRead) {
-    const std::vector<Generated> made = generate(dir, 3000);
-    std::map<std::wstring, const Generated*> victims, survivors;
-    for (std::size_t i = 0; i < made.size(); ++i)
-        (i % 2 ? victims : survivors)[decoded(made[i].name.c_str())] = &made[i];
-
-    PANEL& p = panel_base[0];
-    filter_acting(p, [&](int calls) {
-        if (calls == 1)
-            for (const auto& [name, g] : victims)
-                unlink((dir / g->name).c_str());
-    });
-    read(dir.wpath(), SortName);
-
-    // Every name that stayed is listed once; a removed one may be, if its
-    // status was taken before it went, and then with its real fields.
-    std::map<std::wstring, int> seen;
-    for (int i = 1; i < p.count; ++i) {
-        const entry* e = p.entries[i];
-        ++seen[e->name()];
-        const auto victim = victims.find(e->name());
-        if (victim != victims.end() && victim->second->size >= 0) {
-            EXPECT_EQ(e->size, static_cast<std::uint64_t>(victim->second->size)) << utf8(e->name());
-        }
-        EXPECT_TRUE(victim != victims.end() || survivors.count(e->name())) << utf8(e->name());
-    }
-    for (const auto& [name, count] : seen)
-        EXPECT_EQ(count, 1) << utf8(name.c_str());
-    for (const auto& [name, g] : survivors)
-        EXPECT_EQ(seen.count(name), 1u) << g->name;
-}
-
-TEST_F(Listing, BreakEndsTheReadAndTheNextReadIsWhole) {
-    generate(dir, 3000);
-    const std::vector<Listed> walked = walk(dir.path());
-    PANEL& p = panel_base[0];
-    filter_acting(p, [](int calls) {
-        if (calls == 100)
-            break_status = 2;
-    });
-    read(dir.wpath(), SortName);
-    EXPECT_EQ(break_status, 0);
-    EXPECT_GT(p.count, 100);
-    EXPECT_LT(p.count, 1000);
-    EXPECT_TRUE(p.entries[0]->is_parent());
-
-    panel_hooks.compile_mask = nullptr;
-    p.filter = L"*";
-    read(dir.wpath(), SortName);
-    expect_listing_matches_walk(p, walked);
 }
 
 }  // namespace

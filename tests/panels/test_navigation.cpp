@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "fake_archive.h"
 #include "panels/directory.h"
 
 namespace {
@@ -191,18 +192,6 @@ TEST(DirectoryHistoryLimits, ExactNamesAndAHundredAtMost) {
     EXPECT_EQ(fncompare(DirectoryHistory[0]->c_str(), L"5"), 0);
     DirectoryHistory.DestroyAll();
 }
-
-class FakeArchive : public PanelArchive {
-public:
-    explicit FakeArchive(const wchar_t* root) : root_(root) {}
-    const Westring& VirtualRoot() const override { return root_; }
-    bool FileExists() const override { return true; }
-    int FindFirst(const Westring&, entry**) override { return ErrorNoMoreFiles; }
-    int FindNext(entry**) override { return ErrorNoMoreFiles; }
-
-private:
-    Westring root_;
-};
 
 TEST(WorkingDirectory, InsideArchivesTheOutermostArchivesDirectory) {
     PANEL p;

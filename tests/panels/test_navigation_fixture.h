@@ -17,6 +17,7 @@
 #include "panels/read_panel.h"
 #include "panels/swap.h"
 #include "support/scratch_dir.h"
+#include "test_layers.h"
 #include "tui/config.h"
 #include "tui/tui_fixture.h"
 #include "tui/win.h"
@@ -35,15 +36,7 @@ protected:
     }
 
     void TearDown() override {
-        for (PANEL& p : panel_base) {
-            p.window.reset();
-            p.clear_listing();
-            p.path = p.shown_directory = p.last_directory = Westring();
-            p.top = p.cursor = p.tagged_count = 0;
-            p.quick_search = Westring();
-            p.visible = true;
-        }
-        currpanel = 0;
+        reset_panels();
         TuiTest::TearDown();
     }
 
@@ -75,8 +68,11 @@ protected:
     PanelKeyResult Key(int key, unsigned shift = 0) {
         _MEVENT event;
         event.shift = static_cast<std::uint16_t>(shift);
-        return panel_key(key, event, true);
+        return keys.handle(key, event, true);
     }
+
+    TestLayers layers;
+    PanelKeys keys;
 
     PANEL& Left() { return panel_base[0]; }
     PANEL& Right() { return panel_base[1]; }

@@ -198,6 +198,11 @@ TEST_F(PanelPaint, StatusLineTexts) {
     p.tagged_bytes = 1234568;
     print_status(&p);
     EXPECT_EQ(status(), L" 1,234,568 bytes in 2 selected files  ");
+    // 1 GB in 10 files: shortened to fit, never cut at the frame.
+    p.tagged_count = 10;
+    p.tagged_bytes = 1073741824;
+    print_status(&p);
+    EXPECT_EQ(status(), L"1,048,576K bytes in 10 selected files ");
 
     p.quick_search = L"tw";
     print_status(&p);

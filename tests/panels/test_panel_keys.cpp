@@ -100,16 +100,16 @@ TEST_F(PanelKeys, CtrlOAndEscHideAndShowThePanels) {
 
     config.EscPanelSwitch = true;
     _MEVENT event;
-    EXPECT_FALSE(panel_key(kbEsc, event, false).consumed);  // a line to empty first
+    EXPECT_FALSE(keys.handle(kbEsc, event, false).consumed);  // a line to empty first
     EXPECT_TRUE(Left().visible);
-    EXPECT_TRUE(panel_key(kbEsc, event, true).consumed);
+    EXPECT_TRUE(keys.handle(kbEsc, event, true).consumed);
     EXPECT_FALSE(Left().visible);
-    panel_key(kbEsc, event, true);
+    keys.handle(kbEsc, event, true);
     EXPECT_TRUE(Left().visible);
 
     config.EscPanelSwitch = false;
     Left().quick_search = L"fi";
-    EXPECT_FALSE(panel_key(kbEsc, event, true).consumed);
+    EXPECT_FALSE(keys.handle(kbEsc, event, true).consumed);
     EXPECT_TRUE(Left().visible);
     EXPECT_TRUE(Left().quick_search.empty());
 }
@@ -118,9 +118,9 @@ TEST_F(PanelKeys, CtrlOAndEscHideAndShowThePanels) {
 TEST_F(PanelKeys, SwitchingPanelsLeavesATitleACommandHolds) {
     set_title(Westring(L"a command"));
     const std::string held = display.Title();
-    panel_title_disabled = true;
+    layers.title_held = true;
     Key(kbTab);
-    panel_title_disabled = false;
+    layers.title_held = false;
     EXPECT_EQ(currpanel, 1);
     EXPECT_EQ(display.Title(), held);
     Key(kbTab);
@@ -171,16 +171,16 @@ TEST_F(PanelKeys, EnterTakesDirectoriesOnlyWithAnEmptyLine) {
     _MEVENT event;
     Key(kbDown);
     ASSERT_EQ(CurrentName(Left()), L"sub");
-    EXPECT_FALSE(panel_key(kbEnter, event, false).consumed);  // the line runs
-    EXPECT_TRUE(panel_key(kbEnter, event, true).consumed);
+    EXPECT_FALSE(keys.handle(kbEnter, event, false).consumed);  // the line runs
+    EXPECT_TRUE(keys.handle(kbEnter, event, true).consumed);
     EXPECT_EQ(fncompare(Left().path.c_str(), Right().path.c_str()), 0);
-    EXPECT_TRUE(panel_key(kbEnter, event, true).consumed);  // on ".."
+    EXPECT_TRUE(keys.handle(kbEnter, event, true).consumed);  // on ".."
     EXPECT_EQ(CurrentName(Left()), L"sub");
 
     Key(kbDown);
     ASSERT_EQ(CurrentName(Left()), L"file.txt");
-    EXPECT_FALSE(panel_key(kbEnter, event, true).consumed);  // a file: the command layer's
-    EXPECT_FALSE(Key(kbLeft).consumed);                      // Left and Right edit the line in Full style
+    EXPECT_FALSE(keys.handle(kbEnter, event, true).consumed);  // a file: the command layer's
+    EXPECT_FALSE(Key(kbLeft).consumed);                        // Left and Right edit the line in Full style
     EXPECT_FALSE(Key(kbAltRight).consumed);
     EXPECT_FALSE(Key('a').consumed);
     EXPECT_FALSE(Key(kbF5).consumed);

@@ -8,7 +8,7 @@
 
 namespace {
 
-class PanelMouse : public PanelScreenTest {
+class PanelMouseTest : public PanelScreenTest {
 protected:
     void SetUp() override {
         PanelScreenTest::SetUp();
@@ -28,69 +28,70 @@ protected:
     }
 
     ScratchDir root;
+    PanelMouse mouse;
 };
 
-TEST_F(PanelMouse, ClicksWheelAndRightButtonTagging) {
+TEST_F(PanelMouseTest, ClicksWheelAndRightButtonTagging) {
     _MEVENT click = At(_MEVENT::LeftPress, 45, 6);
-    EXPECT_TRUE(panel_mouse(click).consumed);  // the right panel becomes current, entry 5
+    EXPECT_TRUE(mouse.handle(click).consumed);  // the right panel becomes current, entry 5
     EXPECT_EQ(currpanel, 1);
     EXPECT_EQ(CurrentName(Right()), L"d04");
     EXPECT_EQ(Attr(41, 6), config.Colours[DirectoryHighColour]);
 
     _MEVENT right = At(_MEVENT::RightPress, 45, 3);
-    panel_mouse(right);
+    mouse.handle(right);
     EXPECT_TRUE(Right().entries[2]->tagged);
     right = At(_MEVENT::RightDrag, 45, 4);
-    panel_mouse(right);  // the drag gives the press's state
+    mouse.handle(right);  // the drag gives the press's state
     EXPECT_TRUE(Right().entries[3]->tagged);
     right = At(_MEVENT::RightPress, 45, 4);
-    panel_mouse(right);  // untags, and a drag now untags
+    mouse.handle(right);  // untags, and a drag now untags
     right = At(_MEVENT::RightDrag, 45, 3);
-    panel_mouse(right);
+    mouse.handle(right);
     EXPECT_EQ(Right().tagged_count, 0);
     right = At(_MEVENT::RightPress, 45, 1);
-    panel_mouse(right);  // ".." takes no tag
+    mouse.handle(right);  // ".." takes no tag
     EXPECT_EQ(Right().tagged_count, 0);
 
     _MEVENT wheel = At(_MEVENT::WheelMove, 45, 6);
     wheel.wheel = -1;
-    panel_mouse(wheel);
+    mouse.handle(wheel);
     EXPECT_EQ(Right().current_index(), 3);
     wheel.wheel = 1;
-    panel_mouse(wheel);
-    panel_mouse(wheel);
+    mouse.handle(wheel);
+    mouse.handle(wheel);
     EXPECT_EQ(Right().current_index(), 0);
 
     _MEVENT command_line = At(_MEVENT::LeftPress, 5, 23);
-    EXPECT_FALSE(panel_mouse(command_line).consumed);
+    EXPECT_FALSE(mouse.handle(command_line).consumed);
     Open(0, (root / "d00").c_str());  // only ".."
     _MEVENT past = At(_MEVENT::LeftPress, 5, 5);
-    panel_mouse(past);  // past the last entry: only the panel is chosen
-    EXPECT_EQ(currpanel, 0);
+    mouse.handle(past);  // past the last entry: nothing, not even the panel
+    EXPECT_EQ(currpanel, 1);
     EXPECT_EQ(Left().current_index(), 0);
     EXPECT_EQ(entry_at(0, 5, 5), -1);
 }
 
 // The pointer's events may skip rows: the drag still passed the entries
 // in between, and gives each of them the press's state.
-TEST_F(PanelMouse, RightDragTagsTheEntriesItsEventsSkip) {
+TEST_F(PanelMouseTest, RightDragTagsTheEntriesItsEventsSkip) {
     _MEVENT right = At(_MEVENT::RightPress, 5, 3);
-    panel_mouse(right);  // d01 tagged
+    mouse.handle(right);  // d01 tagged
     right = At(_MEVENT::RightDrag, 5, 7);
-    panel_mouse(right);
+    mouse.handle(right);
     EXPECT_EQ(Left().tagged_count, 5);  // d01 .. d05
     right = At(_MEVENT::RightDrag, 5, 5);
-    panel_mouse(right);  // back up: nothing new
+    mouse.handle(right);  // back up: nothing new
     EXPECT_EQ(Left().tagged_count, 5);
 
     right = At(_MEVENT::RightPress, 5, 7);
-    panel_mouse(right);  // d05 untagged, the drag now untags
+    mouse.handle(right);  // d05 untagged, the drag now untags
     right = At(_MEVENT::RightDrag, 5, 2);
-    panel_mouse(right);  // through d00; ".." takes no tag either way
+    mouse.handle(right);  // through d00; ".." takes no tag either way
     EXPECT_EQ(Left().tagged_count, 0);
 }
 
-TEST_F(PanelMouse, BriefColumnsAreFoundFromTheColumn) {
+TEST_F(PanelMouseTest, BriefColumnsAreFoundFromTheColumn) {
     Open(0, root.path(), StyleBrief);
     EXPECT_EQ(entry_at(0, 2, 1), 0);
     EXPECT_EQ(entry_at(0, 14, 2), EntryRows + 1);  // second column
@@ -99,35 +100,35 @@ TEST_F(PanelMouse, BriefColumnsAreFoundFromTheColumn) {
     EXPECT_EQ(entry_at(0, 30, 10), -1);            // past the last entry
 }
 
-TEST_F(PanelMouse, DoubleClickEntersDirectoriesAndHandsFilesToEnter) {
+TEST_F(PanelMouseTest, DoubleClickEntersDirectoriesAndHandsFilesToEnter) {
     _MEVENT twice = At(_MEVENT::LeftDoubleClick, 5, 3);
-    EXPECT_EQ(panel_mouse(twice).pending_key, 0);
+    EXPECT_EQ(mouse.handle(twice).pending_key, 0);
     EXPECT_EQ(fncompare(Left().path.c_str(), Westring((root / "d01").c_str()).c_str()), 0);
     twice.y = 1;
-    panel_mouse(twice);  // ".." goes back up, onto d01
+    mouse.handle(twice);  // ".." goes back up, onto d01
     EXPECT_EQ(CurrentName(Left()), L"d01");
 
     Key(kbEnd);
     ASSERT_EQ(CurrentName(Left()), L"file.txt");
     twice.y = 1 + Left().cursor;
-    EXPECT_EQ(panel_mouse(twice).pending_key, kbEnter);
+    EXPECT_EQ(mouse.handle(twice).pending_key, kbEnter);
     _MEVENT title = At(_MEVENT::RightPress, 5, 0);
-    EXPECT_EQ(panel_mouse(title).pending_key, kbF9);  // the menu bar
+    EXPECT_EQ(mouse.handle(title).pending_key, kbF9);  // the menu bar
 }
 
-TEST_F(PanelMouse, ReleasedButtonStopsTheAutoScroll) {
+TEST_F(PanelMouseTest, ReleasedButtonStopsTheAutoScroll) {
     Key(kbDown);
     Key(kbDown);
     display.Release(5, EntryRows + 2, 1);  // already released when the walk looks
     _MEVENT press = At(_MEVENT::LeftPress, 5, EntryRows + 2);
-    panel_mouse(press);
+    mouse.handle(press);
     EXPECT_EQ(Left().current_index(), 3);
 }
 
-TEST_F(PanelMouse, HeldButtonWalksAndPausesAfterEachScroll) {
+TEST_F(PanelMouseTest, HeldButtonWalksAndPausesAfterEachScroll) {
     Program([this] {
         _MEVENT press = At(_MEVENT::LeftPress, 5, EntryRows + 1);
-        panel_mouse(press);
+        mouse.handle(press);
     });
     // The walk went down the page without pausing and waits after the
     // first step that scrolled.
@@ -142,7 +143,7 @@ TEST_F(PanelMouse, HeldButtonWalksAndPausesAfterEachScroll) {
 
     Program([this] {  // the title line walks up
         _MEVENT press = At(_MEVENT::LeftPress, 5, 0);
-        panel_mouse(press);
+        mouse.handle(press);
     });
     // Up the page without pausing (top was 2), then a pause after the
     // step that scrolled.

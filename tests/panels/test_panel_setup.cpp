@@ -23,7 +23,7 @@ protected:
             left.file(name, 1);
         right.file("r", 1);
     }
-    void TearDown() override { close_panels(); }
+    void TearDown() override { reset_panels(); }
 
     ScratchTree left;
     ScratchTree right;

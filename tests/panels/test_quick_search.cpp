@@ -20,7 +20,7 @@ protected:
     // As the main loop does: the panel keys first, the quick search last.
     PanelKeyResult Key(int key) {
         _MEVENT event;
-        PanelKeyResult result = panel_key(key, event, true);
+        PanelKeyResult result = keys.handle(key, event, true);
         if (!result.consumed)
             result = panel_quick_search_key(key, event);
         return result;

@@ -12,6 +12,7 @@
 
 #include "console/keysyms.h"
 #include "core/oserror.h"
+#include "fake_archive.h"
 #include "panel_test_support.h"
 #include "panels/association.h"
 #include "panels/directory.h"
@@ -36,6 +37,7 @@ protected:
     }
 
     ScratchTree dir;
+    TestLayers layers;
 };
 
 TEST_F(ReadPanel, ListsParentFirstThenDirectoriesThenFiles) {
@@ -88,7 +90,6 @@ TEST_F(ReadPanel, FilterHidesFilesButNeverDirectories) {
     EXPECT_EQ(names_of(p), L".. objs.o");
 
     // In the mask language; one that does not parse hides nothing.
-    install_mask_hooks();
     panel_base[0].filter = L"*.c|*.o";
     read_panel(&p);
     EXPECT_EQ(names_of(p), L".. objs.o drop.o keep.c");
@@ -216,25 +217,11 @@ TEST_F(ReadPanel, UnsortedKeepsTheListingOrder) {
     EXPECT_EQ(names_of(p), L".." + listed);
 }
 
-// A stand-in for the archive layer: one level that fails with a chosen code.
-class FailingArchive : public PanelArchive {
-public:
-    FailingArchive(const Westring& root, int code) : root_(root), code_(code) {}
-    const Westring& VirtualRoot() const override { return root_; }
-    bool FileExists() const override { return true; }
-    int FindFirst(const Westring&, entry**) override { return code_; }
-    int FindNext(entry**) override { return ErrorNoMoreFiles; }
-
-private:
-    Westring root_;
-    int code_;
-};
-
 TEST_F(ReadPanel, AnArchiveLevelThatDoesNotExistHasNoEntriesAtAll) {
     dir.file("x.zip");
     PANEL& p = panel_base[0];
     const Westring root((dir / "x.zip").c_str());
-    p.archive = std::make_unique<FailingArchive>(root, -1);
+    p.archive = std::make_unique<FakeArchive>(root, -1);
     p.path = root + L"/inner";
     read_panel(&p);
     EXPECT_EQ(p.count, 0);
@@ -246,14 +233,14 @@ TEST_F(ReadPanel, AMediumNotReadyIsKeptAsTheReadError) {
     dir.file("x.zip");
     PANEL& p = panel_base[0];
     const Westring root((dir / "x.zip").c_str());
-    p.archive = std::make_unique<FailingArchive>(root, ErrorNotReady);
+    p.archive = std::make_unique<FakeArchive>(root, ErrorNotReady);
     p.path = root;
     read_panel(&p);
     EXPECT_EQ(p.count, 0);
     EXPECT_EQ(p.read_error, ErrorNotReady);
 
     // Once the medium is there, reading the same level again clears it.
-    p.archive = std::make_unique<FailingArchive>(root, ErrorNoMoreFiles);
+    p.archive = std::make_unique<FakeArchive>(root, ErrorNoMoreFiles);
     read_panel(&p);
     EXPECT_EQ(p.read_error, 0);
     EXPECT_EQ(names_of(p), L"..");
@@ -262,7 +249,7 @@ TEST_F(ReadPanel, AMediumNotReadyIsKeptAsTheReadError) {
 TEST_F(ReadPanel, ArchivesLeftBehindAreClosed) {
     dir.file("x.zip");
     PANEL& p = panel_base[0];
-    p.archive = std::make_unique<FailingArchive>(Westring((dir / "x.zip").c_str()), -1);
+    p.archive = std::make_unique<FakeArchive>(Westring((dir / "x.zip").c_str()), -1);
     p.path = dir.wpath();
     read_panel(&p);
     EXPECT_EQ(p.archive, nullptr);
@@ -335,6 +322,7 @@ TEST_F(ReadPanel, ManyUnreadableLevelsGiveOneMessage) {
 TEST(GotoFname, ScrollsAsLittleAsNeeded) {
     standard_screen_config();
     reset_panels();
+    TestLayers layers;
     ScratchTree dir;
     for (int i = 0; i < 50; ++i)
         dir.file("f" + std::to_string(100 + i));

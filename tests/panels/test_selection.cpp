@@ -17,7 +17,6 @@ protected:
         MakeDir(dir / "sub");
         MakeDir(dir / "src");
         config.TagDirs = false;
-        last_tag_mask = L"*";
         Open(0, dir.path());
         Open(1, dir.path());
     }
@@ -97,6 +96,21 @@ TEST_F(Selection, CountsBytesAndTheStatusLine) {
     EXPECT_EQ(Status(0).find(L"selected"), std::wstring::npos);
 }
 
+// Sizes an archive may claim: the total stops at 2^64 - 1 instead of
+// wrapping, and comes back exactly when a size is taken away.
+TEST_F(Selection, HugeTotalsNeitherWrapNorOverflowTheStatusLine) {
+    constexpr std::uint64_t Half = std::uint64_t(1) << 63;
+    Left().entries[IndexOf(Left(), L"a.txt")]->size = Half;
+    Left().entries[IndexOf(Left(), L"b.txt")]->size = Half;
+    Key(kbCtrlGreyPlus);
+    EXPECT_EQ(Left().tagged_bytes, UINT64_MAX);
+    EXPECT_EQ(Status(0), L"16,777,215T bytes in 3 selected files ");
+    tag(&Left(), IndexOf(Left(), L"a.txt"), TagOff);
+    EXPECT_EQ(Left().tagged_bytes, Half + 3);
+    print_status(&Left());
+    EXPECT_EQ(Status(0), L" 8,388,608T bytes in 2 selected files ");
+}
+
 TEST_F(Selection, RestoreSelectionBringsBackWasTagged) {
     Left().entries[IndexOf(Left(), L"b.txt")]->was_tagged = true;
     Left().entries[IndexOf(Left(), L"c.c")]->was_tagged = true;
@@ -136,10 +150,11 @@ TEST_F(Selection, MaskDialogRejectsBadMasksAndTogglesDirectories) {
     QueueText(L".txt");
     Finish({kbEnter});
     EXPECT_EQ(Tagged(), L"a.txt b.txt");
-    EXPECT_EQ(fncompare(last_tag_mask.c_str(), L"*.txt"), 0);
 
+    // The next group dialog offers the mask last used.
     Program([this] { Key(kbGreyMinus); });
     EXPECT_TRUE(ScreenHas(L"Unselect the files/directories"));
+    EXPECT_TRUE(ScreenHas(L"*.txt"));
     Finish({kbEsc});
     EXPECT_EQ(Tagged(), L"a.txt b.txt");
 }

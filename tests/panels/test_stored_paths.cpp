@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/numfmt.h"
 #include "panels/stored_paths.h"
 #include "tui/ini_format.h"
 #include "tui/ini_reader.h"
@@ -70,6 +71,27 @@ TEST_F(StoredPaths, InsInTheWindowThenTheDigitReturnsToTheSameDirectory) {
     Program([this] { storepop(&Left()); });
     Finish({'3'});
     EXPECT_EQ(fncompare(Left().path.c_str(), d02.c_str()), 0);
+}
+
+// The window is as wide as the longest path (16 to 70 cells) and shows
+// every path that fits whole; a longer one is shortened to exactly 70.
+TEST_F(StoredPaths, TheWindowShowsAPathThatFitsWhole) {
+    struct Case {
+        std::wstring path;
+        std::wstring shown;
+    };
+    const std::wstring longest(90, L'x');
+    const Case cases[] = {
+        {L"/srv/projects/qv/src", L"/srv/projects/qv/src"},    // 20 cells: the window's own width
+        {L"/srv/projects/qv/src1", L"/srv/projects/qv/src1"},  // 21: the window takes 22
+        {L"/a/" + longest, collapse_path(Westring((L"/a/" + longest).c_str()), 70).c_str()},
+    };
+    for (const Case& c : cases) {
+        config.dirstore[3] = Westring(c.path.c_str());
+        Program([this] { storepop(&Left()); });
+        EXPECT_TRUE(ScreenHas(L"3 - " + c.shown)) << Westring(c.path.c_str());
+        Finish({kbEsc});
+    }
 }
 
 TEST_F(StoredPaths, SlotsRoundTripThroughTheIniFile) {

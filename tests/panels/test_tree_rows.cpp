@@ -1,10 +1,9 @@
-// A panel in Tree style: the tree layer fills its rows through the hooks,
+// A panel in Tree style: the tree layer fills its rows,
 // the panel draws the branch lines of each row from its line mask and depth.
 #include <gtest/gtest.h>
 
 #include "panel_test_support.h"
 #include "panels/paint.h"
-#include "panels/panel_hooks.h"
 #include "panels/panel_setup.h"
 #include "panels/read_panel.h"
 
@@ -25,32 +24,34 @@ const Row rows[] = {
     {L"var", 1, 0b00, true},
 };
 
+// A tree layer that shows the rows above.
+class TreeLayers : public TestLayers {
+public:
+    void read_tree_view(PANEL& p) override {
+        p.clear_listing();
+        for (const Row& r : rows) {
+            EntryFields f;
+            f.attributes = AttrDirectory;
+            f.size = r.mask;
+            f.size_known = static_cast<std::uint8_t>(r.depth);
+            f.tree_node = const_cast<Row*>(&r);
+            p.entries[p.count++] = entry::create_in(*p.pool, f, r.name, std::wcslen(r.name));
+        }
+    }
+    bool tree_row_folded(const entry& e) override { return static_cast<const Row*>(e.tree_node)->folded; }
+    Westring tree_row_path(PANEL&, const entry& e) override { return Westring(L"/tree/") + e.name(); }
+};
+
 class TreeRows : public ::testing::Test {
 protected:
     void SetUp() override {
         standard_screen_config();
         reset_panels();
-        panel_hooks.read_tree_view = [](PANEL& p) {
-            p.clear_listing();
-            for (const Row& r : rows) {
-                EntryFields f;
-                f.attributes = AttrDirectory;
-                f.size = r.mask;
-                f.size_known = static_cast<std::uint8_t>(r.depth);
-                f.tree_node = const_cast<Row*>(&r);
-                p.entries[p.count++] = entry::create_in(*p.pool, f, r.name, std::wcslen(r.name));
-            }
-        };
-        panel_hooks.tree_row_folded = [](const entry& e) {
-            return static_cast<const Row*>(e.tree_node)->folded;
-        };
-        panel_hooks.tree_row_path = [](PANEL&, const entry& e) { return Westring(L"/tree/") + e.name(); };
     }
-    void TearDown() override {
-        close_panels();
-        panel_hooks = PanelHooks();
-    }
+    void TearDown() override { reset_panels(); }
+
     HeadlessScreen screen;
+    TreeLayers tree;
 };
 
 TEST_F(TreeRows, BranchLinesFollowTheMaskAndDepth) {

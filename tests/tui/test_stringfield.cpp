@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/clipboard_hook.h"
 #include "tui/clipboard.h"
 #include "tui/dialog.h"
 #include "tui/fieldhistory.h"
@@ -120,13 +119,10 @@ TEST_F(FieldTest, ClipboardLinesJoinTheNonEmptyRange) {
 }
 
 TEST_F(FieldTest, ClipboardGoesToTheSystemWithPMClip) {
-    SetClipboardHook({[](const Westring& text) { console->PutClipText(text); },
-                      [](Westring& text) { return console->GetClipText(text); }});
     EXPECT_EQ(Edit(L"hello", {kbHome, kbShiftRight, kbShiftRight, kbCtrlC}), L"hello");
     EXPECT_EQ(display.Clipboard(), "he");
     display.OfferClipboard("from\r\noutside\n");
     EXPECT_EQ(Edit(L"", {kbShiftIns}), L"from outside");
-    SetClipboardHook({});
 }
 
 TEST_F(FieldTest, LongTextScrollsWithTheCursor) {

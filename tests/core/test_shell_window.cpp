@@ -1,3 +1,5 @@
+// The search path (PATH, then PathAppend) and the desktop's file window
+// started from it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -6,34 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/clipboard_hook.h"
 #include "core/searchpath.h"
-#include "core/shell_hook.h"
+#include "core/shell_window.h"
 #include "core/strutil.h"
 #include "support/files.h"
 #include "support/scratch_dir.h"
 
 namespace {
-
-struct ClipCase {
-    const wchar_t* text;
-    std::vector<std::string> lines;
-};
-
-TEST(TextToClip, SplitTable) {
-    const ClipCase cases[] = {
-        {L"one", {"one"}},       {L"", {""}},
-        {L"a\nb", {"a", "b"}},   {L"a\r\nb\r\n", {"a", "b", ""}},  // a line end leaves an empty last line
-        {L"a\rb", {"a\rb"}},                                       // a lone CR stays
-        {L"\n\n", {"", "", ""}}, {L"x\r\r\n", {"x\r", ""}},        // only the CR before the LF goes
-    };
-    for (const ClipCase& c : cases) {
-        WestringStore store;
-        store.AddObject(new Westring(L"old"));
-        TextToClip(c.text, store);
-        EXPECT_EQ(utf8_lines(store), c.lines) << Westring(c.text);
-    }
-}
 
 // PATH for one test, restored afterwards.
 class SearchPath : public ::testing::Test {
@@ -42,10 +23,7 @@ protected:
         const char* path = getenv("PATH");
         savedPath_ = path ? path : "";
     }
-    void TearDown() override {
-        setenv("PATH", savedPath_.c_str(), 1);
-        SetCommandRunner({});
-    }
+    void TearDown() override { setenv("PATH", savedPath_.c_str(), 1); }
     std::string Program(const std::string& dir, const std::string& name, mode_t mode) {
         mkdir(dir.c_str(), 0755);
         std::string p = scratch_.Write(dir.substr(scratch_.path().size() + 1) + "/" + name, "#!/bin/sh\n");
@@ -73,31 +51,28 @@ TEST_F(SearchPath, OpenShellWindowRunsTheFirstFileManagerFound) {
     setenv("PATH", a.c_str(), 1);
     const Westring path_append(b.c_str());
     std::vector<std::string> commands;
-    SetCommandRunner([&](const Westring& command) {
+    const CommandRunner run = [&](const Westring& command) {
         commands.push_back(utf8(command));
         return 0;
-    });
+    };
     Westring folder = L"/data/my files!";
 
-    EXPECT_FALSE(OpenShellWindow(folder, path_append));  // neither installed
-    Program(a, "nautilus", 0644);                        // not executable: not a candidate
+    EXPECT_FALSE(OpenShellWindow(folder, path_append, run));  // neither installed
+    Program(a, "nautilus", 0644);                             // not executable: not a candidate
     std::string dolphin = Program(b, "dolphin", 0755);
-    EXPECT_TRUE(OpenShellWindow(folder, path_append));
+    EXPECT_TRUE(OpenShellWindow(folder, path_append, run));
     std::string quoted = utf8(QuoteName(folder));
     EXPECT_EQ(quoted, "/data/my\\ files\\!");
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0], dolphin + " " + quoted + " &");
 
     std::string nautilus = Program(a, "nautilus", 0755);  // now first in line
-    EXPECT_TRUE(OpenShellWindow(folder, path_append));
+    EXPECT_TRUE(OpenShellWindow(folder, path_append, run));
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[1], nautilus + " --browser " + quoted + " &");
 
-    SetCommandRunner([](const Westring&) { return -1; });
-    EXPECT_FALSE(OpenShellWindow(folder, path_append));  // the runner could not start it
-    SetCommandRunner({});
-    EXPECT_FALSE(OpenShellWindow(folder, path_append));  // nothing to run it with
-    EXPECT_EQ(RunCommand(L"true"), -1);
+    EXPECT_FALSE(
+        OpenShellWindow(folder, path_append, [](const Westring&) { return -1; }));  // it could not start
 }
 
 }  // namespace

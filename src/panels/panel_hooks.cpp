@@ -1,3 +1,0 @@
-#include "panels/panel_hooks.h"
-
-PanelHooks panel_hooks;

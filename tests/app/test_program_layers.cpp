@@ -1,0 +1,52 @@
+// The layers above the panels as the program has them today: command lines
+// run through the real /bin/sh, a tree panel shows no rows.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/program_layers.h"
+#include "panels/panel.h"
+#include "support/files.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+struct CommandCase {
+    const wchar_t* command;
+    int status;
+};
+
+TEST(ProgramLayers, CommandLinesRunThroughTheShellAndGiveTheirStatus) {
+    ProgramLayers layers;
+    const CommandCase cases[] = {
+        {L"true", 0},
+        {L"exit 3", 3},
+        {L"kill -KILL $$", 128 + 9},  // killed by a signal, as the shell reports it
+        {L"no-such-command-qv 2>/dev/null", 127},
+    };
+    for (const CommandCase& c : cases)
+        EXPECT_EQ(layers.run_command(c.command), c.status) << Westring(c.command);
+}
+
+TEST(ProgramLayers, TheCommandLineReachesTheShellWhole) {
+    ScratchDir dir("qv-layers");
+    const std::string out = dir / "out";
+    ProgramLayers layers;
+    const Westring command = Westring(L"printf '%s|' a\\ b \"\x00e9\" > ") + Westring(out.c_str());
+    ASSERT_EQ(layers.run_command(command), 0);
+    EXPECT_EQ(read_file(out), "a b|\xc3\xa9|");
+}
+
+TEST(ProgramLayers, ATreePanelHasNoRowsWithoutTheTreeLayer) {
+    ProgramLayers layers;
+    PANEL p;
+    EntryFields fields;
+    p.entries[0] = entry::create_in(*p.pool, fields, L"x", 1);
+    p.count = 1;
+    p.cursor = 3;
+    layers.read_tree_view(p);
+    EXPECT_EQ(p.count, 0);
+    EXPECT_EQ(p.current_index(), 0);
+}
+
+}  // namespace
