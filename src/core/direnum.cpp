@@ -38,7 +38,8 @@ struct DirEnumerator::Batch {
 
     std::vector<char> bytes;            // the names, each NUL-terminated
     std::vector<std::uint32_t> starts;  // where each name begins in bytes
-    std::vector<Status> status;         // one per name once taken
+    // One per name once taken; left uninitialised until then.
+    std::unique_ptr<Status[]> status{new Status[BatchNames]};
     // After the last name: 0 when more follow, else ErrorNoMoreFiles or
     // the error readdir gave.
     int end = 0;
@@ -53,7 +54,6 @@ struct DirEnumerator::Batch {
     void clear() {
         bytes.clear();
         starts.clear();
-        status.clear();
         end = 0;
         taken = false;
     }
@@ -132,9 +132,13 @@ private:
     }
 
     void Take(Batch& batch) const {
-        batch.status.resize(batch.count());
-        for (std::size_t i = 0; i < batch.count() && !abandon_; ++i)
-            TakeStatus(batch.name(i), batch.status[i]);
+        for (std::size_t i = 0; i < batch.count(); ++i) {
+            Batch::Status& status = batch.status[i];
+            if (abandon_)
+                status.readable = false;
+            else
+                TakeStatus(batch.name(i), status);
+        }
     }
 
     void TakeStatus(const char* name, Batch::Status& out) const {
