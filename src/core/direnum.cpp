@@ -1,10 +1,12 @@
 #include "core/direnum.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -120,6 +122,11 @@ private:
     }
 
     void HelpUntilStopped() {
+        // Signals stay with the program's own threads: one arriving here
+        // could interrupt a status call (on FUSE) and pass a name over.
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             work_.wait(lock, [this] { return abandon_ || !waiting_.empty(); });

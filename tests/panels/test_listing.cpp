@@ -427,10 +427,16 @@ TEST_F(Listing, ALargeDirectoryEnumeratesAsAPlainWalkDoes) {
     generate(dir, 3000);
     const std::vector<Listed> walked = walk(dir.path());
 
+    // Left half way, then read again from the start with the same object.
     Directory d(dir.wpath());
     entry* e = nullptr;
-    std::size_t i = 0;
     int code = d.FindFirst(L"*", SearchPanel & ~SearchAllocate, &e);
+    for (int i = 0; code == 0 && i < 1000; ++i)
+        code = d.FindNext(&e);
+    ASSERT_EQ(code, 0);
+
+    std::size_t i = 0;
+    code = d.FindFirst(L"*", SearchPanel & ~SearchAllocate, &e);
     for (; code == 0; code = d.FindNext(&e), ++i) {
         ASSERT_LT(i, walked.size()) << "more names than the directory has";
         ASSERT_EQ(std::wstring(e->name()), walked[i].name) << "name " << i;
@@ -442,6 +448,7 @@ TEST_F(Listing, ALargeDirectoryEnumeratesAsAPlainWalkDoes) {
     }
     EXPECT_EQ(code, ErrorNoMoreFiles);
     EXPECT_EQ(i, walked.size());
+    EXPECT_EQ(d.FindNext(&e), ErrorNoMoreFiles);
 }
 
 TEST_F(Listing, ALargeDirectoryInEveryOrder) {
