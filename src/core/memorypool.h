@@ -17,9 +17,10 @@ public:
     MemoryPool(const MemoryPool&) = delete;
     MemoryPool& operator=(const MemoryPool&) = delete;
 
-    // n bytes from the newest block, aligned for any object; a request that
-    // does not fit starts a new block of at least n bytes.
-    void* Alloc(std::size_t n);
+    // n bytes from the newest block, aligned for any object or to the
+    // alignment given (a power of two, at most that of any object); a
+    // request that does not fit starts a new block of at least n bytes.
+    void* Alloc(std::size_t n, std::size_t alignment = alignof(std::max_align_t));
     // Gives the end of the newest allocation p back, keeping its first n
     // bytes (none with 0), so that something built in the pool before its
     // size was known costs only what it needs.  Any other p stays as it is.

@@ -292,6 +292,17 @@ TEST(MemoryPool, ServesFromBlocksAndStartsNewOnes) {
     EXPECT_NE(pool.Alloc(1), nullptr);
 }
 
+TEST(MemoryPool, AlignsToWhatTheObjectNeeds) {
+    MemoryPool pool;
+    char* a = static_cast<char*>(pool.Alloc(3, 8));
+    char* b = static_cast<char*>(pool.Alloc(12, 8));
+    EXPECT_EQ(b - a, 8);  // not rounded to the alignment of any object
+    char* c = static_cast<char*>(pool.Alloc(1));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(c) % alignof(std::max_align_t), 0u);
+    EXPECT_GE(c - b, 12);
+    EXPECT_NE(pool.Alloc(0, 1), pool.Alloc(0, 1));
+}
+
 TEST(MemoryPool, BlocksGrowWithThePool) {
     MemoryPool pool;
     char* last = nullptr;
