@@ -93,6 +93,18 @@ EOF
 
 peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 
+# Where it is allowed, the timed runs get real-time scheduling.  With
+# sessions scheduled as groups (autogroup), a program on a busy machine
+# gets its session's share of the cores whatever its priority and however
+# many threads it has, so its wall time would measure the neighbours more
+# than itself.  QV_BENCH_SCHEDULING=normal times them like any program.
+prefix=""
+if [ "${QV_BENCH_SCHEDULING:-realtime}" = realtime ] && chrt -f 1 true 2>/dev/null; then
+  prefix="chrt|-f|1|"
+  echo "scheduling: real-time (chrt -f 1) for the timed runs"
+else
+  echo "scheduling: normal; wall times include the waits for cores other work holds"
+fi
 echo "locale: ${LC_ALL:-${LANG:-C}}"
 qv_base_kib=$(peak_kib "$program" "$empty")
 for entries in "${sizes[@]}"; do
@@ -106,7 +118,7 @@ for entries in "${sizes[@]}"; do
     read -r qv_ms qv_sd qv_cpu
     read -r floor_ms floor_sd floor_cpu
     read -r ls_ms ls_sd ls_cpu
-  } < <(side_by_side "$runs" "$big" "$program" "$floor" "ls|-l")
+  } < <(side_by_side "$runs" "$big" "$prefix$program" "$prefix$floor" "${prefix}ls|-l")
   qv_kib=$(peak_kib "$program" "$big")
 
   python3 - "$listed" "$qv_ms" "$qv_sd" "$qv_cpu" "$floor_ms" "$floor_sd" "$floor_cpu" "$ls_ms" "$ls_sd" "$ls_cpu" \
