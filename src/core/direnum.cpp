@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/fileattr.h"
 #include "core/oserror.h"
 #include "core/thread.h"
 
@@ -184,8 +185,8 @@ int DirEnumerator::Open(const Westring& directory) {
     dir_ = opendir(directory.ToUTF8().c_str());
     if (!dir_)
         return errno;
-    ids_ = RealIds::OfProcess();
-    takers_ = std::make_unique<StatTakers>(dirfd(dir_), ids_);
+    // The ids are asked for once a listing, not once a name.
+    takers_ = std::make_unique<StatTakers>(dirfd(dir_), RealIds::OfProcess());
     return 0;
 }
 
