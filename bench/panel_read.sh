@@ -7,8 +7,7 @@
 #
 #     bench/panel_read.sh BUILD_DIR [ENTRIES...]
 #
-# ENTRIES defaults to 100000 and 1000000.  Timing uses hyperfine when it is
-# installed, else a loop of its own.
+# ENTRIES defaults to 100000 and 1000000.
 set -euo pipefail
 
 build=${1:-build}
@@ -63,26 +62,49 @@ for i in range(count):
 EOF
 }
 
-# Mean wall time and its deviation in milliseconds of a command, over runs.
-mean_ms() {
-  local runs=$1
-  shift
-  if command -v hyperfine >/dev/null; then
-    hyperfine -N --warmup 2 --runs "$runs" --export-json "$work/t.json" "$*" >/dev/null 2>&1
-    python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]; print("%.1f %.1f" % (r["mean"]*1000, r["stddev"]*1000))' "$work/t.json"
-  else
-    local times=() start end
-    for _ in 1 2; do "$@" >/dev/null; done
-    for _ in $(seq "$runs"); do
-      start=$(date +%s%N); "$@" >/dev/null; end=$(date +%s%N)
-      times+=($(( (end - start) / 1000 )))
-    done
-    printf '%s\n' "${times[@]}" | python3 -c 'import statistics,sys; t=[int(x)/1000 for x in sys.stdin]; print("%.1f %.1f" % (statistics.mean(t), statistics.stdev(t)))'
-  fi
+# Times the three commands side by side: each run starts qv, the floor and
+# `ls -l` one after the other, so that a change in the machine's load
+# falls on all three alike.  Prints, per command, the median wall time, its
+# spread (median absolute deviation) and the median CPU time (user +
+# system) in milliseconds.  A command with arguments is given with its
+# words joined by "|".
+side_by_side() {
+  python3 - "$@" <<'EOF'
+import os, statistics, subprocess, sys, time
+runs, directory, commands = int(sys.argv[1]), sys.argv[2], [c.split("|") for c in sys.argv[3:]]
+def once(command):
+    start = time.monotonic()
+    child = subprocess.Popen(command + [directory], stdout=subprocess.DEVNULL)
+    _, _, usage = os.wait4(child.pid, 0)
+    return time.monotonic() - start, usage.ru_utime + usage.ru_stime
+for command in commands:
+    once(command)  # warm-up
+samples = [[] for _ in commands]
+for _ in range(runs):
+    for i, command in enumerate(commands):
+        samples[i].append(once(command))
+for s in samples:
+    wall = statistics.median(w for w, _ in s)
+    spread = statistics.median(abs(w - wall) for w, _ in s)
+    cpu = statistics.median(c for _, c in s)
+    print("%.1f %.1f %.1f" % (wall * 1000, spread * 1000, cpu * 1000))
+EOF
 }
 
 peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 
+# Where it is allowed, the timed runs get real-time scheduling.  With
+# sessions scheduled as groups (autogroup), a program on a busy machine
+# gets its session's share of the cores whatever its priority and however
+# many threads it has, so its wall time would measure the neighbours more
+# than itself.  QV_BENCH_SCHEDULING=normal times them like any program.
+prefix=""
+if [ "${QV_BENCH_SCHEDULING:-realtime}" = realtime ] && chrt -f 1 true 2>/dev/null; then
+  prefix="chrt|-f|1|"
+  echo "scheduling: real-time (chrt -f 1) for the timed runs"
+else
+  echo "scheduling: normal; wall times include the waits for cores other work holds"
+fi
 echo "locale: ${LC_ALL:-${LANG:-C}}"
 qv_base_kib=$(peak_kib "$program" "$empty")
 for entries in "${sizes[@]}"; do
@@ -90,23 +112,27 @@ for entries in "${sizes[@]}"; do
   make_directory "$big" "$entries"
   listed=$(ls -A "$big" | wc -l)
   runs=$(( entries >= 500000 ? 5 : 15 ))
-  echo "-- $listed entries in $big ($runs runs each)"
+  echo "-- $listed entries ($runs runs of each, side by side)"
 
-  read -r qv_ms qv_sd < <(mean_ms "$runs" "$program" "$big")
-  read -r floor_ms floor_sd < <(mean_ms "$runs" "$floor" "$big")
-  read -r ls_ms ls_sd < <(mean_ms "$runs" ls -l "$big")
+  {
+    read -r qv_ms qv_sd qv_cpu
+    read -r floor_ms floor_sd floor_cpu
+    read -r ls_ms ls_sd ls_cpu
+  } < <(side_by_side "$runs" "$big" "$prefix$program" "$prefix$floor" "${prefix}ls|-l")
   qv_kib=$(peak_kib "$program" "$big")
 
-  python3 - "$listed" "$qv_ms" "$qv_sd" "$floor_ms" "$floor_sd" "$ls_ms" "$ls_sd" "$qv_kib" "$qv_base_kib" <<'EOF'
+  python3 - "$listed" "$qv_ms" "$qv_sd" "$qv_cpu" "$floor_ms" "$floor_sd" "$floor_cpu" "$ls_ms" "$ls_sd" "$ls_cpu" \
+    "$qv_kib" "$qv_base_kib" <<'EOF'
 import sys
 n = int(sys.argv[1])
-qv_ms, qv_sd, floor_ms, floor_sd, ls_ms, ls_sd = map(float, sys.argv[2:8])
-qv_kib, qv_base_kib = map(int, sys.argv[8:10])
-print("qv read+sort+paint: %8.1f ms +- %.1f" % (qv_ms, qv_sd))
-print("floor:              %8.1f ms +- %.1f" % (floor_ms, floor_sd))
-print("ls -l:              %8.1f ms +- %.1f" % (ls_ms, ls_sd))
-print("ratio qv / floor:   %8.2f   (target: at most 1.20)" % (qv_ms / floor_ms))
-print("ratio qv / ls -l:   %8.2f   (target: at most 0.80)" % (qv_ms / ls_ms))
+qv_ms, qv_sd, qv_cpu, floor_ms, floor_sd, floor_cpu, ls_ms, ls_sd, ls_cpu = map(float, sys.argv[2:11])
+qv_kib, qv_base_kib = map(int, sys.argv[11:13])
+print("                         wall (median +- spread)    CPU")
+print("qv read+sort+paint: %8.1f ms +- %6.1f   %8.1f ms" % (qv_ms, qv_sd, qv_cpu))
+print("floor:              %8.1f ms +- %6.1f   %8.1f ms" % (floor_ms, floor_sd, floor_cpu))
+print("ls -l:              %8.1f ms +- %6.1f   %8.1f ms" % (ls_ms, ls_sd, ls_cpu))
+print("ratio qv / floor:   %8.2f   (target: at most 1.20; CPU %.2f)" % (qv_ms / floor_ms, qv_cpu / floor_cpu))
+print("ratio qv / ls -l:   %8.2f   (target: at most 0.80; CPU %.2f)" % (qv_ms / ls_ms, qv_cpu / ls_cpu))
 print("peak memory qv:     %8d KiB = %d bytes per entry; %d bytes per entry above an empty directory's %d KiB"
       % (qv_kib, qv_kib * 1024 // n, (qv_kib - qv_base_kib) * 1024 // n, qv_base_kib))
 EOF

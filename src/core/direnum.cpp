@@ -1,14 +1,17 @@
 #include "core/direnum.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 
+#include "core/fileattr.h"
 #include "core/oserror.h"
 #include "core/thread.h"
 
@@ -38,7 +41,8 @@ struct DirEnumerator::Batch {
 
     std::vector<char> bytes;            // the names, each NUL-terminated
     std::vector<std::uint32_t> starts;  // where each name begins in bytes
-    std::vector<Status> status;         // one per name once taken
+    // One per name once taken; left uninitialised until then.
+    std::unique_ptr<Status[]> status{new Status[BatchNames]};
     // After the last name: 0 when more follow, else ErrorNoMoreFiles or
     // the error readdir gave.
     int end = 0;
@@ -53,7 +57,6 @@ struct DirEnumerator::Batch {
     void clear() {
         bytes.clear();
         starts.clear();
-        status.clear();
         end = 0;
         taken = false;
     }
@@ -120,6 +123,11 @@ private:
     }
 
     void HelpUntilStopped() {
+        // Signals stay with the program's own threads: one arriving here
+        // could interrupt a status call (on FUSE) and pass a name over.
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             work_.wait(lock, [this] { return abandon_ || !waiting_.empty(); });
@@ -132,9 +140,13 @@ private:
     }
 
     void Take(Batch& batch) const {
-        batch.status.resize(batch.count());
-        for (std::size_t i = 0; i < batch.count() && !abandon_; ++i)
-            TakeStatus(batch.name(i), batch.status[i]);
+        for (std::size_t i = 0; i < batch.count(); ++i) {
+            Batch::Status& status = batch.status[i];
+            if (abandon_)
+                status.readable = false;
+            else
+                TakeStatus(batch.name(i), status);
+        }
     }
 
     void TakeStatus(const char* name, Batch::Status& out) const {
@@ -173,8 +185,8 @@ int DirEnumerator::Open(const Westring& directory) {
     dir_ = opendir(directory.ToUTF8().c_str());
     if (!dir_)
         return errno;
-    ids_ = RealIds::OfProcess();
-    takers_ = std::make_unique<StatTakers>(dirfd(dir_), ids_);
+    // The ids are asked for once a listing, not once a name.
+    takers_ = std::make_unique<StatTakers>(dirfd(dir_), RealIds::OfProcess());
     return 0;
 }
 

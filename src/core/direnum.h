@@ -19,7 +19,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/fileattr.h"
 #include "core/westring.h"
 
 struct DirEntryInfo {
@@ -63,7 +62,6 @@ private:
     void DropFront();
 
     DIR* dir_ = nullptr;
-    RealIds ids_{};  // taken when the directory is opened
     bool read_all_ = false;
     std::deque<std::unique_ptr<Batch>> batches_;  // read, in order
     std::vector<std::unique_ptr<Batch>> spare_;   // kept for reuse

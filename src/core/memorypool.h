@@ -8,15 +8,19 @@
 
 class MemoryPool {
 public:
+    // The first block; each further block is twice the one before, up to
+    // LargestBlockSize, so that a large pool is a few large blocks.
     static constexpr std::size_t BlockSize = 65536;
+    static constexpr std::size_t LargestBlockSize = std::size_t(4) << 20;
 
     MemoryPool();
     MemoryPool(const MemoryPool&) = delete;
     MemoryPool& operator=(const MemoryPool&) = delete;
 
-    // n bytes from the newest block, aligned for any object; a request that
-    // does not fit starts a new block of max(n, BlockSize) bytes.
-    void* Alloc(std::size_t n);
+    // n bytes from the newest block, aligned for any object or to the
+    // alignment given (a power of two, at most that of any object); a
+    // request that does not fit starts a new block of at least n bytes.
+    void* Alloc(std::size_t n, std::size_t alignment = alignof(std::max_align_t));
     // Gives the end of the newest allocation p back, keeping its first n
     // bytes (none with 0), so that something built in the pool before its
     // size was known costs only what it needs.  Any other p stays as it is.
@@ -40,6 +44,7 @@ private:
     void AddBlock(std::size_t size);
 
     TObjectStore<Block> blocks_;
-    Block* newest_ = nullptr;       // the last of blocks_, which serves Alloc
+    Block* newest_ = nullptr;  // the last of blocks_, which serves Alloc
+    std::size_t next_block_size_ = BlockSize;
     std::size_t newest_start_ = 0;  // where the newest allocation begins in it
 };

@@ -130,7 +130,7 @@ bool Directory::accept(entry** result) {
 
 void* Directory::room_for(std::size_t name_length) {
     if (pool_)
-        return pool_->Alloc(entry::bytes_for(name_length));
+        return pool_->Alloc(entry::bytes_for(name_length), alignof(entry));
     if (mask_ & SearchAllocate)
         return ::operator new(entry::bytes_for(name_length));
     grow_scratch(name_length);

@@ -45,7 +45,7 @@ entry* entry::create(const EntryFields& fields, const wchar_t* name) {
 }
 
 entry* entry::create_in(MemoryPool& pool, const EntryFields& fields, const wchar_t* name, std::size_t n) {
-    return place(pool.Alloc(bytes_for(n)), fields, name, n);
+    return place(pool.Alloc(bytes_for(n), alignof(entry)), fields, name, n);
 }
 
 entry* entry::create_in(MemoryPool& pool, const entry& e) {

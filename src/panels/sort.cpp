@@ -177,18 +177,19 @@ KeyedEntry keyed(const CUnicodeCaseFold& fold, entry* e, int order) {
     return key.keyed(e);
 }
 
-// Sorts by the order's keys; reversed, the classes keep their order.
-void sort_by_keys(entry** entries, int count, int order, bool reversed) {
+// Sorts by the order's keys, direction -1 reversing the order within each
+// class.
+void sort_by_keys(entry** entries, int count, int order, int direction) {
     const CUnicodeCaseFold& fold = CUnicodeCaseFold::Get();
     std::vector<KeyedEntry> keyed_entries(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         keyed_entries[i] = keyed(fold, entries[i], order);
     const EntryComparator compare = compfn[order];
-    const int direction = reversed ? -1 : 1;
+    const bool reversed = direction < 0;
     std::sort(keyed_entries.begin(), keyed_entries.end(),
               [compare, reversed, direction](const KeyedEntry& a, const KeyedEntry& b) {
                   if ((a.high ^ b.high) >> 56)
-                      return a.high < b.high;
+                      return a.high < b.high;  // the classes
                   if (a.high != b.high)
                       return (a.high < b.high) != reversed;
                   if (a.low != b.low)
@@ -206,7 +207,7 @@ void sort_entries(entry** entries, int count, int sortby) {
         sortby = SortName;
     if (sortby % SortReverse == SortUnsorted || count < 2)
         return;
-    sort_by_keys(entries, count, sortby % SortReverse, sortby >= SortReverse);
+    sort_by_keys(entries, count, sortby % SortReverse, sortby < SortReverse ? 1 : -1);
 }
 
 void sort_panel(PANEL* panel) { sort_entries(panel->entries.get(), panel->count, panel->sort_order); }

@@ -292,6 +292,35 @@ TEST(MemoryPool, ServesFromBlocksAndStartsNewOnes) {
     EXPECT_NE(pool.Alloc(1), nullptr);
 }
 
+TEST(MemoryPool, AlignsToWhatTheObjectNeeds) {
+    MemoryPool pool;
+    char* a = static_cast<char*>(pool.Alloc(3, 8));
+    char* b = static_cast<char*>(pool.Alloc(12, 8));
+    EXPECT_EQ(b - a, 8);  // not rounded to the alignment of any object
+    char* c = static_cast<char*>(pool.Alloc(1));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(c) % alignof(std::max_align_t), 0u);
+    EXPECT_GE(c - b, 12);
+    EXPECT_NE(pool.Alloc(0, 1), pool.Alloc(0, 1));
+}
+
+TEST(MemoryPool, BlocksGrowWithThePool) {
+    MemoryPool pool;
+    char* last = nullptr;
+    for (int i = 0; i < 65536; ++i) {
+        last = static_cast<char*>(pool.Alloc(1024));
+        last[0] = last[1023] = 1;
+    }
+    // 64 MiB in 64 KiB, 128 KiB, ... up to 4 MiB blocks, not 1024 blocks.
+    EXPECT_LE(pool.BlockCount(), 24);
+    pool.Clear();
+    EXPECT_EQ(pool.BlockCount(), 1);
+    pool.Alloc(MemoryPool::BlockSize);
+    pool.Alloc(MemoryPool::BlockSize);
+    EXPECT_EQ(pool.BlockCount(), 2);  // growth starts again after Clear
+    pool.Alloc(2 * MemoryPool::BlockSize + 1);
+    EXPECT_EQ(pool.BlockCount(), 3);
+}
+
 TEST(MemoryPool, TrimGivesBackTheEndOfTheNewestAllocationOnly) {
     MemoryPool pool;
     char* older = static_cast<char*>(pool.Alloc(100));

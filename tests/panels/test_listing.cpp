@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cwchar>
 #include <functional>
 #include <iterator>
@@ -66,9 +65,7 @@ const Node mixed[] = {
     {"archive.tar.gz", Kind::File, 4096, 160, 0644, nullptr},
     {"trailing.", Kind::File, 1, 175, 0644, nullptr},
     {"noext", Kind::File, 2, 180, 0644, nullptr},
-    {"\xc3\xa9"
-     "clair.TXT",
-     Kind::File, 20, 185, 0644, nullptr},
+    {"éclair.TXT", Kind::File, 20, 185, 0644, nullptr},
     {"locked", Kind::File, 3, 190, 0000, nullptr},
     {"to_b", Kind::Link, 0, 0, 0, "b.txt"},
     {"dangling", Kind::Link, 0, 195, 0, "missing-target"},
@@ -76,9 +73,9 @@ const Node mixed[] = {
     {"longname_common_prefix_a", Kind::File, 400, 176, 0644, nullptr},
     {"LONGNAME_COMMON_PREFIX_B", Kind::File, 400, 176, 0644, nullptr},
     // Upper cases beyond Latin-1 (U+0178), Cyrillic, and a script without case.
-    {"\xc3\xbf_end", Kind::File, 700, 101, 0644, nullptr},
-    {"\xd1\x81\xd0\xbd\xd0\xb8\xd0\xbc\xd0\xbe\xd0\xba.jpg", Kind::File, 500, 102, 0644, nullptr},
-    {"\xe5\x86\x99\xe7\x9c\x9f", Kind::File, 600, 103, 0644, nullptr},
+    {"ÿ_end", Kind::File, 700, 101, 0644, nullptr},
+    {"снимок.jpg", Kind::File, 500, 102, 0644, nullptr},
+    {"写真", Kind::File, 600, 103, 0644, nullptr},
 };
 
 void build(const ScratchTree& dir, const Node& node) {
@@ -234,19 +231,8 @@ struct Generated {
 std::vector<Generated> generate(const ScratchTree& dir, int count) {
     // Latin, with and without case, "_", and characters whose ranks take
     // more than one byte of a sort key (U+0178 and Cyrillic upper cases).
-    static const char* const words[] = {"Alpha",
-                                        "alpha",
-                                        "beta",
-                                        "BETA",
-                                        "_under",
-                                        "x_",
-                                        "Zeta",
-                                        "\xc3\xb1"
-                                        "andu",
-                                        "\xc3\xbf"
-                                        "y",
-                                        "data",
-                                        "\xd1\x81\xd0\xbd\xd0\xb5\xd0\xb3"};
+    static const char* const words[] = {"Alpha", "alpha", "beta", "BETA", "_under", "x_",
+                                        "Zeta",  "ñandu", "ÿy",   "data", "снег"};
     constexpr int word_count = static_cast<int>(std::size(words));
     static const char* const extensions[] = {"", ".txt", ".TXT", ".c", ".tar.gz"};
     std::vector<Generated> made;
@@ -428,10 +414,16 @@ TEST_F(Listing, ALargeDirectoryEnumeratesAsAPlainWalkDoes) {
     generate(dir, 3000);
     const std::vector<Listed> walked = walk(dir.path());
 
+    // Left half way, then read again from the start with the same object.
     Directory d(dir.wpath());
     entry* e = nullptr;
-    std::size_t i = 0;
     int code = d.FindFirst(L"*", SearchPanel & ~SearchAllocate, &e);
+    for (int i = 0; code == 0 && i < 1000; ++i)
+        code = d.FindNext(&e);
+    ASSERT_EQ(code, 0);
+
+    std::size_t i = 0;
+    code = d.FindFirst(L"*", SearchPanel & ~SearchAllocate, &e);
     for (; code == 0; code = d.FindNext(&e), ++i) {
         ASSERT_LT(i, walked.size()) << "more names than the directory has";
         ASSERT_EQ(std::wstring(e->name()), walked[i].name) << "name " << i;
@@ -443,6 +435,7 @@ TEST_F(Listing, ALargeDirectoryEnumeratesAsAPlainWalkDoes) {
     }
     EXPECT_EQ(code, ErrorNoMoreFiles);
     EXPECT_EQ(i, walked.size());
+    EXPECT_EQ(d.FindNext(&e), ErrorNoMoreFiles);
 }
 
 TEST_F(Listing, ALargeDirectoryInEveryOrder) {
