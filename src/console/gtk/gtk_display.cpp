@@ -1,6 +1,6 @@
-// The Display of the real program: one GTK 2 window, the GTK thread that
-// runs the toolkit's loop under the GDK lock, and the flash thread that
-// blinks the cursor.
+// The Display of the real program: one GTK 2 window and the GTK thread that
+// runs the toolkit's loop under the GDK lock; a timer of that loop blinks
+// the cursor.
 #include "console/gtk/gtk_display.h"
 
 #include <gdkmm/pixbuf.h>
@@ -8,9 +8,8 @@
 #include <gtkmm/clipboard.h>
 #include <gtkmm/main.h>
 
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "console/clock.h"
@@ -44,7 +43,8 @@ public:
         gdk_threads_enter();
         window_->Attach(&console);
         gdk_threads_leave();
-        gtk_thread_ = std::thread([this, &console] { RunGtkThread(console); });
+        console_ = &console;
+        gtk_thread_ = std::thread([this] { RunGtkThread(); });
     }
 
     void Stop() override {
@@ -135,29 +135,41 @@ public:
     }
 
 private:
-    void RunGtkThread(CConsole& console) {
-        std::thread flash([this, &console] { RunFlashThread(console); });
+    using Steady = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds FlashStep{100};
+
+    void RunGtkThread() {
         gdk_threads_enter();
-        if (!stopping_)
+        if (!stopping_) {
+            flash_step_time_ = Steady::now();
+            ScheduleFlash();
             Gtk::Main::run(*window_);
-        gdk_threads_leave();
-        {
-            std::lock_guard guard(flash_mutex_);
-            flash_stop_ = true;
+            g_source_remove(flash_source_);
         }
-        flash_cv_.notify_all();
-        flash.join();
+        gdk_threads_leave();
     }
 
-    // The cursor blinks in 100 ms steps until the GTK thread ends.
-    void RunFlashThread(CConsole& console) {
-        std::unique_lock lock(flash_mutex_);
-        while (!flash_stop_) {
-            lock.unlock();
-            console.FlashTick();
-            lock.lock();
-            flash_cv_.wait_for(lock, std::chrono::milliseconds(100), [this] { return flash_stop_; });
-        }
+    // The blink's timer wakes the loop only when the cursor shows or hides,
+    // twice a second, instead of at every 100 ms step: an idle program
+    // should leave the processor alone.
+    void ScheduleFlash() {
+        const auto due = flash_step_time_ + console_->FlashStepsUntilChange() * FlashStep;
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Steady::now());
+        flash_source_ =
+            g_timeout_add(static_cast<guint>(std::max<std::int64_t>(wait.count(), 0)), &OnFlashTimer, this);
+    }
+
+    // GTK thread, without the GDK lock (FlashTick takes it).  A key that
+    // restarted the blink meanwhile makes this wake-up early; the steps
+    // made up for then change nothing but the phase.
+    static gboolean OnFlashTimer(gpointer data) {
+        auto* self = static_cast<GtkDisplay*>(data);
+        const auto steps = (Steady::now() - self->flash_step_time_) / FlashStep;
+        self->flash_step_time_ += steps * FlashStep;
+        for (int i = 0; i < std::min<std::int64_t>(steps, 10); ++i)
+            self->console_->FlashTick();
+        self->ScheduleFlash();
+        return G_SOURCE_REMOVE;
     }
 
     std::unique_ptr<Gtk::Main> main_;
@@ -167,9 +179,10 @@ private:
     bool stopping_ = false;  // GDK lock
 
     std::thread gtk_thread_;
-    std::mutex flash_mutex_;
-    std::condition_variable flash_cv_;
-    bool flash_stop_ = false;
+    CConsole* console_ = nullptr;
+    // GTK thread: the blink's timer and when its last step was due.
+    guint flash_source_ = 0;
+    Steady::time_point flash_step_time_;
 };
 
 }  // namespace
