@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include "console/clock.h"
 #include "console/console.h"
@@ -24,6 +26,11 @@ public:
     explicit GtkDisplay(std::unique_ptr<Gtk::Main> main) : main_(std::move(main)) {}
 
     ~GtkDisplay() override {
+        if (icon_loader_.joinable())
+            icon_loader_.join();
+        g_idle_remove_by_data(this);  // icons loaded after the loop ended
+        for (GdkPixbuf* pixbuf : TakeLoadedIcons())
+            g_object_unref(pixbuf);
         gdk_threads_enter();
         window_.reset();
         gdk_threads_leave();
@@ -100,19 +107,25 @@ public:
 
     void SetTitle(const std::string& utf8) override { window_->set_title(utf8); }
 
+    // Loading the icons takes longer than painting the first screen (an
+    // SVG brings librsvg, libxml2 and ICU in): a thread of its own loads
+    // them, and the GTK loop gives them to the window when they are ready.
     void SetIcons(const std::vector<std::string>& files) override {
-        std::vector<Glib::RefPtr<Gdk::Pixbuf>> icons;
-        for (const std::string& file : files) {
-            // A missing or broken icon file just leaves that icon out.
-            GError* error = nullptr;
-            GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(file.c_str(), &error);
-            if (pixbuf)
-                icons.push_back(Glib::wrap(pixbuf));
-            else
-                g_error_free(error);
-        }
-        if (!icons.empty())
-            window_->set_icon_list(icons);
+        if (icon_loader_.joinable())
+            icon_loader_.join();  // it never takes the GDK lock
+        icon_loader_ = std::thread([this, files] {
+            std::vector<GdkPixbuf*> icons;
+            for (const std::string& file : files) {
+                // A missing or broken icon file just leaves that icon out.
+                GError* error = nullptr;
+                if (GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(file.c_str(), &error))
+                    icons.push_back(pixbuf);
+                else
+                    g_error_free(error);
+            }
+            StoreLoadedIcons(std::move(icons));
+            g_idle_add(&OnIconsLoaded, this);
+        });
     }
 
     void Beep() override { gdk_beep(); }
@@ -135,6 +148,34 @@ public:
     }
 
 private:
+    // The icons loaded and not given to the window yet.
+    void StoreLoadedIcons(std::vector<GdkPixbuf*> icons) {
+        for (GdkPixbuf* pixbuf : TakeLoadedIcons())
+            g_object_unref(pixbuf);
+        std::lock_guard guard(icons_mutex_);
+        loaded_icons_ = std::move(icons);
+    }
+    std::vector<GdkPixbuf*> TakeLoadedIcons() {
+        std::lock_guard guard(icons_mutex_);
+        return std::exchange(loaded_icons_, {});
+    }
+
+    // GTK thread, without the GDK lock.
+    static gboolean OnIconsLoaded(gpointer data) {
+        auto* self = static_cast<GtkDisplay*>(data);
+        std::vector<GdkPixbuf*> icons = self->TakeLoadedIcons();
+        if (!icons.empty()) {
+            GList* list = nullptr;
+            for (GdkPixbuf* pixbuf : icons)
+                list = g_list_append(list, pixbuf);
+            gdk_threads_enter();
+            gtk_window_set_icon_list(GTK_WINDOW(self->window_->gobj()), list);
+            gdk_threads_leave();
+            g_list_free_full(list, g_object_unref);
+        }
+        return G_SOURCE_REMOVE;
+    }
+
     using Steady = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds FlashStep{100};
 
@@ -180,6 +221,9 @@ private:
 
     std::thread gtk_thread_;
     CConsole* console_ = nullptr;
+    std::thread icon_loader_;
+    std::mutex icons_mutex_;
+    std::vector<GdkPixbuf*> loaded_icons_;  // icons_mutex_
     // GTK thread: the blink's timer and when its last step was due.
     guint flash_source_ = 0;
     Steady::time_point flash_step_time_;
