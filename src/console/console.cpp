@@ -533,6 +533,11 @@ void CConsole::FlashTick() {
     display_.BatchPainted();
 }
 
+int CConsole::FlashStepsUntilChange() const {
+    const int phase = flash_phase_.load();
+    return phase < 5 ? 5 - phase : 10 - phase;
+}
+
 // Display lock held: every key shows the cursor at once.
 void CConsole::RestartBlinkLocked() {
     if (flash_phase_.exchange(0) >= 5) {

@@ -193,9 +193,14 @@ public:
     // The window's close button: F10, so the program quits its usual way.
     void OnClose();
 
-    // One 100 ms step of the cursor blink (the flash thread; no lock held).
+    // One 100 ms step of the cursor blink (no lock held).  Only the steps
+    // into phase 0 and 5 show or hide the cursor, so a display may sleep
+    // through the others and make up for them when it wakes.
     void FlashTick();
     int FlashPhase() const { return flash_phase_.load(); }
+    // The steps from now to the next one that shows or hides the cursor
+    // (1 to 5).
+    int FlashStepsUntilChange() const;
 
     // ---- Terminal emulator seam: while a sink is attached, keys go to it
     // instead of the queue.  Display lock held.
@@ -213,6 +218,9 @@ public:
     // Blocks until the reader is waiting on an empty queue; false when that
     // does not happen within timeout_ms of real time (a hung test).
     bool WaitUntilReaderBlocked(int timeout_ms);
+    // When the blocked reader's wait times out; Clock::Never() when it
+    // waits for input alone.
+    std::chrono::steady_clock::time_point ReaderDeadline();
     // The cell as stored.
     ScreenCell CellAt(int x, int y) const;
     // What the screen must show, taken under one lock: every cell as drawn

@@ -47,6 +47,11 @@ bool CConsole::GetEvent(TEvent& ev, int timeout_ms) {
     return true;
 }
 
+std::chrono::steady_clock::time_point CConsole::ReaderDeadline() {
+    QueueLock guard(queue_mutex_);
+    return reader_deadline_;
+}
+
 bool CConsole::WaitUntilReaderBlocked(int timeout_ms) {
     QueueLock guard(queue_mutex_);
     // A reader whose time-out has passed is about to wake: not idle yet.

@@ -18,7 +18,8 @@ constexpr int IdleIntervalMs = 1000;
 std::mutex idle_hook_mutex;
 std::function<void()> idle_hook;
 
-void RunIdleHook() {
+// Runs the idle hook; false when there is none.
+bool RunIdleHook() {
     std::function<void()> hook;
     {
         std::lock_guard guard(idle_hook_mutex);
@@ -26,6 +27,7 @@ void RunIdleHook() {
     }
     if (hook)
         hook();
+    return static_cast<bool>(hook);
 }
 
 }  // namespace
@@ -91,9 +93,9 @@ int getkey(int* scan, _MEVENT* mouse, int timeout_ms) {
 
     CConsole::TEvent ev;
     if (timeout_ms < 0) {
-        do
-            RunIdleHook();
-        while (!console->GetEvent(ev, IdleIntervalMs));
+        // Without a hook there is nothing to wake up for but input.
+        while (!console->GetEvent(ev, RunIdleHook() ? IdleIntervalMs : -1)) {
+        }
     } else {
         RunIdleHook();
         if (!console->GetEvent(ev, timeout_ms))

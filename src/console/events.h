@@ -63,7 +63,8 @@ extern unsigned alt_on;
 // event is one the program does not use.  *scan is always set to 0.  When
 // the modifier state changed since the last report, returns kbShiftChange
 // first (with the state in mouse->shift).  While waiting for ever it runs
-// the idle hook at least once a second.
+// the idle hook at least once a second, and sleeps until input comes when
+// there is no hook.
 int getkey(int* scan = nullptr, _MEVENT* mouse = nullptr, int timeout_ms = -1);
 
 // True when an event was waiting and it was Esc; the event is consumed
@@ -85,4 +86,6 @@ bool ConvertMouseEvent(const CConsole::TEvent& ev, _MEVENT* mouse);
 
 // Run by getkey before each wait and at least once a second while it waits
 // for ever (the clock updates from here).  An empty function removes it.
+// A hook set while getkey already waits without one runs from the next
+// event on.
 void SetIdleHook(std::function<void()> hook);

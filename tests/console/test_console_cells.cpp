@@ -282,6 +282,20 @@ TEST_F(ConsoleTest, CursorBlinksAndAKeyShowsItAgain) {
     EXPECT_TRUE(display.PaintedCursor(x, y, mark));
 }
 
+TEST_F(ConsoleTest, TheBlinkTellsWhenTheCursorNextShowsOrHides) {
+    con->SetCursorType(15);
+    con->SetCursorPos(3, 3);  // the visible half starts
+    EXPECT_EQ(con->FlashStepsUntilChange(), 5);
+    display.AdvanceClock(300);
+    EXPECT_EQ(con->FlashStepsUntilChange(), 2);
+    display.AdvanceClock(200);  // hidden now
+    EXPECT_EQ(con->FlashStepsUntilChange(), 5);
+    display.AdvanceClock(400);
+    EXPECT_EQ(con->FlashStepsUntilChange(), 1);
+    display.Key('a');
+    EXPECT_EQ(con->FlashStepsUntilChange(), 5);
+}
+
 TEST_F(ConsoleTest, SizeIsClampedAndWhatPointedIntoTheOldGridFollows) {
     con->SetSize(120, 40);
     con->SetCursorPos(110, 35);

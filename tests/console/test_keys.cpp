@@ -441,6 +441,16 @@ TEST_F(ConsoleTest, KeysGoToAnAttachedTerminalInsteadOfTheQueue) {
     EXPECT_EQ(getkey(nullptr, &mouse, 0), 0);
 }
 
+TEST_F(ConsoleTest, WaitingForEverWithoutAnIdleHookWakesOnlyForInput) {
+    int got = 0;
+    std::thread program([&] { got = getkey(); });
+    ASSERT_TRUE(display.WaitIdle());
+    EXPECT_EQ(con->ReaderDeadline(), Clock::Never());
+    display.Key(F(10));
+    program.join();
+    EXPECT_EQ(got, kbF10);
+}
+
 TEST_F(ConsoleTest, WaitingForEverRunsTheIdleHookEverySecond) {
     std::mutex m;
     std::condition_variable cv;
@@ -457,6 +467,7 @@ TEST_F(ConsoleTest, WaitingForEverRunsTheIdleHookEverySecond) {
         std::lock_guard guard(m);
         EXPECT_EQ(calls, 1);
     }
+    EXPECT_EQ(con->ReaderDeadline(), display.Time().Now() + std::chrono::seconds(1));
     display.AdvanceClock(1000);
     ASSERT_TRUE(display.WaitIdle());
     {

@@ -1,6 +1,6 @@
-// The Display of the real program: one GTK 2 window, the GTK thread that
-// runs the toolkit's loop under the GDK lock, and the flash thread that
-// blinks the cursor.
+// The Display of the real program: one GTK 2 window and the GTK thread that
+// runs the toolkit's loop under the GDK lock; a timer of that loop blinks
+// the cursor.
 #include "console/gtk/gtk_display.h"
 
 #include <gdkmm/pixbuf.h>
@@ -8,10 +8,11 @@
 #include <gtkmm/clipboard.h>
 #include <gtkmm/main.h>
 
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "console/clock.h"
 #include "console/console.h"
@@ -25,6 +26,11 @@ public:
     explicit GtkDisplay(std::unique_ptr<Gtk::Main> main) : main_(std::move(main)) {}
 
     ~GtkDisplay() override {
+        if (icon_loader_.joinable())
+            icon_loader_.join();
+        g_idle_remove_by_data(this);  // icons loaded after the loop ended
+        for (GdkPixbuf* pixbuf : TakeLoadedIcons())
+            g_object_unref(pixbuf);
         gdk_threads_enter();
         window_.reset();
         gdk_threads_leave();
@@ -44,7 +50,8 @@ public:
         gdk_threads_enter();
         window_->Attach(&console);
         gdk_threads_leave();
-        gtk_thread_ = std::thread([this, &console] { RunGtkThread(console); });
+        console_ = &console;
+        gtk_thread_ = std::thread([this] { RunGtkThread(); });
     }
 
     void Stop() override {
@@ -100,19 +107,25 @@ public:
 
     void SetTitle(const std::string& utf8) override { window_->set_title(utf8); }
 
+    // Loading the icons takes longer than painting the first screen (an
+    // SVG brings librsvg, libxml2 and ICU in): a thread of its own loads
+    // them, and the GTK loop gives them to the window when they are ready.
     void SetIcons(const std::vector<std::string>& files) override {
-        std::vector<Glib::RefPtr<Gdk::Pixbuf>> icons;
-        for (const std::string& file : files) {
-            // A missing or broken icon file just leaves that icon out.
-            GError* error = nullptr;
-            GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(file.c_str(), &error);
-            if (pixbuf)
-                icons.push_back(Glib::wrap(pixbuf));
-            else
-                g_error_free(error);
-        }
-        if (!icons.empty())
-            window_->set_icon_list(icons);
+        if (icon_loader_.joinable())
+            icon_loader_.join();  // it never takes the GDK lock
+        icon_loader_ = std::thread([this, files] {
+            std::vector<GdkPixbuf*> icons;
+            for (const std::string& file : files) {
+                // A missing or broken icon file just leaves that icon out.
+                GError* error = nullptr;
+                if (GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(file.c_str(), &error))
+                    icons.push_back(pixbuf);
+                else
+                    g_error_free(error);
+            }
+            StoreLoadedIcons(std::move(icons));
+            g_idle_add(&OnIconsLoaded, this);
+        });
     }
 
     void Beep() override { gdk_beep(); }
@@ -135,29 +148,69 @@ public:
     }
 
 private:
-    void RunGtkThread(CConsole& console) {
-        std::thread flash([this, &console] { RunFlashThread(console); });
-        gdk_threads_enter();
-        if (!stopping_)
-            Gtk::Main::run(*window_);
-        gdk_threads_leave();
-        {
-            std::lock_guard guard(flash_mutex_);
-            flash_stop_ = true;
-        }
-        flash_cv_.notify_all();
-        flash.join();
+    // The icons loaded and not given to the window yet.
+    void StoreLoadedIcons(std::vector<GdkPixbuf*> icons) {
+        for (GdkPixbuf* pixbuf : TakeLoadedIcons())
+            g_object_unref(pixbuf);
+        std::lock_guard guard(icons_mutex_);
+        loaded_icons_ = std::move(icons);
+    }
+    std::vector<GdkPixbuf*> TakeLoadedIcons() {
+        std::lock_guard guard(icons_mutex_);
+        return std::exchange(loaded_icons_, {});
     }
 
-    // The cursor blinks in 100 ms steps until the GTK thread ends.
-    void RunFlashThread(CConsole& console) {
-        std::unique_lock lock(flash_mutex_);
-        while (!flash_stop_) {
-            lock.unlock();
-            console.FlashTick();
-            lock.lock();
-            flash_cv_.wait_for(lock, std::chrono::milliseconds(100), [this] { return flash_stop_; });
+    // GTK thread, without the GDK lock.
+    static gboolean OnIconsLoaded(gpointer data) {
+        auto* self = static_cast<GtkDisplay*>(data);
+        std::vector<GdkPixbuf*> icons = self->TakeLoadedIcons();
+        if (!icons.empty()) {
+            GList* list = nullptr;
+            for (GdkPixbuf* pixbuf : icons)
+                list = g_list_append(list, pixbuf);
+            gdk_threads_enter();
+            gtk_window_set_icon_list(GTK_WINDOW(self->window_->gobj()), list);
+            gdk_threads_leave();
+            g_list_free_full(list, g_object_unref);
         }
+        return G_SOURCE_REMOVE;
+    }
+
+    using Steady = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds FlashStep{100};
+
+    void RunGtkThread() {
+        gdk_threads_enter();
+        if (!stopping_) {
+            flash_step_time_ = Steady::now();
+            ScheduleFlash();
+            Gtk::Main::run(*window_);
+            g_source_remove(flash_source_);
+        }
+        gdk_threads_leave();
+    }
+
+    // The blink's timer wakes the loop only when the cursor shows or hides,
+    // twice a second, instead of at every 100 ms step: an idle program
+    // should leave the processor alone.
+    void ScheduleFlash() {
+        const auto due = flash_step_time_ + console_->FlashStepsUntilChange() * FlashStep;
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Steady::now());
+        flash_source_ =
+            g_timeout_add(static_cast<guint>(std::max<std::int64_t>(wait.count(), 0)), &OnFlashTimer, this);
+    }
+
+    // GTK thread, without the GDK lock (FlashTick takes it).  A key that
+    // restarted the blink meanwhile makes this wake-up early; the steps
+    // made up for then change nothing but the phase.
+    static gboolean OnFlashTimer(gpointer data) {
+        auto* self = static_cast<GtkDisplay*>(data);
+        const auto steps = (Steady::now() - self->flash_step_time_) / FlashStep;
+        self->flash_step_time_ += steps * FlashStep;
+        for (int i = 0; i < std::min<std::int64_t>(steps, 10); ++i)
+            self->console_->FlashTick();
+        self->ScheduleFlash();
+        return G_SOURCE_REMOVE;
     }
 
     std::unique_ptr<Gtk::Main> main_;
@@ -167,9 +220,13 @@ private:
     bool stopping_ = false;  // GDK lock
 
     std::thread gtk_thread_;
-    std::mutex flash_mutex_;
-    std::condition_variable flash_cv_;
-    bool flash_stop_ = false;
+    CConsole* console_ = nullptr;
+    std::thread icon_loader_;
+    std::mutex icons_mutex_;
+    std::vector<GdkPixbuf*> loaded_icons_;  // icons_mutex_
+    // GTK thread: the blink's timer and when its last step was due.
+    guint flash_source_ = 0;
+    Steady::time_point flash_step_time_;
 };
 
 }  // namespace
