@@ -33,7 +33,10 @@ public:
     void Set(const Westring& name, const Estring& text);
     // Removes name's first line; false when there was none.
     bool Remove(const Westring& name);
-    bool Empty() const { return lines_.empty(); }
+    // No line with any text is left.
+    bool Empty() const;
+    // The file is open and lies in the directory of path.
+    bool Holds(const Westring& path) const;
 
     // Writes the file through the safe replacement, or deletes it when no
     // line is left; nothing when unchanged.  0 or the error.
@@ -51,6 +54,7 @@ private:
     int FindLine(const Westring& name) const;
 
     Westring path_;
+    Westring directory_;
     std::vector<Line> lines_;
     bool open_ = false;
     bool changed_ = false;
