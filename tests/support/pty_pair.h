@@ -38,6 +38,11 @@ public:
     bool ok() const { return master_ >= 0 && slave_ >= 0; }
     int master() const { return master_; }
     int slave() const { return slave_; }
+    void CloseSlave() {
+        if (slave_ >= 0)
+            close(slave_);
+        slave_ = -1;
+    }
     void CloseMaster() {
         if (master_ >= 0)
             close(master_);
