@@ -131,16 +131,25 @@ TEST_F(TerminalProgramTest, ShellEchoesTypedLinesAndRunsThem) {
     ASSERT_TRUE(pty.ok());
     ScratchDir dir;
     Start({"/bin/sh"}, dir.path());
-    for (wchar_t c : std::wstring(L"echo hi\\x; exit 3"))
-        display.Type(std::wstring(1, c));
+    auto row_with = [&](const std::wstring& text) {
+        for (int y = 0; y < 25; ++y)
+            if (Line(y).find(text) != std::wstring::npos)
+                return y;
+        return -1;
+    };
+    ASSERT_TRUE(ShowUntil([&] { return row_with(L"$") >= 0 || row_with(L"#") >= 0; }));
+    display.Type(L"echo hi\\x");
+    ASSERT_TRUE(ShowUntil([&] { return row_with(L"echo hi\\x") >= 0; }));
+    display.Key(xk::Return);
+    ASSERT_TRUE(ShowUntil([&] { return row_with(L"hix") >= 0; }));
+    EXPECT_EQ(Line(row_with(L"hix")), L"hix");
+
+    display.Type(L"exit 3");
     display.Key(xk::BackSpace);  // VERASE is ^H
     display.Key('4');
     display.Key(xk::Return);
     EXPECT_EQ(WEXITSTATUS(ShowToEnd()), 4);
-    bool found = false;
-    for (int y = 0; y < 25; ++y)
-        found |= Line(y) == L"hix";
-    EXPECT_TRUE(found);
+    EXPECT_GE(row_with(L"exit 4"), 0);
 }
 
 }  // namespace
