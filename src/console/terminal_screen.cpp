@@ -71,24 +71,27 @@ void TerminalScreen::FillRows(int y1, int y2, ScreenCell c) {
         Fill(y, 0, cols_, c);
 }
 
-void TerminalScreen::InsertCells(int y, int x, int n, ScreenCell blank) {
+// The row to edit from column x, with n clamped to the cells from x to the
+// row's end; null when there is nothing to edit.
+ScreenCell* TerminalScreen::EditFrom(int y, int x, int& n) {
     if (y < 0 || y >= rows_ || x < 0 || x >= cols_)
-        return;
+        return nullptr;
     n = std::clamp(n, 0, cols_ - x);
-    if (n == 0)
+    return n > 0 ? EditRow(y) : nullptr;
+}
+
+void TerminalScreen::InsertCells(int y, int x, int n, ScreenCell blank) {
+    ScreenCell* row = EditFrom(y, x, n);
+    if (!row)
         return;
-    ScreenCell* row = EditRow(y);
     std::copy_backward(row + x, row + cols_ - n, row + cols_);
     std::fill_n(row + x, n, blank);
 }
 
 void TerminalScreen::DeleteCells(int y, int x, int n, ScreenCell blank) {
-    if (y < 0 || y >= rows_ || x < 0 || x >= cols_)
+    ScreenCell* row = EditFrom(y, x, n);
+    if (!row)
         return;
-    n = std::clamp(n, 0, cols_ - x);
-    if (n == 0)
-        return;
-    ScreenCell* row = EditRow(y);
     std::copy(row + x + n, row + cols_, row + x);
     std::fill(row + cols_ - n, row + cols_, blank);
 }

@@ -53,6 +53,7 @@ public:
 
 private:
     void MarkRows(int y1, int y2);
+    ScreenCell* EditFrom(int y, int x, int& n);
 
     int cols_ = 0, rows_ = 0;
     std::vector<ScreenCell> cells_;

@@ -2,12 +2,23 @@
 // child output directly.
 #pragma once
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "console/ansi_terminal.h"
 #include "console/console_fixture.h"
 #include "console/scrollback.h"
+
+// A test name from a table case's `name`: letters and digits kept, the
+// rest made underscores.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
 
 class TerminalTest : public ConsoleTest {
 protected:

@@ -163,13 +163,7 @@ TEST_P(ScreenTable, LeavesTheScreen) {
     EXPECT_EQ(y, c.cursor_y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, ScreenTable, ::testing::ValuesIn(screen_cases),
-                         [](const auto& param_info) {
-                             std::string name;
-                             for (const char* p = param_info.param.name; *p; ++p)
-                                 name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sequences, ScreenTable, ::testing::ValuesIn(screen_cases), CaseName<ScreenCase>);
 
 // The colours of the cell a sequence writes, with the Command Line colour
 // 0x1E (yellow on blue) as the default.

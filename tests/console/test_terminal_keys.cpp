@@ -90,12 +90,7 @@ TEST_P(KeyTable, ReachesTheChild) {
     EXPECT_EQ(con->GetEventQueueLen(), 0);  // nothing went to the program
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::ValuesIn(key_cases), [](const auto& param_info) {
-    std::string name;
-    for (const char* p = param_info.param.name; *p; ++p)
-        name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::ValuesIn(key_cases), CaseName<KeyCase>);
 
 class PtyTest : public TerminalTest {
 protected:
