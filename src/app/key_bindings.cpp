@@ -1,6 +1,7 @@
 #include "app/key_bindings.h"
 
 #include "app/configure.h"
+#include "app/create_delete_keys.h"
 #include "app/mainloop.h"
 #include "app/panel_commands.h"
 #include "app/screen_size.h"
@@ -148,6 +149,11 @@ const KeyBinding bindings[] = {
     {kbAltShiftF3, panel_style},
     {kbAltShiftF4, panel_style},
     {kbAltShiftF5, panel_style},
+    // Creating and deleting entries.
+    {kbF7, make_directory_key},
+    {kbF8, delete_key},
+    {kbShiftF8, delete_typed_name_key},
+    {kbAltF6, make_launchers_key},
 };
 
 }  // namespace
