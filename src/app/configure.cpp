@@ -10,6 +10,7 @@
 #include "app/archiver_defaults.h"
 #include "app/screen_size.h"
 #include "console/console.h"
+#include "console/scrollback.h"
 #include "core/nls.h"
 #include "core/numfmt.h"
 #include "core/oserror.h"
@@ -129,6 +130,7 @@ bool configure(bool reload, const ConfigMessages& report) {
         // What cannot be read again leaves the sections as they were.
         if (err == 0)
             apply_ini_text(text, true, report);
+        ScrollBack.SetEnabled(config.ConsoleScrollback);
         return err == 0;
     }
     set_default_config(config);
@@ -137,6 +139,7 @@ bool configure(bool reload, const ConfigMessages& report) {
     normalise_config(config);
     SetDefaultTextCodePage(config.TextCodePage);
     apply_country_settings();
+    ScrollBack.SetEnabled(config.ConsoleScrollback);
     apply_configured_screen(report);
     return err == 0;
 }

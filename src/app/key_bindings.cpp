@@ -12,6 +12,7 @@
 #include "tui/clipboard.h"
 #include "tui/config.h"
 #include "tui/quit.h"
+#include "tui/scrollback_viewer.h"
 
 namespace {
 
@@ -111,6 +112,12 @@ int paste_right_directory(MainLoop& loop, int, const _MEVENT&) {
     return RepaintCommandLine;
 }
 
+// The viewer puts the screen back itself when it closes.
+int scroll_back(MainLoop&, int, const _MEVENT&) {
+    ShowScrollBack();
+    return RepaintNone;
+}
+
 const KeyBinding bindings[] = {
     {kbF10, quit},
     {kbShiftF9, save_setup},
@@ -142,6 +149,7 @@ const KeyBinding bindings[] = {
     {kbCtrlEnter, entry_name_or_prefix_search},  // also Ctrl-J
     {kbCtrlShiftEnter, entry_name_or_prefix_search},
     {kbCtrlW, open_file_window},
+    {kbCtrlB, scroll_back},
     // Panels.  Most panel keys are the panels' own (panel_key), which see
     // every key before this table.
     {kbAltShiftF1, panel_style},
