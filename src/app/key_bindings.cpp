@@ -8,6 +8,7 @@
 #include "console/events.h"
 #include "console/keys.h"
 #include "console/keysyms.h"
+#include "exec/execute.h"
 #include "panels/panel.h"
 #include "tui/clipboard.h"
 #include "tui/config.h"
@@ -40,6 +41,18 @@ int next_row_count(MainLoop& loop, int, const _MEVENT&) {
 int next_column_count(MainLoop& loop, int, const _MEVENT&) {
     toggle_columns(loop);
     return RepaintNone;
+}
+
+// ---- Running commands.
+
+// Enter runs the line (Alt-Enter through the `Background` template) or,
+// on an empty line, acts on the entry under the cursor; the line empties.
+int execute_line(MainLoop& loop, int key, const _MEVENT&) {
+    const Westring command = loop.Line().text();
+    loop.Line().clear();
+    execute(panel_base, currpanel, command, key == kbAltEnter);
+    loop.CursorMoved();
+    return RepaintAll;
 }
 
 // ---- Command-line editing.
@@ -120,6 +133,8 @@ int scroll_back(MainLoop&, int, const _MEVENT&) {
 
 const KeyBinding bindings[] = {
     {kbF10, quit},
+    {kbEnter, execute_line},
+    {kbAltEnter, execute_line},
     {kbShiftF9, save_setup},
     {kbAltF9, next_row_count},
     {kbAltShiftF9, next_column_count},

@@ -104,6 +104,7 @@ private:
     int Sequence(const wchar_t* s) {
         const wchar_t c = s[1];
         if (mode_ == SubstPrompts && c != L'i') {
+            per_target_ = per_target_ || c == L't';
             const int used = c == 0 ? 1 : (c == L'l' && s[2] == L'f') || (c == L't' && s[2] == L'x') ? 3 : 2;
             Flush();
             out_.AddTyped(Westring::FromChars(s, used));
