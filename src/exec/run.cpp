@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <sstream>
 #include <string>
 
 #include "console/console.h"
@@ -197,13 +198,15 @@ void vcd_command(const Westring& command, int panel) {
         return text;
     }();
     unlink(answer_path.ToUTF8().c_str());
-    const std::size_t first_end = answer.find('\n');
-    if (first_end == std::string::npos || answer.find_first_not_of("\r\n") >= first_end ||
-        answer.substr(0, first_end).size() < 2)
-        return;
-    const std::string second = answer.substr(first_end + 1, answer.find('\n', first_end + 1) - first_end - 1);
+    std::string first, second;
+    std::istringstream lines(answer);
+    std::getline(lines, first);
+    std::getline(lines, second);
+    for (std::string* line : {&first, &second})
+        if (!line->empty() && line->back() == '\r')
+            line->pop_back();
     const std::size_t quote = second.find('"');
-    if (quote == std::string::npos || second.size() < quote + 2)
+    if (first.size() < 2 || quote == std::string::npos || second.size() < quote + 2)
         return;
     Westring directory;
     directory.FromUTF8(second.substr(quote + 1, second.size() - quote - 2).c_str());
