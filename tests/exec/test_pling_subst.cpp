@@ -123,13 +123,17 @@ TEST_F(PlingSubst, ListsStopAtAThousandCharacters) {
 }
 
 TEST_F(PlingSubst, VariablesExpandOnlyInTypedText) {
-    Files({"$HOME", "a$FOO"});
+    Files({"$HOME", "a$FOO", "x$FOO a\ny"});
     SessionEnv.Set("FOO", "bar");
     Cursor("$HOME");
     EXPECT_EQ(Subst("$FOO ! $FOO$x"), (Words{"bar", "$HOME", "barx"}));
     Cursor("a$FOO");
     EXPECT_EQ(Subst("!f"), Words{Full("a$FOO")});
     EXPECT_EQ(Subst("!p/$FOO"), Words{dir.path() + "/bar"});
+    // A name with a line break is quoted in single quotes, where "$" has no
+    // backslash: still its own name.
+    Cursor("x$FOO a\ny");
+    EXPECT_EQ(Subst("$FOO !"), (Words{"bar", "x$FOO a\ny"}));
 }
 
 TEST_F(PlingSubst, PromptAnswersAreFinal) {
