@@ -17,6 +17,7 @@
 #include "core/read_whole_file.h"
 #include "core/replace_file.h"
 #include "core/strutil.h"
+#include "exec/environment.h"
 #include "panels/association.h"
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
@@ -91,6 +92,7 @@ void apply_ini_text(const std::string& text, bool reload, const ConfigMessages& 
     IniReader reader(config, reload, collect);
     reader.read(text.data(), text.size());
     load_associations(config, collect);
+    load_configured_environment(config.environment);
     complaints.show(report);
 }
 

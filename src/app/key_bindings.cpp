@@ -1,12 +1,14 @@
 #include "app/key_bindings.h"
 
 #include "app/configure.h"
+#include "app/create_delete_keys.h"
 #include "app/mainloop.h"
 #include "app/panel_commands.h"
 #include "app/screen_size.h"
 #include "console/events.h"
 #include "console/keys.h"
 #include "console/keysyms.h"
+#include "exec/execute.h"
 #include "panels/panel.h"
 #include "tui/clipboard.h"
 #include "tui/config.h"
@@ -39,6 +41,18 @@ int next_row_count(MainLoop& loop, int, const _MEVENT&) {
 int next_column_count(MainLoop& loop, int, const _MEVENT&) {
     toggle_columns(loop);
     return RepaintNone;
+}
+
+// ---- Running commands.
+
+// Enter runs the line (Alt-Enter through the `Background` template) or,
+// on an empty line, acts on the entry under the cursor; the line empties.
+int execute_line(MainLoop& loop, int key, const _MEVENT&) {
+    const Westring command = loop.Line().text();
+    loop.Line().clear();
+    execute(panel_base, currpanel, command, key == kbAltEnter);
+    loop.CursorMoved();
+    return RepaintAll;
 }
 
 // ---- Command-line editing.
@@ -119,6 +133,8 @@ int scroll_back(MainLoop&, int, const _MEVENT&) {
 
 const KeyBinding bindings[] = {
     {kbF10, quit},
+    {kbEnter, execute_line},
+    {kbAltEnter, execute_line},
     {kbShiftF9, save_setup},
     {kbAltF9, next_row_count},
     {kbAltShiftF9, next_column_count},
@@ -156,6 +172,11 @@ const KeyBinding bindings[] = {
     {kbAltShiftF3, panel_style},
     {kbAltShiftF4, panel_style},
     {kbAltShiftF5, panel_style},
+    // Creating and deleting entries.
+    {kbF7, make_directory_key},
+    {kbF8, delete_key},
+    {kbShiftF8, delete_typed_name_key},
+    {kbAltF6, make_launchers_key},
 };
 
 }  // namespace
