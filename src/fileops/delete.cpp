@@ -119,9 +119,11 @@ int delete_file_at(const DirFd& dir, const std::string& name, const Westring& pa
         if (mode == DeletePartialTarget && (err == ENOENT || err == ENOTDIR))
             return 0;
         int result = 0;
-        if (err == EACCES && del_all_RO == ReadOnlySkipAll)
-            return 0;
+        // Only a name this user may not write in a directory they may:
+        // anything else would fail again however the user answered.
         const bool read_only = err == EACCES && !WritableAt(dir, name) && WritableAt(dir, ".");
+        if (read_only && del_all_RO == ReadOnlySkipAll)
+            return 0;
         if (!read_only) {
             if (retry_after_error(err, path, before_question, result))
                 continue;

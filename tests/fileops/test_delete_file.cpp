@@ -245,6 +245,31 @@ TEST_F(ReadOnlyTest, AnswersGivenInTheDialogNeedNoQuestion) {
     }
 }
 
+TEST_F(ReadOnlyTest, NoneSkipsOnlyReadOnlyNamesNotLockedDirectories) {
+    // A file in a directory nobody may not write is no read-only question:
+    // None given before does not hide its failure.
+    const std::string locked = dir / "locked";
+    MakeDir(locked);
+    write_file(locked + "/f", "f");
+    EXPECT_CHILD_OK(run_in_child([&]() -> std::string {
+        if (std::string why = become_nobody(); !why.empty())
+            return why;
+        ChildScreen screen;
+        ResetFileGlobals();
+        del_all_RO = ReadOnlySkipAll;
+        int result = 7;
+        if (!screen.Run([&] { result = delete_file(W(locked + "/f"), DeleteSingle); }))
+            return "the failure was not shown";
+        std::string problems = screen.Shows(L"Access Denied") ? "" : "no Access Denied; ";
+        screen.Answer({kbEsc});
+        screen.Join();
+        if (result != -1)
+            problems += "result " + std::to_string(result);
+        return problems;
+    }));
+    EXPECT_TRUE(Exists(locked + "/f"));
+}
+
 TEST_F(ReadOnlyTest, ReadOnlyDirectoryIsAskedAbout) {
     // In a directory nobody may not write: the empty directory nobody owns
     // can be made writable, root's cannot.
