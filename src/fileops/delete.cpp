@@ -372,9 +372,7 @@ int delete_tree(const Westring& path, const wchar_t* mask) {
         return 0;
     if (!(config.Confirmations & ConfirmDeleteTreeOff) && !del_all_trees && !confirm_tree_deletion(path))
         return -1;
-    const int abandoned = delete_tree2(path, mask);
-    close_deletion_window();
-    return abandoned ? -1 : 1;
+    return delete_tree2(path, mask) ? -1 : 1;
 }
 
 int delete_tree2(const Westring& given, const wchar_t* mask) {
@@ -389,6 +387,8 @@ int delete_tree2(const Westring& given, const wchar_t* mask) {
     int result = 0;
     if (finished)
         result = delete_dir(path, mask);
-    --tree_nesting;
+    // The walk's window goes with the outermost tree, whoever called.
+    if (--tree_nesting == 0)
+        close_deletion_window();
     return !finished || result < 0;
 }

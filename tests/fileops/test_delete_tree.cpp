@@ -138,7 +138,9 @@ TEST_F(DeleteTreeTest, MaskKeepsOtherNamesAndTheirDirectories) {
     MakeDir(dir / "tree/only_tmp");
     write_file(dir / "tree/only_tmp/c.tmp", "");
 
+    const std::wstring before = Screen();
     EXPECT_EQ(delete_tree2(W(dir / "tree"), L"*.tmp"), 0);
+    EXPECT_EQ(Screen(), before);  // the deletion window went with the walk
     EXPECT_FALSE(Exists(dir / "tree/a.tmp"));
     EXPECT_TRUE(Exists(dir / "tree/b.txt"));
     EXPECT_FALSE(Exists(dir / "tree/only_tmp"));  // emptied, so it went too
