@@ -58,6 +58,9 @@ DirNames::DirNames(const DirFd& dir) {
         close(fd);
         return;
     }
+    // The copy shares its position with the original, which an earlier
+    // listing may have left at the end.
+    rewinddir(d);
     stream_ = new Stream{d};
 }
 

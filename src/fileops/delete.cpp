@@ -119,9 +119,11 @@ int delete_file_at(const DirFd& dir, const std::string& name, const Westring& pa
         if (mode == DeletePartialTarget && (err == ENOENT || err == ENOTDIR))
             return 0;
         int result = 0;
-        if (err == EACCES && del_all_RO == ReadOnlySkipAll)
-            return 0;
+        // Only a name this user may not write in a directory they may:
+        // anything else would fail again however the user answered.
         const bool read_only = err == EACCES && !WritableAt(dir, name) && WritableAt(dir, ".");
+        if (read_only && del_all_RO == ReadOnlySkipAll)
+            return 0;
         if (!read_only) {
             if (retry_after_error(err, path, before_question, result))
                 continue;
@@ -370,9 +372,7 @@ int delete_tree(const Westring& path, const wchar_t* mask) {
         return 0;
     if (!(config.Confirmations & ConfirmDeleteTreeOff) && !del_all_trees && !confirm_tree_deletion(path))
         return -1;
-    const int abandoned = delete_tree2(path, mask);
-    close_deletion_window();
-    return abandoned ? -1 : 1;
+    return delete_tree2(path, mask) ? -1 : 1;
 }
 
 int delete_tree2(const Westring& given, const wchar_t* mask) {
@@ -387,6 +387,8 @@ int delete_tree2(const Westring& given, const wchar_t* mask) {
     int result = 0;
     if (finished)
         result = delete_dir(path, mask);
-    --tree_nesting;
+    // The walk's window goes with the outermost tree, whoever called.
+    if (--tree_nesting == 0)
+        close_deletion_window();
     return !finished || result < 0;
 }
