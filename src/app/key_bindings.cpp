@@ -1,6 +1,7 @@
 #include "app/key_bindings.h"
 
 #include "app/configure.h"
+#include "app/copy_commands.h"
 #include "app/mainloop.h"
 #include "app/panel_commands.h"
 #include "app/screen_size.h"
@@ -141,6 +142,11 @@ const KeyBinding bindings[] = {
     {kbCtrlEnter, entry_name_or_prefix_search},  // also Ctrl-J
     {kbCtrlShiftEnter, entry_name_or_prefix_search},
     {kbCtrlW, open_file_window},
+    // Files.
+    {kbF5, copy_or_move},
+    {kbShiftF5, copy_or_move},
+    {kbF6, copy_or_move},
+    {kbShiftF6, copy_or_move},
     // Panels.  Most panel keys are the panels' own (panel_key), which see
     // every key before this table.
     {kbAltShiftF1, panel_style},

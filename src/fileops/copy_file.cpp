@@ -1,0 +1,296 @@
+// One entry of a copy or move command: its place in the progress window,
+// the questions about what is in the way, and the retries.
+#include "fileops/copy_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "console/console.h"
+#include "core/numfmt.h"
+#include "fileops/copy_interaction.h"
+#include "fileops/copy_status.h"
+#include "fileops/descriptions.h"
+#include "fileops/file_globals.h"
+#include "tui/config.h"
+#include "tui/msgbox.h"
+#include "tui/win.h"
+
+namespace {
+
+constexpr int CopyWindowMinWidth = 39;
+constexpr int MoveWindowMinWidth = 35;
+constexpr int ProgressWindowHeight = 9;
+
+bool status_of(const FilePlace& place, struct stat& st, int flags = AT_SYMLINK_NOFOLLOW) {
+    return fstatat(place.dir, place.name.c_str(), &st, flags) == 0;
+}
+
+bool same_file(const FilePlace& a, const FilePlace& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return status_of(a, sa) && status_of(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// A path cut to n characters: a move shows the end of a long path.
+Westring shown_path(const Westring& path, int n, bool move) {
+    if (!move || path.strlen() <= n)
+        return collapse_path(path, n);
+    return path.right(n);
+}
+
+// Makes the shared progress window wide enough for this entry and shows
+// its names (and the counter when the command has several entries).
+void show_entry(copy_status* status, const FilePlace& s, const FilePlace& t, int index, int count,
+                bool move) {
+    if (!status)
+        return;
+    const int room = config.cols - 10;
+    const Westring source = shown_path(s.path, room, move);
+    const Westring target = shown_path(t.path, room, move);
+    if (count > 1) {
+        char counter[48];
+        std::snprintf(counter, sizeof counter, "(%d of %d)", index, count);
+        status->SetCounter(Westring(counter));
+    }
+    int width = std::max({move ? MoveWindowMinWidth : CopyWindowMinWidth, source.strlen(), target.strlen(),
+                          status->Counter().strlen()});
+    width += width % 2;
+    if (!fwin || fwin->X2() - fwin->X1() + 1 < width + 4) {
+        status->StopUpdate();
+        fwin.reset();
+        const int colour = config.Colours[MessagesColour];
+        fwin = std::make_unique<Win>(-1, -4, width + 4, ProgressWindowHeight, colour, colour);
+        fwin->PutCentre(0, Westring(move ? L"Moving" : L"Copying"));
+        fwin->PutCentre(2, Westring(L"to"));
+        status->SetWindow(fwin.get());
+    }
+    status->SetNames(source, target);
+}
+
+// With If Older: a target whose time stamp is not older than the source's
+// counts as done.  Both stamps must be readable.
+bool target_is_current(const FilePlace& s, const FilePlace& t) {
+    struct stat ss {};
+    struct stat ts {};
+    if (!status_of(s, ss, 0) || !status_of(t, ts, 0) || !S_ISREG(ts.st_mode))
+        return false;
+    if (ts.st_mtim.tv_sec != ss.st_mtim.tv_sec)
+        return ts.st_mtim.tv_sec > ss.st_mtim.tv_sec;
+    return ts.st_mtim.tv_nsec >= ss.st_mtim.tv_nsec;
+}
+
+bool target_exists_as_file(const FilePlace& t) {
+    struct stat st {};
+    return status_of(t, st) && !S_ISDIR(st.st_mode);
+}
+
+// A rename that never replaces what is there, unless asked to.
+int rename_place(const FilePlace& s, const FilePlace& t, bool replace) {
+    if (replace)
+        return renameat(s.dir, s.name.c_str(), t.dir, t.name.c_str()) == 0 ? 0 : errno;
+    if (renameat2(s.dir, s.name.c_str(), t.dir, t.name.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    struct stat st {};
+    if (status_of(t, st))
+        return EEXIST;
+    return renameat(s.dir, s.name.c_str(), t.dir, t.name.c_str()) == 0 ? 0 : errno;
+}
+
+// What to do with a target in the way.
+enum class Step { Overwrite, Retry, Skip, Abandon, Done };
+
+Step answer_overwrite(copy_status* status, const FilePlace& t, bool move) {
+    if (overwrite_mode == OverwriteAlways)
+        return Step::Overwrite;
+    if (overwrite_mode == OverwriteNever)
+        return Step::Skip;
+    const char answer = copy_question(status, L"File already exists, Overwrite?", t.path,
+                                      move ? ButtonsOkCancelSkipAllNone : ButtonsOkCancelSkipAllNoneOlder);
+    switch (answer) {
+    case 'y':
+        return Step::Overwrite;
+    case 'a':
+        overwrite_mode = OverwriteAlways;
+        return Step::Overwrite;
+    case 'e':
+        overwrite_mode = OverwriteNever;
+        return Step::Skip;
+    case 'd':
+        overwrite_mode = OverwriteIfOlder;
+        return Step::Retry;
+    case 's':
+        return Step::Skip;
+    default:
+        return Step::Abandon;
+    }
+}
+
+// The source is open for writing.
+Step answer_source_written(copy_status* status, const FilePlace& s, int& flags) {
+    if (read_written_all == -1)
+        return Step::Skip;
+    const char answer =
+        copy_question(status, L"File is open for writing, copy anyway?", s.path, ButtonsOkCancelSkipAllNone);
+    switch (answer) {
+    case 'a':
+        read_written_all = 1;
+        flags |= CopyEvenIfWritten;
+        return Step::Retry;
+    case 'y':
+        flags |= CopyEvenIfWritten;
+        return Step::Retry;
+    case 'e':
+        read_written_all = -1;
+        return Step::Skip;
+    case 's':
+        return Step::Skip;
+    default:
+        return Step::Abandon;
+    }
+}
+
+// A move onto an existing directory moves the source's entries into it
+// and removes the emptied source.
+int move_into_directory(const FilePlace& s, const FilePlace& t, copy_status* status, DescriptionFile* desc,
+                        int flags);
+
+}  // namespace
+
+int copy_place(const FilePlace& s, const FilePlace& t, int index, int count, bool move, copy_status* status,
+               DescriptionFile* desc, int flags) {
+    const int saved_break = break_status;
+    show_entry(status, s, t, index, count, move);
+    bool overwrite = false;
+    bool renaming = move;  // one file system: a move is a rename
+    if (read_written_all == 1)
+        flags |= CopyEvenIfWritten;
+    int result = 0;
+    for (;;) {
+        if (!overwrite && overwrite_mode == OverwriteIfOlder && target_exists_as_file(t)) {
+            if (target_is_current(s, t)) {
+                result = 0;
+                break;
+            }
+            overwrite = true;
+        }
+        int r;
+        struct stat st {};
+        if (renaming && status_of(s, st) && S_ISDIR(st.st_mode) && directory_into_itself(s, st, t)) {
+            copy_question(status, L"Directory cannot be copied into itself", s.path, ButtonsOk);
+            r = -1;
+        } else if (renaming) {
+            r = rename_place(s, t, overwrite);
+            if (r == 0)
+                move_desc(s.path, t.path, desc);
+            else if (r == EXDEV) {
+                renaming = false;
+                continue;
+            } else if (break_status == 2)
+                r = -2;
+        } else {
+            if (status)
+                status->StartUpdate();
+            r = transfer_place(s, t, overwrite, move, status, desc, flags);
+            if (r != 0 && status)
+                status->StopUpdate();
+        }
+
+        if (r == -1 || r == -2) {
+            result = -1;
+            break;
+        }
+        if (r == 0 || r == EIO || r == CopySkipped) {
+            result = r;
+            break;
+        }
+        Step step = Step::Retry;
+        if (r == EEXIST || r == ENOTEMPTY) {
+            struct stat ss {};
+            struct stat ts {};
+            const bool target_there = status_of(t, ts);
+            if (same_file(s, t)) {
+                const char answer =
+                    copy_question(status, L"File cannot overwrite itself", s.path, ButtonsOkCancel);
+                step = answer == 27 ? Step::Abandon : Step::Skip;
+            } else if (move && target_there && S_ISDIR(ts.st_mode) && status_of(s, ss) &&
+                       S_ISDIR(ss.st_mode)) {
+                result = move_into_directory(s, t, status, desc, flags);
+                break;
+            } else if (!target_there || S_ISDIR(ts.st_mode)) {
+                bool done = false;
+                copy_fs_error(status, r, done, s.path, t.path);
+                step = !done ? Step::Retry : r == -1 ? Step::Abandon : Step::Done;
+            } else {
+                step = answer_overwrite(status, t, move);
+            }
+        } else if (r == CopySourceWritten) {
+            step = answer_source_written(status, s, flags);
+        } else {
+            bool done = false;
+            copy_fs_error(status, r, done, s.path, t.path);
+            step = !done ? Step::Retry : r == -1 ? Step::Abandon : Step::Done;
+        }
+        if (step == Step::Overwrite) {
+            overwrite = true;
+        } else if (step == Step::Skip) {
+            result = CopySkipped;
+            break;
+        } else if (step == Step::Abandon) {
+            result = -1;
+            break;
+        } else if (step == Step::Done) {
+            result = r;
+            break;
+        }
+    }
+    if (break_status != 2)
+        break_status = saved_break;
+    return result;
+}
+
+namespace {
+
+int move_into_directory(const FilePlace& s, const FilePlace& t, copy_status* status, DescriptionFile* desc,
+                        int flags) {
+    // The same walk as a copy into an existing directory, each entry moved.
+    return transfer_place(s, t, false, true, status, desc, flags | CopyInsideTree);
+}
+
+}  // namespace
+
+namespace {
+
+int copy_or_move(const Westring& source, const Westring& target, int index, int count, bool move,
+                 copy_status* status, DescriptionFile* desc) {
+    OpenedPlace s, t;
+    if (int err = s.Open(source)) {
+        bool done = false;
+        copy_fs_error(status, err, done, source, target);
+        return err;
+    }
+    if (int err = t.Open(target)) {
+        bool done = false;
+        copy_fs_error(status, err, done, source, target);
+        return err;
+    }
+    return copy_place(s.place(), t.place(), index, count, move, status, desc, 0);
+}
+
+}  // namespace
+
+int copy_file(const Westring& source, const Westring& target, int index, int count, copy_status* status,
+              DescriptionFile* desc) {
+    return copy_or_move(source, target, index, count, false, status, desc);
+}
+
+int move_file(const Westring& source, const Westring& target, int index, int count, copy_status* status,
+              DescriptionFile* desc) {
+    return copy_or_move(source, target, index, count, true, status, desc);
+}
