@@ -6,25 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 #include "console/console.h"
-#include "core/numfmt.h"
 #include "fileops/copy_interaction.h"
 #include "fileops/copy_status.h"
 #include "fileops/descriptions.h"
 #include "fileops/file_globals.h"
-#include "tui/config.h"
 #include "tui/msgbox.h"
-#include "tui/win.h"
 
 namespace {
-
-constexpr int CopyWindowMinWidth = 39;
-constexpr int MoveWindowMinWidth = 35;
-constexpr int ProgressWindowHeight = 9;
 
 bool status_of(const FilePlace& place, struct stat& st, int flags = AT_SYMLINK_NOFOLLOW) {
     return fstatat(place.dir, place.name.c_str(), &st, flags) == 0;
@@ -34,42 +25,6 @@ bool same_file(const FilePlace& a, const FilePlace& b) {
     struct stat sa {};
     struct stat sb {};
     return status_of(a, sa) && status_of(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-// A path cut to n characters: a move shows the end of a long path.
-Westring shown_path(const Westring& path, int n, bool move) {
-    if (!move || path.strlen() <= n)
-        return collapse_path(path, n);
-    return path.right(n);
-}
-
-// Makes the shared progress window wide enough for this entry and shows
-// its names (and the counter when the command has several entries).
-void show_entry(copy_status* status, const FilePlace& s, const FilePlace& t, int index, int count,
-                bool move) {
-    if (!status)
-        return;
-    const int room = config.cols - 10;
-    const Westring source = shown_path(s.path, room, move);
-    const Westring target = shown_path(t.path, room, move);
-    if (count > 1) {
-        char counter[48];
-        std::snprintf(counter, sizeof counter, "(%d of %d)", index, count);
-        status->SetCounter(Westring(counter));
-    }
-    int width = std::max({move ? MoveWindowMinWidth : CopyWindowMinWidth, source.strlen(), target.strlen(),
-                          status->Counter().strlen()});
-    width += width % 2;
-    if (!fwin || fwin->X2() - fwin->X1() + 1 < width + 4) {
-        status->StopUpdate();
-        fwin.reset();
-        const int colour = config.Colours[MessagesColour];
-        fwin = std::make_unique<Win>(-1, -4, width + 4, ProgressWindowHeight, colour, colour);
-        fwin->PutCentre(0, Westring(move ? L"Moving" : L"Copying"));
-        fwin->PutCentre(2, Westring(L"to"));
-        status->SetWindow(fwin.get());
-    }
-    status->SetNames(source, target);
 }
 
 // With If Older: a target whose time stamp is not older than the source's
@@ -166,7 +121,7 @@ int move_into_directory(const FilePlace& s, const FilePlace& t, copy_status* sta
 int copy_place(const FilePlace& s, const FilePlace& t, int index, int count, bool move, copy_status* status,
                DescriptionFile* desc, int flags) {
     const int saved_break = break_status;
-    show_entry(status, s, t, index, count, move);
+    ShowCopyEntry(status, s.path, t.path, index, count, move);
     bool overwrite = false;
     bool renaming = move;  // one file system: a move is a rename
     if (read_written_all == 1)

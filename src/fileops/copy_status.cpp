@@ -6,6 +6,8 @@
 
 #include "core/numfmt.h"
 #include "core/thread.h"
+#include "fileops/file_globals.h"
+#include "tui/config.h"
 #include "tui/win.h"
 
 namespace {
@@ -14,6 +16,10 @@ constexpr wchar_t BarFull = 0x2588;
 constexpr wchar_t BarEmpty = 0x2591;
 
 // Inner rows of the progress window.
+constexpr int CopyWindowMinWidth = 39;
+constexpr int MoveWindowMinWidth = 35;
+constexpr int ProgressWindowHeight = 9;
+
 enum { SourceRow = 1, TargetRow = 3, CounterRow = 4, BarRow = 5, StatisticsRow = 6 };
 
 Westring minutes_seconds(std::int64_t seconds) {
@@ -21,6 +27,13 @@ Westring minutes_seconds(std::int64_t seconds) {
     std::snprintf(text, sizeof text, "%lld:%02d", static_cast<long long>(seconds / 60),
                   static_cast<int>(seconds % 60));
     return Westring(text);
+}
+
+// A path cut to n characters: a move shows the end of a long path.
+Westring shown_path(const Westring& path, int n, bool move) {
+    if (!move || path.strlen() <= n)
+        return collapse_path(path, n);
+    return path.right(n);
 }
 
 // Exact equality: Westring's == ignores case.
@@ -140,4 +153,33 @@ void copy_status::ShowStatistics(int width) {
 void progressUpdate(copy_status* status) {
     if (status)
         status->dirty = true;
+}
+
+// Makes the shared progress window wide enough for this entry and shows
+// its names (and the counter when the command has several entries).
+void ShowCopyEntry(copy_status* status, const Westring& source_path, const Westring& target_path, int index,
+                   int count, bool move) {
+    if (!status)
+        return;
+    const int room = config.cols - 10;
+    const Westring source = shown_path(source_path, room, move);
+    const Westring target = shown_path(target_path, room, move);
+    if (count > 1) {
+        char counter[48];
+        std::snprintf(counter, sizeof counter, "(%d of %d)", index, count);
+        status->SetCounter(Westring(counter));
+    }
+    int width = std::max({move ? MoveWindowMinWidth : CopyWindowMinWidth, source.strlen(), target.strlen(),
+                          status->Counter().strlen()});
+    width += width % 2;
+    if (!fwin || fwin->X2() - fwin->X1() + 1 < width + 4) {
+        status->StopUpdate();
+        fwin.reset();
+        const int colour = config.Colours[MessagesColour];
+        fwin = std::make_unique<Win>(-1, -4, width + 4, ProgressWindowHeight, colour, colour);
+        fwin->PutCentre(0, Westring(move ? L"Moving" : L"Copying"));
+        fwin->PutCentre(2, Westring(L"to"));
+        status->SetWindow(fwin.get());
+    }
+    status->SetNames(source, target);
 }

@@ -63,6 +63,12 @@ private:
     PeriodicTask thread_;
 };
 
+// Shows the entry index of count (count 1: no counter) in the command's
+// progress window fwin, made anew when it is missing or too narrow:
+// "Copying" (or "Moving") over the source, "to" over the target.
+void ShowCopyEntry(copy_status* status, const Westring& source, const Westring& target, int index, int count,
+                   bool move);
+
 // Marks status (when there is one) for a repaint.
 void progressUpdate(copy_status* status);
 
