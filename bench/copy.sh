@@ -45,6 +45,8 @@ def fresh(name):
     target = os.path.join(work, name)
     shutil.rmtree(target, ignore_errors=True)
     os.mkdir(target)
+    # What the last run left to write back must not fall on this one.
+    os.sync()
     return target
 def qv():
     target = fresh("qv-target")

@@ -9,12 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/program_layers.h"
-#include "console/console.h"
-#include "console/headless_display.h"
-#include "core/nls.h"
-#include "core/numfmt.h"
 #include "fileops/file_copy_move.h"
+#include "headless_program.h"
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
 #include "panels/selection.h"
@@ -25,17 +21,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s SOURCE_DIRECTORY TARGET_DIRECTORY\n", argv[0]);
         return 2;
     }
-    HeadlessDisplay display;
-    CConsole screen(display);
-    console = &screen;
-    ProgramLayers layers;
-    install_upper_layers(&layers);
-    set_default_config(config);
-    config.cols = CConsole::DefaultCols;
-    config.rows = CConsole::DefaultRows;
-    config.entry_rows = config.rows - 6;
-    country_info(config.CodePage);
-    nls_init();
+    HeadlessProgram program;
 
     char source_dir[PATH_MAX];
     char target_dir[PATH_MAX];
@@ -52,8 +38,5 @@ int main(int argc, char** argv) {
     const int left = source.tagged_count;
     std::printf("%d entries copied, %d left\n", tagged - left, left);
     std::fflush(stdout);
-    reset_panels();
-    install_upper_layers(nullptr);
-    console = nullptr;
     return tagged > 0 && left == 0 ? 0 : 1;
 }

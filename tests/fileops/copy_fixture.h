@@ -21,6 +21,13 @@
 #include "support/files.h"
 #include "support/scratch_dir.h"
 
+// A name as the system spells it, in our strings.
+inline Westring W(const std::string& s) {
+    Westring w;
+    w.FromUTF8(s.c_str(), s.size());
+    return w;
+}
+
 class CopyTest : public PanelScreenTest {
 protected:
     void SetUp() override {

@@ -16,12 +16,6 @@
 
 namespace {
 
-Westring W(const std::string& s) {
-    Westring w;
-    w.FromUTF8(s.c_str(), s.size());
-    return w;
-}
-
 class CopyFileTest : public CopyTest {
 protected:
     int CopyFile(const std::string& from, const std::string& to) {

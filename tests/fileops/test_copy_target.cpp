@@ -12,7 +12,7 @@
 
 namespace {
 
-Westring W(const std::string& s) { return Westring(s.c_str()); }
+Westring W(const std::string& utf8) { return Westring(utf8.c_str()); }
 
 class CopyTargetTest : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "copy_fixture.h"
+#include "fileops/copy_dialog.h"
 #include "fileops/copy_file.h"
 #include "fileops/copy_status.h"
 #include "fileops/descriptions.h"
@@ -19,12 +20,6 @@
 #include "support/child_process.h"
 
 namespace {
-
-Westring W(const std::string& s) {
-    Westring w;
-    w.FromUTF8(s.c_str(), s.size());
-    return w;
-}
 
 class FileCopyMoveTest : public CopyTest {
 protected:
@@ -96,6 +91,24 @@ TEST_F(FileCopyMoveTest, TheDialogForTaggedEntriesCountsThem) {
     Answer({kbEsc});
     EXPECT_EQ(Conclude(), -1);
     EXPECT_TRUE(Tagged(L"a") && Tagged(L"b"));
+}
+
+TEST_F(FileCopyMoveTest, TreeAndHistoryButtonsComeWithTheirProviders) {
+    Put(src_ + "/file", "x");
+    OpenPanels();
+    CursorTo(L"file");
+    copy_target_pickers().history = [](Westring& chosen) {
+        chosen = L"/from/history";
+        return true;
+    };
+    StartCommand(0);
+    EXPECT_TRUE(ScreenHas(L"[ OK ]  [ Cancel ]  [ Dir Hist ]"));
+    EXPECT_FALSE(ScreenHas(L"Tree"));
+    Press({kbAltBackslash});
+    EXPECT_TRUE(ScreenHas(L"/from/history/ "));
+    Answer({kbEsc});
+    EXPECT_EQ(Conclude(), -1);
+    copy_target_pickers() = {};
 }
 
 TEST_F(FileCopyMoveTest, AltDSwapsTheTargetBetweenTheBareNameAndTheOtherPanel) {
@@ -234,6 +247,13 @@ TEST_F(FileCopyMoveTest, DescriptionsFollowCopiesAndMoves) {
     EXPECT_STREQ(target.Find(L"plain")->c_str(), "a plain file");
     ASSERT_NE(target.Find(L"with blank"), nullptr);
     EXPECT_STREQ(target.Find(L"with blank")->c_str(), "has a blank");
+
+    // A name that cannot stand on a description line gets no description.
+    CursorTo(L"plain");
+    EXPECT_EQ(Command(0, dst_ + "/quo\"ted"), 0);
+    ASSERT_EQ(target.Load(W(dst_)), 0);
+    EXPECT_EQ(read_file(dst_ + "/quo\"ted"), "p");
+    EXPECT_EQ(target.Find(L"quo\"ted"), nullptr);
 
     OpenPanels();
     TagNames({L"gone"});
