@@ -68,18 +68,37 @@ print("%.1f %.1f" % (statistics.median(q) * 1000, statistics.median(c) * 1000))
 EOF
 }
 
-report() {
+# The time qv takes to start and end around a copy of nothing (the
+# screen, the locale, reading both panels), median of RUNS, in ms.
+start_up() {
   python3 - "$@" <<'EOF'
-import sys
-what, qv_ms, cp_ms, target = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
-print("%s: qv %8.1f ms   cp -a %8.1f ms   ratio %.2f (target: at most %s)"
-      % (what, qv_ms, cp_ms, qv_ms / cp_ms, target))
+import os, statistics, subprocess, sys, time
+runs, program, work = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+empty = os.path.join(work, "empty")
+os.makedirs(empty, exist_ok=True)
+samples = []
+for _ in range(runs):
+    start = time.monotonic()
+    subprocess.run([program, empty, empty], stdout=subprocess.DEVNULL)
+    samples.append(time.monotonic() - start)
+print("%.1f" % (statistics.median(samples) * 1000))
 EOF
 }
 
+report() {
+  python3 - "$@" <<'EOF'
+import sys
+what, qv_ms, cp_ms, target, base_ms = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), sys.argv[4], float(sys.argv[5])
+print("%s: qv %8.1f ms   cp -a %8.1f ms   ratio %.2f (target: at most %s); without qv's start-up %.2f"
+      % (what, qv_ms, cp_ms, qv_ms / cp_ms, target, (qv_ms - base_ms) / cp_ms))
+EOF
+}
+
+base_ms=$(start_up 15 "$program" "$work")
+echo "qv start-up and exit around an empty copy: $base_ms ms"
 echo "-- $((per_dir * dirs)) files of 4 KiB in $dirs directories"
 read -r qv_ms cp_ms < <(side_by_side 7 "$program" "$work/small" "$work")
-report "small files" "$qv_ms" "$cp_ms" 1.5
+report "small files" "$qv_ms" "$cp_ms" 1.5 "$base_ms"
 echo "-- one file of $large_mib MiB"
 read -r qv_ms cp_ms < <(side_by_side 5 "$program" "$work/large" "$work")
-report "large file " "$qv_ms" "$cp_ms" 1.05
+report "large file " "$qv_ms" "$cp_ms" 1.05 "$base_ms"
