@@ -112,125 +112,76 @@ Step answer_source_written(copy_status* status, const FilePlace& s, int& flags) 
 }
 
 // A move onto an existing directory moves the source's entries into it
-// and removes the emptied source.
-int move_into_directory(const FilePlace& s, const FilePlace& t, copy_status* status, DescriptionFile* desc,
-                        int flags);
-
-}  // namespace
-
-int copy_place(const FilePlace& s, const FilePlace& t, int index, int count, bool move, copy_status* status,
-               DescriptionFile* desc, int flags) {
-    const int saved_break = break_status;
-    ShowCopyEntry(status, s.path, t.path, index, count, move);
-    bool overwrite = false;
-    bool renaming = move;  // one file system: a move is a rename
-    if (read_written_all == 1)
-        flags |= CopyEvenIfWritten;
-    int result = 0;
-    for (;;) {
-        if (!overwrite && overwrite_mode == OverwriteIfOlder && target_exists_as_file(t)) {
-            if (target_is_current(s, t)) {
-                result = 0;
-                break;
-            }
-            overwrite = true;
-        }
-        int r;
-        struct stat st {};
-        if (renaming && status_of(s, st) && S_ISDIR(st.st_mode) && directory_into_itself(s, st, t)) {
-            copy_question(status, L"Directory cannot be copied into itself", s.path, ButtonsOk);
-            r = -1;
-        } else if (renaming) {
-            r = rename_place(s, t, overwrite);
-            if (r == 0)
-                move_desc(s.path, t.path, desc);
-            else if (r == EXDEV) {
-                renaming = false;
-                continue;
-            } else if (break_status == 2)
-                r = -2;
-        } else {
-            if (status)
-                status->StartUpdate();
-            r = transfer_place(s, t, overwrite, move, status, desc, flags);
-            if (r != 0 && status)
-                status->StopUpdate();
-        }
-
-        if (r == -1 || r == -2) {
-            result = -1;
-            break;
-        }
-        if (r == 0 || r == EIO || r == CopySkipped) {
-            result = r;
-            break;
-        }
-        Step step = Step::Retry;
-        if (r == EEXIST || r == ENOTEMPTY) {
-            struct stat ss {};
-            struct stat ts {};
-            const bool target_there = status_of(t, ts);
-            if (same_file(s, t)) {
-                const char answer =
-                    copy_question(status, L"File cannot overwrite itself", s.path, ButtonsOkCancel);
-                step = answer == 27 ? Step::Abandon : Step::Skip;
-            } else if (move && target_there && S_ISDIR(ts.st_mode) && status_of(s, ss) &&
-                       S_ISDIR(ss.st_mode)) {
-                result = move_into_directory(s, t, status, desc, flags);
-                break;
-            } else if (!target_there || S_ISDIR(ts.st_mode)) {
-                bool done = false;
-                copy_fs_error(status, r, done, s.path, t.path);
-                step = !done ? Step::Retry : r == -1 ? Step::Abandon : Step::Done;
-            } else {
-                step = answer_overwrite(status, t, move);
-            }
-        } else if (r == CopySourceWritten) {
-            step = answer_source_written(status, s, flags);
-        } else {
-            bool done = false;
-            copy_fs_error(status, r, done, s.path, t.path);
-            step = !done ? Step::Retry : r == -1 ? Step::Abandon : Step::Done;
-        }
-        if (step == Step::Overwrite) {
-            overwrite = true;
-        } else if (step == Step::Skip) {
-            result = CopySkipped;
-            break;
-        } else if (step == Step::Abandon) {
-            result = -1;
-            break;
-        } else if (step == Step::Done) {
-            result = r;
-            break;
-        }
-    }
-    if (break_status != 2)
-        break_status = saved_break;
-    return result;
-}
-
-namespace {
-
+// and removes the emptied source: the walk of a copy into an existing
+// directory, each entry moved.
 int move_into_directory(const FilePlace& s, const FilePlace& t, copy_status* status, DescriptionFile* desc,
                         int flags) {
-    // The same walk as a copy into an existing directory, each entry moved.
     return transfer_place(s, t, false, true, status, desc, flags | CopyInsideTree);
 }
 
-}  // namespace
+// How the next attempt at one entry goes.
+struct Attempt {
+    bool overwrite = false;
+    bool renaming = false;  // a move within one file system is a rename
+    int flags = 0;
+};
 
-namespace {
+// One try: 0, -1 abandon, or what went wrong (EXDEV while renaming: the
+// move has to copy).
+int try_once(const FilePlace& s, const FilePlace& t, bool move, copy_status* status, DescriptionFile* desc,
+             const Attempt& attempt) {
+    if (attempt.renaming) {
+        struct stat st {};
+        if (status_of(s, st) && S_ISDIR(st.st_mode) && directory_into_itself(s, st, t)) {
+            copy_question(status, L"Directory cannot be copied into itself", s.path, ButtonsOk);
+            return -1;
+        }
+        const int r = rename_place(s, t, attempt.overwrite);
+        if (r == 0)
+            move_desc(s.path, t.path, desc);
+        return r != 0 && r != EXDEV && break_status == 2 ? -1 : r;
+    }
+    if (status)
+        status->StartUpdate();
+    const int r = transfer_place(s, t, attempt.overwrite, move, status, desc, attempt.flags);
+    if (r != 0 && status)
+        status->StopUpdate();
+    return r;
+}
+
+Step step_after_error(copy_status* status, int& err, const FilePlace& s, const FilePlace& t) {
+    bool done = false;
+    copy_fs_error(status, err, done, s.path, t.path);
+    return !done ? Step::Retry : err == -1 ? Step::Abandon : Step::Done;
+}
+
+// Something is where the target should go.
+Step step_for_target_in_way(copy_status* status, int& err, const FilePlace& s, const FilePlace& t,
+                            bool move) {
+    struct stat ts {};
+    const bool target_there = status_of(t, ts);
+    if (same_file(s, t)) {
+        const char answer = copy_question(status, L"File cannot overwrite itself", s.path, ButtonsOkCancel);
+        return answer == 27 ? Step::Abandon : Step::Skip;
+    }
+    if (!target_there || S_ISDIR(ts.st_mode))
+        return step_after_error(status, err, s, t);
+    return answer_overwrite(status, t, move);
+}
+
+bool both_directories(const FilePlace& s, const FilePlace& t) {
+    struct stat ss {};
+    struct stat ts {};
+    return status_of(s, ss) && S_ISDIR(ss.st_mode) && status_of(t, ts) && S_ISDIR(ts.st_mode);
+}
 
 int copy_or_move(const Westring& source, const Westring& target, int index, int count, bool move,
                  copy_status* status, DescriptionFile* desc) {
     OpenedPlace s, t;
-    if (int err = s.Open(source)) {
-        bool done = false;
-        copy_fs_error(status, err, done, source, target);
-        return err;
-    }
-    if (int err = t.Open(target)) {
+    int err = s.Open(source);
+    if (err == 0)
+        err = t.Open(target);
+    if (err != 0) {
         bool done = false;
         copy_fs_error(status, err, done, source, target);
         return err;
@@ -239,6 +190,52 @@ int copy_or_move(const Westring& source, const Westring& target, int index, int 
 }
 
 }  // namespace
+
+int copy_place(const FilePlace& s, const FilePlace& t, int index, int count, bool move, copy_status* status,
+               DescriptionFile* desc, int flags) {
+    const int saved_break = break_status;
+    ShowCopyEntry(status, s.path, t.path, index, count, move);
+    Attempt attempt;
+    attempt.renaming = move;
+    attempt.flags = flags | (read_written_all == 1 ? CopyEvenIfWritten : 0);
+    int result = 0;
+    for (;;) {
+        if (!attempt.overwrite && overwrite_mode == OverwriteIfOlder && target_exists_as_file(t)) {
+            if (target_is_current(s, t))
+                break;
+            attempt.overwrite = true;
+        }
+        int r = try_once(s, t, move, status, desc, attempt);
+        if (r == EXDEV && attempt.renaming) {
+            attempt.renaming = false;
+            continue;
+        }
+        if (r == 0 || r == -1 || r == EIO || r == CopySkipped) {
+            result = r;
+            break;
+        }
+        Step step;
+        if ((r == EEXIST || r == ENOTEMPTY) && move && !same_file(s, t) && both_directories(s, t)) {
+            result = move_into_directory(s, t, status, desc, flags);
+            break;
+        } else if (r == EEXIST || r == ENOTEMPTY) {
+            step = step_for_target_in_way(status, r, s, t, move);
+        } else if (r == CopySourceWritten) {
+            step = answer_source_written(status, s, attempt.flags);
+        } else {
+            step = step_after_error(status, r, s, t);
+        }
+        if (step == Step::Overwrite)
+            attempt.overwrite = true;
+        else if (step != Step::Retry) {
+            result = step == Step::Skip ? CopySkipped : step == Step::Abandon ? -1 : r;
+            break;
+        }
+    }
+    if (break_status != 2)
+        break_status = saved_break;
+    return result;
+}
 
 int copy_file(const Westring& source, const Westring& target, int index, int count, copy_status* status,
               DescriptionFile* desc) {
