@@ -196,10 +196,13 @@ int put_in_place(const FilePlace& target, const std::string& temporary, bool rep
         // File systems without the exclusive rename: a hard link is just
         // as exclusive.
         if ((err == EINVAL || err == ENOSYS) &&
-            linkat(target.dir, temporary.c_str(), target.dir, target.name.c_str(), 0) == 0)
-            err = 0;
+            linkat(target.dir, temporary.c_str(), target.dir, target.name.c_str(), 0) == 0) {
+            unlinkat(target.dir, temporary.c_str(), 0);
+            return 0;
+        }
     }
-    unlinkat(target.dir, temporary.c_str(), 0);  // gone already after a rename
+    if (err != 0)
+        unlinkat(target.dir, temporary.c_str(), 0);
     return err;
 }
 
@@ -241,12 +244,10 @@ int finish_source(const FilePlace& source, const FilePlace& target, bool move, c
     return 0;
 }
 
-// The new file's status: the source's mode and times; a file that
-// replaces another reaches the disk before it takes the old one's place.
-int finish_file(int out, const struct stat& source, bool replacing) {
-    struct stat copy {};
-    if (fstat(out, &copy) != 0)
-        return errno;
+// The new file (status copy) gets the source's mode and times; a file
+// that replaces another reaches the disk before it takes the old one's
+// place.
+int finish_file(int out, const struct stat& source, const struct stat& copy, bool replacing) {
     if (fchmod(out, copy_mode(source, copy)) != 0)
         return errno;
     const timespec times[2] = {source.st_atim, source.st_mtim};
@@ -277,7 +278,8 @@ int copy_data(const FilePlace& s, const FilePlace& t, const struct stat& st, boo
         return errno;
     if (!same_node(opened, st))
         return EAGAIN;
-    fcntl(in.get(), F_SETFL, 0);
+    if (!S_ISREG(st.st_mode))
+        fcntl(in.get(), F_SETFL, 0);
     if (S_ISREG(st.st_mode) && !(flags & CopyEvenIfWritten) && open_for_writing(in.get()))
         return CopySourceWritten;
 
@@ -301,11 +303,12 @@ int copy_data(const FilePlace& s, const FilePlace& t, const struct stat& st, boo
             },
             temporary))
         return err;
-    struct stat target_fs {};
-    fstat(out, &target_fs);
-    int err = move_bytes(in.get(), out, st, target_fs.st_dev == st.st_dev, s, status);
+    struct stat copy {};
+    int err = fstat(out, &copy) == 0 ? 0 : errno;
     if (err == 0)
-        err = finish_file(out, st, exists);
+        err = move_bytes(in.get(), out, st, copy.st_dev == st.st_dev, s, status);
+    if (err == 0)
+        err = finish_file(out, st, copy, exists);
     if (close(out) != 0 && err == 0)
         err = errno;
     if (err == 0)

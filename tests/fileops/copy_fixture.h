@@ -76,7 +76,7 @@ protected:
         return Conclude();
     }
     // Answers the question on the screen with keys.
-    void Answer(std::initializer_list<int> keys) { Press(keys); }
+    void Answer(std::initializer_list<int> answer) { Press(answer); }
 
     // Both panels on the source and target directories.
     void OpenPanels() {

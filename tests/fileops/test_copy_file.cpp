@@ -3,11 +3,14 @@
 #include "fileops/copy_file.h"
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <string>
 
 #include "copy_fixture.h"
@@ -19,16 +22,16 @@ namespace {
 class CopyFileTest : public CopyTest {
 protected:
     int CopyFile(const std::string& from, const std::string& to) {
-        return Run([=] { return copy_file(W(from), W(to), 1, 1, &status_, nullptr); });
+        return Run([=, this] { return copy_file(W(from), W(to), 1, 1, &status_, nullptr); });
     }
     int MoveFile(const std::string& from, const std::string& to) {
-        return Run([=] { return move_file(W(from), W(to), 1, 1, &status_, nullptr); });
+        return Run([=, this] { return move_file(W(from), W(to), 1, 1, &status_, nullptr); });
     }
     void StartCopy(const std::string& from, const std::string& to) {
-        Start([=] { return copy_file(W(from), W(to), 1, 1, &status_, nullptr); });
+        Start([=, this] { return copy_file(W(from), W(to), 1, 1, &status_, nullptr); });
     }
     void StartMove(const std::string& from, const std::string& to) {
-        Start([=] { return move_file(W(from), W(to), 1, 1, &status_, nullptr); });
+        Start([=, this] { return move_file(W(from), W(to), 1, 1, &status_, nullptr); });
     }
 
     void TearDown() override {
@@ -102,6 +105,39 @@ TEST_F(CopyFileTest, ATreeArrivesWithLinksFifosAndReadOnlyDirectoriesExact) {
     EXPECT_EQ(Status(dst_ + "/tree/sub").st_mtim.tv_nsec, 5);
     chmod((dst_ + "/tree/locked").c_str(), 0755);
     chmod((tree + "/locked").c_str(), 0755);
+}
+
+TEST_F(CopyFileTest, DeviceNodesAreMadeAnewAndSocketsAreReported) {
+    const std::string tree = src_ + "/tree";
+    ASSERT_EQ(mkdir(tree.c_str(), 0755), 0);
+    Put(tree + "/plain", "p");
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(mknod((tree + "/null").c_str(), S_IFCHR | 0640, makedev(1, 3)), 0);
+    }
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = tree + "/socket";
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socket_path.c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    StartCopy(tree, dst_ + "/tree");
+    ASSERT_FALSE(Finished());
+    EXPECT_TRUE(ScreenHas(W(socket_path).c_str()));
+    EXPECT_TRUE(ScreenHas(L"[ Retry ]  [ Skip ]  [ Cancel ]"));
+    Answer({'s'});
+    EXPECT_EQ(Conclude(), CopySkipped);  // the tree was not copied whole
+    close(sock);
+    EXPECT_EQ(read_file(dst_ + "/tree/plain"), "p");
+    EXPECT_FALSE(Exists(dst_ + "/tree/socket"));
+    if (root) {
+        const struct stat st = Status(dst_ + "/tree/null");
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+        EXPECT_EQ(st.st_rdev, makedev(1, 3));
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
 }
 
 TEST_F(CopyFileTest, ASetIdBitGoesWhenTheCopyHasAnotherOwner) {
@@ -293,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PolicyCase{"IfOlderEqual", OverwriteIfOlder, 1000000000, 0, false, 0, OverwriteIfOlder},
                       PolicyCase{"IfOlderNewer", OverwriteIfOlder, 1100000000, 0, false, 0, OverwriteIfOlder},
                       PolicyCase{"IfOlderOlder", OverwriteIfOlder, 900000000, 0, true, 0, OverwriteIfOlder}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PolicyCase>& policy) { return std::string(policy.param.name); });
 
 TEST_F(CopyFileTest, AMoveOverAnExistingFileAsksWithoutAllOlder) {
     Put(src_ + "/f", "new");

@@ -37,7 +37,7 @@ protected:
         return i >= 0 && Left().entries[i]->tagged;
     }
     void StartCommand(int flags, const std::string* target = nullptr) {
-        Start([=] {
+        Start([=, this] {
             const Westring t = target ? W(*target) : Westring();
             return file_copy_move(0, flags, target ? &t : nullptr);
         });
