@@ -2,6 +2,7 @@
 
 #include "app/configure.h"
 #include "app/create_delete_keys.h"
+#include "app/copy_commands.h"
 #include "app/mainloop.h"
 #include "app/panel_commands.h"
 #include "app/screen_size.h"
@@ -165,6 +166,11 @@ const KeyBinding bindings[] = {
     {kbCtrlShiftEnter, entry_name_or_prefix_search},
     {kbCtrlW, open_file_window},
     {kbCtrlB, scroll_back},
+    // Files.
+    {kbF5, copy_or_move},
+    {kbShiftF5, copy_or_move},
+    {kbF6, copy_or_move},
+    {kbShiftF6, copy_or_move},
     // Panels.  Most panel keys are the panels' own (panel_key), which see
     // every key before this table.
     {kbAltShiftF1, panel_style},
