@@ -1,8 +1,8 @@
 #include "app/key_bindings.h"
 
 #include "app/configure.h"
-#include "app/create_delete_keys.h"
 #include "app/copy_commands.h"
+#include "app/create_delete_keys.h"
 #include "app/mainloop.h"
 #include "app/panel_commands.h"
 #include "app/screen_size.h"
