@@ -132,7 +132,6 @@ bool configure(bool reload, const ConfigMessages& report) {
         // What cannot be read again leaves the sections as they were.
         if (err == 0)
             apply_ini_text(text, true, report);
-        ScrollBack.SetEnabled(config.ConsoleScrollback);
         return err == 0;
     }
     set_default_config(config);
@@ -141,7 +140,7 @@ bool configure(bool reload, const ConfigMessages& report) {
     normalise_config(config);
     SetDefaultTextCodePage(config.TextCodePage);
     apply_country_settings();
-    ScrollBack.SetEnabled(config.ConsoleScrollback);
+    ScrollBack.Follow(config.ConsoleScrollback);
     apply_configured_screen(report);
     return err == 0;
 }

@@ -10,6 +10,7 @@
 #include "console/keys.h"
 #include "console/keysyms.h"
 #include "exec/execute.h"
+#include "exec/run.h"
 #include "panels/panel.h"
 #include "tui/clipboard.h"
 #include "tui/config.h"
@@ -126,9 +127,11 @@ int paste_right_directory(MainLoop& loop, int, const _MEVENT&) {
     return RepaintCommandLine;
 }
 
-// The viewer puts the screen back itself when it closes.
+// The list ends with the output under the panels; the viewer puts that
+// screen back when it closes and the next turn of the loop brings the
+// panels back.
 int scroll_back(MainLoop&, int, const _MEVENT&) {
-    ShowScrollBack();
+    ShowScrollBack([] { EnablePanels(false); });
     return RepaintNone;
 }
 

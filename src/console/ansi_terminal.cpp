@@ -1,5 +1,6 @@
 #include "console/ansi_terminal.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +40,10 @@ CAnsiTerminalEmulator::CAnsiTerminalEmulator(CConsole& target, int pty_fd, int d
       foreground_(default_attr & 0x0F),
       background_((default_attr >> 4) & 0x0F),
       cursor_type_(target.GetCursorType()) {
+    // A child that reads no input must not stop the display's thread once
+    // the terminal's input buffer is full.
+    if (fd_ >= 0)
+        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
     screen_.Load(console_);
     bottom_ = Rows() - 1;
     int x, y;
@@ -487,6 +492,6 @@ void CAnsiTerminalEmulator::Key(int code) {
         else if (n < 0 && errno == EINTR)
             continue;
         else
-            return;  // a child that reads no input loses the key
+            return;  // full (EAGAIN) or gone: the key is dropped, as on a terminal that is not read
     }
 }

@@ -26,7 +26,9 @@ class CAnsiTerminalEmulator : public TerminalKeySink, private TerminalActions {
 public:
     // Draws on target with default_attr as the colours SGR 0 returns to;
     // keys go to pty_fd (the master side, not owned: the caller closes it
-    // after the emulator is gone).
+    // after the emulator is gone).  The descriptor is made non-blocking:
+    // a key that finds the terminal's input buffer full is dropped rather
+    // than waited for.
     CAnsiTerminalEmulator(CConsole& target, int pty_fd, int default_attr);
     // Leaves the alternate screen, which restores the screen under it.
     ~CAnsiTerminalEmulator() override;

@@ -563,6 +563,7 @@ void CConsole::RestartBlinkLocked() {
 void CConsole::SetTitle(const wchar_t* title) {
     // The title shows a path, whose control characters the window manager
     // must not apply either.
+    title_ = title ? title : L"";
     std::string utf8;
     for (const wchar_t* p = title; p && *p; ++p)
         AppendValidUtf8(utf8, MapControlChar(*p));

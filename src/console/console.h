@@ -139,6 +139,9 @@ public:
     void SetTitle(const wchar_t* title);
     void SetTitle(const Westring& title) { SetTitle(title.c_str()); }
     void SetTitle(const char* title);  // console code page
+    // The title last set (program thread), so that whoever borrows the
+    // title can put it back.
+    const std::wstring& Title() const { return title_; }
     void SetIcon(const char* file);
     void SetIcons(const std::vector<std::string>& files);
     void Beep();
@@ -332,6 +335,7 @@ private:
     std::atomic<int> flash_phase_{0};
     std::atomic<int> codepage_{DefaultCodePage};
     std::atomic<int> tty_attr_{DefaultCellAttr};
+    std::wstring title_;  // program thread only
     // Program thread only; terminal_ points to it while it is attached.
     std::unique_ptr<CAnsiTerminalEmulator> emulator_;
     // Bumped on every change of what the screen dump shows.

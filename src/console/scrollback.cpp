@@ -12,7 +12,7 @@ void ScrollBackList::SetLimit(std::size_t lines) {
 }
 
 void ScrollBackList::Add(const ScreenCell* cells, int n) {
-    if (!enabled_)
+    if (!Enabled())
         return;
     CellString line;
     line.copy(cells, std::max(n, 0));

@@ -14,10 +14,16 @@ class ScrollBackList {
 public:
     static constexpr std::size_t DefaultLimit = 10000;
 
-    // Whether lines are kept at all (the `ConsoleScrollback` setting); Add
-    // does nothing while it is off.
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
-    bool Enabled() const { return enabled_; }
+    // Whether lines are kept at all; Add does nothing while it is off.
+    // Follow ties it to a setting the program may change at any time (the
+    // `ConsoleScrollback` option), read each time a line comes; SetEnabled
+    // fixes it.
+    void Follow(const bool& setting) { enabled_ = &setting; }
+    void SetEnabled(bool enabled) {
+        fixed_ = enabled;
+        enabled_ = &fixed_;
+    }
+    bool Enabled() const { return *enabled_; }
     // At least one line; the oldest lines beyond it go at once.
     void SetLimit(std::size_t lines);
     std::size_t Limit() const { return limit_; }
@@ -36,7 +42,8 @@ private:
 
     std::deque<CellString> lines_;
     std::size_t limit_ = DefaultLimit;
-    bool enabled_ = true;
+    bool fixed_ = true;
+    const bool* enabled_ = &fixed_;
 };
 
 extern ScrollBackList ScrollBack;

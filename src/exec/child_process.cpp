@@ -103,13 +103,16 @@ private:
             CheckChild(run, 0);
     }
 
-    // False at the end of the output.
+    // False at the end of the output.  The terminal may have made the
+    // master non-blocking for its keys: nothing to read is not the end.
     bool ReadOnce() {
         char buf[ReadChunk + 1];
         ssize_t n;
         do
             n = read(master_, buf, ReadChunk);
         while (n < 0 && errno == EINTR);
+        if (n < 0 && errno == EAGAIN)
+            return true;
         if (n <= 0)
             return false;
         buf[n] = 0;

@@ -65,9 +65,19 @@ Westring home_expanded(const Westring& path) {
     return expanded + path.mid(1);
 }
 
+// What a run borrows from the screen and gives back afterwards.
+struct BorrowedScreen {
+    std::wstring title;
+    CConsole::Rect zone;
+};
+
 // The screen while a child runs: the panels hidden, the echo line on the
-// command line's row, the cursor below it, the title naming the command.
-void prepare_screen(const Westring& command, const Westring& echo) {
+// command line's row, the cursor below it, the whole screen selectable,
+// the title naming the command.
+BorrowedScreen prepare_screen(const Westring& command, const Westring& echo) {
+    BorrowedScreen borrowed;
+    borrowed.title = console->Title();
+    console->GetSelectionZone(borrowed.zone);
     EnablePanels(false);
     hide_clock();
     int cols = 0, rows = 0;
@@ -82,11 +92,13 @@ void prepare_screen(const Westring& command, const Westring& echo) {
     console->SetSelectionZone(0, 0, cols, rows);
     title_held = true;
     set_title(command);
+    return borrowed;
 }
 
-void restore_screen(int flags) {
+void restore_screen(const BorrowedScreen& borrowed, int flags) {
     title_held = false;
-    console->SetSelectionZone(0, 0, 0, 0);
+    console->SetTitle(borrowed.title.c_str());
+    console->SetSelectionZone(borrowed.zone);
     console->Write(flags & RunExtraLine ? "\n\n" : "\n");
     console->SetCursorType(CursorHidden);
     for (PANEL& p : panel_base)
@@ -101,9 +113,9 @@ int launch(const Westring& command, int panel, const Westring& echo, int flags) 
             return -1;
         }
     }
-    prepare_screen(command, echo);
+    const BorrowedScreen borrowed = prepare_screen(command, echo);
     const int result = smartexec(command, flags);
-    restore_screen(flags);
+    restore_screen(borrowed, flags);
     return result;
 }
 

@@ -89,9 +89,11 @@ void CScrollBackViewer::Run() {
     }
 }
 
-void ShowScrollBack() {
+void ShowScrollBack(const std::function<void()>& suspend_panels) {
     if (!config.ConsoleScrollback || !ScrollBack.Enabled())
         return;
+    if (suspend_panels)
+        suspend_panels();
     const bool clock_was_shown = clock_shown();
     hide_clock();
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "tui/win.h"
 
@@ -33,5 +34,7 @@ private:
 };
 
 // Ctrl-B: shows the viewer when `ConsoleScrollback` is on, else does
-// nothing.
-void ShowScrollBack();
+// nothing.  suspend_panels hides the panels first, so that what the
+// programs wrote beneath them ends the list; whoever shows them again
+// repaints them after the viewer has closed.
+void ShowScrollBack(const std::function<void()>& suspend_panels = nullptr);

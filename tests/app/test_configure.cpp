@@ -17,6 +17,7 @@
 #include "app/configure.h"
 #include "console/console.h"
 #include "console/headless_display.h"
+#include "console/scrollback.h"
 #include "panels/panel.h"
 #include "support/child_process.h"
 #include "support/scratch_dir.h"
@@ -368,6 +369,22 @@ TEST_F(ConfigureTest, ReloadTakesSectionsOnly) {
     EXPECT_TRUE(config.Hidden);
     ASSERT_EQ(config.associations[ExecAssociations].size(), 2u);
     EXPECT_EQ(utf8(config.associations[ExecAssociations][0].mask), "*.h");
+}
+
+// The scroll-back keeps lines exactly while `ConsoleScrollback` is on, also
+// when the option changes after start-up.
+TEST_F(ConfigureTest, ScrollBackFollowsTheOption) {
+    write_ini("ConsoleScrollback=off\n");
+    ASSERT_TRUE(configure_and_set_up_panels());
+    ScrollBack.Clear();
+    const CellString line(L"output", 0x07);
+    for (const bool on : {false, true, false}) {
+        config.ConsoleScrollback = on;
+        const std::size_t before = ScrollBack.Count();
+        ScrollBack.Add(line);
+        EXPECT_EQ(ScrollBack.Count(), before + (on ? 1 : 0)) << on;
+    }
+    ScrollBack.Clear();
 }
 
 TEST_F(ConfigureTest, SaveTakesThePanelsState) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/scrollback.h"
 #include "test_panel_wiring_fixture.h"
 #include "tui/keybar.h"
 
@@ -22,6 +23,19 @@ protected:
     // The prompt of the left scratch directory, and its length.
     std::wstring LeftPrompt() const { return Prompt(left_); }
     int P() const { return static_cast<int>(LeftPrompt().size()); }
+
+    // The rows above the key bar (which follows the modifiers of the last
+    // key).
+    std::wstring Screen() const {
+        std::wstring text;
+        for (int y = 0; y < Rows() - 1; ++y)
+            text += Row(y) + L"\n";
+        return text;
+    }
+    static std::wstring Trimmed(std::wstring s) {
+        s.erase(s.find_last_not_of(L' ') + 1);
+        return s;
+    }
 };
 
 TEST_F(MainLoopTest, StartScreenShowsPromptKeyBarAndTitle) {
@@ -132,6 +146,33 @@ TEST_F(MainLoopTest, CtrlDelDeletesToTheNextWordEvenWithBriefWordRight) {
     Key(xk::Delete, ControlMask);
     EXPECT_EQ(CommandRow(), Padded(LeftPrompt() + L"cp dst"));
     EXPECT_EQ(CursorColumn(), P() + 3);
+}
+
+// Ctrl-B in the loop opens the scroll-back viewer over the output beneath
+// the panels, whether the panels are shown or not; Esc brings the screen
+// back as it was and leaves the list as long as before.
+TEST_F(MainLoopTest, CtrlBShowsTheOutputBeneathThePanels) {
+    Start();
+    Type(L"seq 1 60");
+    Key(xk::Return);
+    const std::wstring panels = Screen();
+    const std::size_t stored = ScrollBack.Count();
+    ASSERT_GT(stored, 0u);
+    for (const bool panels_shown : {true, false}) {
+        if (!panels_shown)
+            Key('o', ControlMask);
+        const std::wstring before = Screen();
+        Key('b', ControlMask);
+        for (int y = 0; y < Rows(); ++y)
+            EXPECT_EQ(Trimmed(Row(y)), std::to_wstring(60 - Rows() + 1 + y)) << y;
+        Key(xk::Up);
+        EXPECT_EQ(Trimmed(Row(0)), std::to_wstring(60 - Rows()));
+        Key(xk::Escape);
+        EXPECT_EQ(Screen(), before);
+        EXPECT_EQ(ScrollBack.Count(), stored);
+    }
+    Key('o', ControlMask);
+    EXPECT_EQ(Screen(), panels);
 }
 
 struct ModifierCase {

@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "console/keys.h"
@@ -153,6 +157,53 @@ TEST_F(PtyTest, OutputOfARealShell) {
     EXPECT_EQ(Line(2), L"red.");
     EXPECT_EQ(display.AttrAt(0, 2), 0x04);
     EXPECT_EQ(display.AttrAt(3, 2), 0x07);
+}
+
+// Fills the input buffer of the terminal's slave side through the master:
+// writes until the kernel takes no more, and again whenever it has moved
+// data on and made room.  The number of bytes written.
+std::size_t FillInput(int master, char filler) {
+    const int flags = fcntl(master, F_GETFL);
+    fcntl(master, F_SETFL, flags | O_NONBLOCK);
+    const std::string block(4096, filler);
+    std::size_t queued = 0;
+    for (;;) {
+        const ssize_t n = write(master, block.data(), block.size());
+        if (n > 0) {
+            queued += static_cast<std::size_t>(n);
+            continue;
+        }
+        pollfd p{master, POLLOUT, 0};
+        if (poll(&p, 1, 200) <= 0)
+            break;
+    }
+    fcntl(master, F_SETFL, flags);
+    return queued;
+}
+
+// A child that reads no input fills the terminal's input buffer; a key
+// typed then is dropped instead of stopping the display's thread, and keys
+// reach the child again once it reads.
+TEST_F(PtyTest, KeysNeverWaitForAChildThatReadsNothing) {
+    ASSERT_TRUE(pty.ok());
+    const std::size_t queued = FillInput(pty.master(), 'f');
+    Attach(0x07, pty.master());
+
+    display.Key('x');
+
+    std::string read_back;
+    while (read_back.size() < queued) {
+        pollfd p{pty.slave(), POLLIN, 0};
+        ASSERT_GT(poll(&p, 1, 10000), 0);
+        char buf[4096];
+        const ssize_t n = read(pty.slave(), buf, sizeof buf);
+        ASSERT_GT(n, 0);
+        read_back.append(buf, static_cast<std::size_t>(n));
+    }
+    display.Key('y');
+    display.Key('.');
+    read_back += pty.ReadSlaveUntil('.');
+    EXPECT_EQ(read_back, std::string(queued, 'f') + "y.");
 }
 
 }  // namespace

@@ -43,6 +43,25 @@ TEST_F(RunTest, ExitStatusAndSignals) {
     EXPECT_EQ(Log(), dir.path() + "\n");  // in the panel's directory
 }
 
+// A run borrows the title and the selection zone and gives both back; the
+// echo line stands above the output.
+TEST_F(RunTest, TheTitleAndTheSelectionZoneComeBackAfterARun) {
+    Files({"x"});
+    con->SetTitle(L"QV/L: before");
+    con->SetSelectionZone(0, 0, 80, 23);
+    EXPECT_EQ(run(L"printf 'out\\n' && printf '%s' \"$TERM\" > log", 0, L"dir>printf", 0), 0);
+    EXPECT_EQ(Log(), "xterm");
+    EXPECT_EQ(display.Title(), "QV/L: before");
+    CConsole::Rect zone;
+    con->GetSelectionZone(zone);
+    EXPECT_EQ(zone.x1, 0);
+    EXPECT_EQ(zone.y1, 0);
+    EXPECT_EQ(zone.x2, 79);
+    EXPECT_EQ(zone.y2, 22);
+    EXPECT_EQ(display.RowText(21).substr(0, 10), L"dir>printf");
+    EXPECT_EQ(display.RowText(22).substr(0, 4), L"out ");
+}
+
 TEST_F(RunTest, CdFollowsThePanel) {
     mkdir((dir / "sub dir").c_str(), 0755);
     mkdir((dir / "sub dir/deeper").c_str(), 0755);
