@@ -3,6 +3,7 @@
 #include "app/configure.h"
 #include "app/create_delete_keys.h"
 #include "app/mainloop.h"
+#include "app/menu_commands.h"
 #include "app/panel_commands.h"
 #include "app/screen_size.h"
 #include "console/events.h"
@@ -12,6 +13,7 @@
 #include "panels/panel.h"
 #include "tui/clipboard.h"
 #include "tui/config.h"
+#include "tui/help.h"
 #include "tui/quit.h"
 #include "tui/scrollback_viewer.h"
 
@@ -125,6 +127,11 @@ int paste_right_directory(MainLoop& loop, int, const _MEVENT&) {
     return RepaintCommandLine;
 }
 
+int general_help(MainLoop&, int, const _MEVENT&) {
+    help(HelpMainScreen);
+    return RepaintNone;
+}
+
 // The viewer puts the screen back itself when it closes.
 int scroll_back(MainLoop&, int, const _MEVENT&) {
     ShowScrollBack();
@@ -133,6 +140,10 @@ int scroll_back(MainLoop&, int, const _MEVENT&) {
 
 const KeyBinding bindings[] = {
     {kbF10, quit},
+    {kbF1, general_help},
+    {kbF9, open_menu},
+    {kbCtrlN, open_menu},
+    {kbShiftF10, open_menu},
     {kbEnter, execute_line},
     {kbAltEnter, execute_line},
     {kbShiftF9, save_setup},
