@@ -73,7 +73,10 @@ int filter(MainLoop& loop, int side, int value) {
 }
 
 int configuration(MainLoop& loop, int, int) {
-    edit_config(loop);
+    if (edit_config(loop)) {
+        panel_refresh();
+        loop.CursorMoved();
+    }
     return RepaintAll;
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/configure.h"
 #include "console/keys.h"
-#include "panels/navigation.h"
 #include "tui/clock.h"
 #include "tui/config.h"
 #include "tui/dialog.h"
@@ -90,7 +89,7 @@ bool run_config_dialog() {
                         Westring(switch_settings[i].label), true);
     for (const NumberSetting& s : number_settings) {
         dlg.AddStaticText(s.x, s.y, Westring(s.label));
-        dlg.AddIntField(NumberColumn, s.y, 1, config.*s.member, NumberWidth);
+        dlg.AddIntField(NumberColumn, s.y, 1, config.*s.member, NumberWidth, true);
     }
     dlg.AddStaticText(50, 10, Westring(L"Time Mode"));
     dlg.AddRadioButton(61, 10, 2, config.TimeMode, 12, L"12 HR");
@@ -108,17 +107,16 @@ bool run_config_dialog() {
 
 }  // namespace
 
-void edit_config(PanelLayout& panels) {
+bool edit_config(PanelLayout& panels) {
     const Config before = config;
     if (!run_config_dialog()) {
         config = before;
-        return;
+        return false;
     }
     // What was typed obeys the ranges of the ini file, so a size the
     // layout cannot work with never reaches the screen.
     normalise_config(config);
     apply_country_settings();
-    panel_refresh();
     const bool lines_changed = config.Lines != before.Lines && config.Lines != 0;
     const bool columns_changed = config.Columns != before.Columns && config.Columns != 0;
     if (lines_changed)
@@ -130,6 +128,7 @@ void edit_config(PanelLayout& panels) {
     if (config.TimeMode != before.TimeMode)
         hide_clock();
     init_clock();
+    return true;
 }
 
 int change_colours() {
