@@ -25,11 +25,11 @@ function(qv_add_subsystem_libraries prefix source_dir last out_var)
   set(${out_var} ${built} PARENT_SCOPE)
 endfunction()
 
-# qv_add_shared_dirs(TARGET SOURCE_DIR DATA ICONS DOC)
+# qv_add_shared_dirs(TARGET SOURCE_DIR DATA HELP ICONS DOC)
 # An object library that tells the program where its shared files are
 # (src/core/shared_dirs.h); every executable links exactly one.
-function(qv_add_shared_dirs target source_dir data icons doc)
+function(qv_add_shared_dirs target source_dir data help icons doc)
   add_library(${target} OBJECT "${source_dir}/src/core/shared_dirs.cpp")
   target_include_directories(${target} PRIVATE "${source_dir}/src")
-  target_compile_definitions(${target} PRIVATE QV_DATA_DIR="${data}" QV_ICON_DIR="${icons}" QV_DOC_DIR="${doc}")
+  target_compile_definitions(${target} PRIVATE QV_DATA_DIR="${data}" QV_HELP_DIR="${help}" QV_ICON_DIR="${icons}" QV_DOC_DIR="${doc}")
 endfunction()

@@ -4,6 +4,7 @@
 #include "app/copy_commands.h"
 #include "app/create_delete_keys.h"
 #include "app/mainloop.h"
+#include "app/menu_commands.h"
 #include "app/panel_commands.h"
 #include "app/screen_size.h"
 #include "console/events.h"
@@ -14,6 +15,7 @@
 #include "panels/panel.h"
 #include "tui/clipboard.h"
 #include "tui/config.h"
+#include "tui/help.h"
 #include "tui/quit.h"
 #include "tui/scrollback_viewer.h"
 
@@ -127,6 +129,11 @@ int paste_right_directory(MainLoop& loop, int, const _MEVENT&) {
     return RepaintCommandLine;
 }
 
+int general_help(MainLoop&, int, const _MEVENT&) {
+    help(HelpMainScreen);
+    return RepaintNone;
+}
+
 // The list ends with the output under the panels; the viewer puts that
 // screen back when it closes and the next turn of the loop brings the
 // panels back.
@@ -137,6 +144,10 @@ int scroll_back(MainLoop&, int, const _MEVENT&) {
 
 const KeyBinding bindings[] = {
     {kbF10, quit},
+    {kbF1, general_help},
+    {kbF9, open_menu},
+    {kbCtrlN, open_menu},
+    {kbShiftF10, open_menu},
     {kbEnter, execute_line},
     {kbAltEnter, execute_line},
     {kbShiftF9, save_setup},

@@ -19,7 +19,9 @@
 #include "panels/panel_setup.h"
 #include "tui/clock.h"
 #include "tui/config.h"
+#include "tui/help.h"
 #include "tui/keybar.h"
+#include "tui/program_files.h"
 #include "tui/title.h"
 
 namespace {
@@ -77,6 +79,7 @@ Program::Program(const ProgramArgs& args, Display& display)
     country_info(config.CodePage);
     config.ini_file = from_os(args_.ini_file);
     configure(false);  // also sizes the console and sets its code page
+    load_help(QVFilename(QVHelpFile));
 
     init_panels(from_os(args_.left_dir), from_os(args_.right_dir));
     loop_ = std::make_unique<MainLoop>();

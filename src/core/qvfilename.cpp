@@ -38,7 +38,7 @@ Westring qv_filename(const QVPaths& paths, int type, int location) {
 
     switch (type) {
     case QVHelpFile:
-        return paths.data_dir + shared_base + L"fch";
+        return (paths.help_dir.empty() ? paths.data_dir : paths.help_dir) + shared_base + L"fch";
     case QVManual:
         return paths.doc_dir + L"manual/" + shared_base + L"html";
     case QVUserMenu:
@@ -79,6 +79,7 @@ Westring process_qv_filename(const Westring& ini_file, int type, int location) {
     paths.program_base = base_with_dot(program.empty() ? Westring(L"qv") : program);
     paths.ini_file = ini_file;
     paths.data_dir = qv_data_dir();
+    paths.help_dir = Westring(shared_dirs.help).AppendBackslash();
     paths.doc_dir = Westring(shared_dirs.doc).AppendBackslash();
     return qv_filename(paths, type, location);
 }

@@ -22,6 +22,7 @@ struct QVPaths {
     Westring program_base;  // the program's name cut after its last ".": "qv."
     Westring ini_file;      // ini file named on the command line, or empty
     Westring data_dir;      // shared files, with a trailing "/"
+    Westring help_dir;      // the help file's directory; empty: data_dir
     Westring doc_dir;       // the manual's directory, with a trailing "/"
 };
 

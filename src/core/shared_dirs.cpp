@@ -3,4 +3,4 @@
 // library.
 #include "core/shared_dirs.h"
 
-const SharedDirs shared_dirs = {QV_DATA_DIR, QV_ICON_DIR, QV_DOC_DIR};
+const SharedDirs shared_dirs = {QV_DATA_DIR, QV_HELP_DIR, QV_ICON_DIR, QV_DOC_DIR};

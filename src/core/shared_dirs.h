@@ -3,13 +3,15 @@
 //
 // The places are fixed when the program is linked, by the one
 // shared_dirs.cpp object it is linked with: the program in the build tree
-// (and every test) uses the source tree's files, so help and icons work
-// straight from a clone wherever the build folder is; the program that
+// (and every test) uses the source tree's files and the help file compiled
+// into the build folder, so help and icons work straight from a clone
+// wherever the build folder is; the program that
 // `make install` installs uses the installed files.
 #pragma once
 
 struct SharedDirs {
     const char* data;   // without a trailing "/"
+    const char* help;   // the compiled help file, which the build makes
     const char* icons;  // holds <size>/apps/quivel.png
     const char* doc;
 };

@@ -70,9 +70,9 @@ TEST(QVFilenameTest, ThisProcessUsesHomeAndItsOwnName) {
     // This test program is core_test_qvfilename, so its files are named
     // core_test_qvfilename.*.
     EXPECT_EQ(utf8(ini), "/nonexistent/home/.qvl/core_test_qvfilename.ini");
-    // It runs from the build tree, wherever that is: shared files come from
-    // the source tree's data directory.
-    EXPECT_EQ(utf8(help), std::string(QV_TEST_SOURCE_DIR) + "/data/core_test_qvfilename.fch");
+    // It runs from the build tree, wherever that is: the help file is the
+    // one the build compiled into its own data directory.
+    EXPECT_EQ(utf8(help), std::string(QV_TEST_BUILD_DIR) + "/data/core_test_qvfilename.fch");
 }
 
 }  // namespace
