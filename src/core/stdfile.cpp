@@ -26,6 +26,8 @@ int OpenFlags(int flags) {
         o |= O_CREAT | O_EXCL | O_NOFOLLOW;
     if (!(flags & StdFile::Inherit))
         o |= O_CLOEXEC;
+    if (flags & StdFile::NonBlocking)
+        o |= O_NONBLOCK | O_NOCTTY;
     return o;
 }
 
@@ -74,6 +76,11 @@ int StdFile::open(const Westring& name, int flags, int) {
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return Fail(errno);
+    if ((flags & NonBlocking) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        int e = errno;
+        ::close(fd);
+        return Fail(e);
+    }
     handle_ = fd;
     error_ = 0;
     if (flags & Append) {

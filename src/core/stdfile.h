@@ -29,6 +29,9 @@ public:
         // (a symbolic link included): temporary and replacement files.
         // The new file gets mode 0600.
         Exclusive = 128,
+        // Open without waiting for a FIFO's writer or a device; once open,
+        // the descriptor blocks as usual.
+        NonBlocking = 256,
     };
 
     static constexpr int BufferSize = 4096;
@@ -101,10 +104,13 @@ public:
     const Westring& name() const { return name_; }
     bool textmode() const { return textMode_; }
 
+protected:
+    // Records code as the file's error and returns it.
+    int Fail(int code);
+
 private:
     enum class Mode { Reading, Writing };
 
-    int Fail(int code);
     int Blocked() const;
     int Refill();
     int FlushWrites();
