@@ -106,6 +106,12 @@ std::string CodePageConverterName(int codepage) {
     }
 }
 
+bool CodePageAvailable(int codepage) {
+    Converter to(CodePageConverterName(codepage).c_str(), WideConverterName);
+    Converter from(WideConverterName, CodePageConverterName(codepage).c_str());
+    return to.ok() && from.ok();
+}
+
 bool Westring::FromCodePage(const char* s, int codepage) {
     Converter converter(WideConverterName, CodePageConverterName(codepage).c_str());
     if (!converter.ok()) {
