@@ -184,6 +184,9 @@ void CFileViewer::ApplyStoredStatus(std::int64_t& start, int& skip_lines) {
 }
 
 void CFileViewer::PlaceStart(std::int64_t start, bool from_caller, int skip_lines) {
+    // A file that grew since it was opened may hold the offset already.
+    if (start >= fileSize)
+        HasByteAt(start);
     if (start >= 0 && start < fileSize) {
         if (from_caller) {
             topLine = LineContaining(start);

@@ -76,7 +76,7 @@ private:
     // Moves offset past one line; false at the end of the file.
     bool StepLine(std::int64_t& offset);
     std::int64_t UnreadableEnd(std::int64_t offset) const;
-    void ColourLine(const wchar_t* text, int length, CellString& cells);
+    int CellsShown() const;
     std::int64_t SkipLineEndBackwards(std::int64_t offset);
     std::int64_t FindLineStart(std::int64_t line_end);
     std::int64_t FindLineEndByte(std::int64_t line_end);

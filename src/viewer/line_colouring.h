@@ -21,8 +21,10 @@ public:
     virtual ~LineColouring() = default;
 
     // The line in cells, tabs expanded to the next multiple of tab_width;
-    // the state moves on to the next line.
-    virtual void ProcessLine(const wchar_t* text, int length, int tab_width, CellString& cells) = 0;
+    // the state moves on to the next line.  Cells past max_cells need not
+    // be made (the screen shows no more of a huge line).
+    virtual void ProcessLine(const wchar_t* text, int length, int tab_width, CellString& cells,
+                             int max_cells) = 0;
 
     // Whether a definition colours the text; only then do states depend on
     // what came before, and only then are they worth caching.
@@ -41,7 +43,8 @@ class PlainColouring : public LineColouring {
 public:
     explicit PlainColouring(int attr) : attr_(attr) {}
     void SetAttr(int attr) { attr_ = attr; }
-    void ProcessLine(const wchar_t* text, int length, int tab_width, CellString& cells) override;
+    void ProcessLine(const wchar_t* text, int length, int tab_width, CellString& cells,
+                     int max_cells) override;
 
 private:
     int attr_;
@@ -49,3 +52,5 @@ private:
 
 // The column a character after `column` cells starts at when it is a tab.
 int NextTabStop(int column, int tab_width);
+// The cells a line takes with its tabs expanded.
+int CellLength(const wchar_t* text, int length, int tab_width);

@@ -43,8 +43,13 @@ bool CFileViewer::CheckSize() {
     return true;
 }
 
-void CFileViewer::ColourLine(const wchar_t* text, int length, CellString& cells) {
-    colouring->ProcessLine(text, length, config.TabWidth, cells);
+// The cells a page can show of one line: in wrap mode a screenful, else
+// the row from the horizontal scroll position and one more cell, which
+// tells whether the line goes on.
+int CFileViewer::CellsShown() const {
+    if (Wrapping())
+        return (height + 1) * width;
+    return leftColumn + width + 1;
 }
 
 bool CFileViewer::StepLine(std::int64_t& offset) {
@@ -75,16 +80,22 @@ bool CFileViewer::ReadLineAt(std::int64_t offset, CellString& cells, std::int64_
         next = offset;
         return false;
     }
-    ColourLine(text, length, cells);
+    colouring->ProcessLine(text, length, config.TabWidth, cells, CellsShown());
     next = position;
     return true;
 }
 
 int CFileViewer::LineLength(std::int64_t offset) {
-    CellString cells;
-    std::int64_t next = 0;
-    ReadLineAt(offset, cells, next);
-    return cells.length();
+    if (Unreadable(offset)) {
+        CellString cells;
+        std::int64_t next = offset;
+        ReadLineAt(offset, cells, next);
+        return cells.length();
+    }
+    position = offset;
+    int length = 0;
+    const wchar_t* text = ReadTextLine(length, MaxViewLine);
+    return text ? CellLength(text, length, config.TabWidth) : 0;
 }
 
 std::int64_t CFileViewer::nextline(std::int64_t offset) {
@@ -187,6 +198,10 @@ std::int64_t CFileViewer::prevline(std::int64_t offset) {
         return first;
     if (hexMode)
         return std::max<std::int64_t>(offset - 16, 0);
+    // Going back, an unreadable block is a line of its own, as going
+    // forwards.
+    if (Unreadable(offset - 1))
+        return std::max((offset - 1) / UnreadableSpan * UnreadableSpan, first);
     const std::int64_t line_end = SkipLineEndBackwards(offset);
     const std::int64_t start = FindLineStart(line_end);
     return LastPieceStart(start, line_end);
@@ -194,13 +209,20 @@ std::int64_t CFileViewer::prevline(std::int64_t offset) {
 
 CFileViewer::SkipResult CFileViewer::SkipLines(std::int64_t count, std::int64_t& offset,
                                                std::int64_t& counted) {
+    // Counting through a huge or growing file can take long: Esc keeps the
+    // page where it was.  It is looked for every so many lines or bytes.
+    constexpr std::int64_t LinesBetweenChecks = 1024;
+    constexpr std::int64_t BytesBetweenChecks = 4 << 20;
     offset = dataStart;
     counted = 0;
+    std::int64_t checked_lines = 0, checked_at = offset;
     while (counted < count) {
-        // Counting through a huge or growing file can take long: Esc keeps
-        // the page where it was.
-        if ((counted & 1023) == 1023 && check_esc())
-            return SkipResult::Broken;
+        if (counted - checked_lines >= LinesBetweenChecks || offset - checked_at >= BytesBetweenChecks) {
+            if (check_esc())
+                return SkipResult::Broken;
+            checked_lines = counted;
+            checked_at = offset;
+        }
         if (!StepLine(offset))
             return SkipResult::End;
         ++counted;

@@ -117,11 +117,15 @@ TEST(PlainColouring, TabsGoToTheNextMultipleOfTheTabWidth) {
     PlainColouring plain(0x1B);
     CellString cells;
     const wchar_t line[] = L"a\tbc\td";
-    plain.ProcessLine(line, 6, 4, cells);
+    plain.ProcessLine(line, 6, 4, cells, 100);
     EXPECT_EQ(text(cells.Text()), L"a   bc  d");
     EXPECT_EQ(cells[1].attr, 0x1B);
-    plain.ProcessLine(line, 6, 1, cells);
+    EXPECT_EQ(CellLength(line, 6, 4), 9);
+    plain.ProcessLine(line, 6, 1, cells, 100);
     EXPECT_EQ(text(cells.Text()), L"a bc d");
+    // Only the cells a screen can show of a huge line are made.
+    plain.ProcessLine(line, 6, 4, cells, 5);
+    EXPECT_EQ(text(cells.Text()), L"a   b");
 }
 
 TEST(HexOffset, LeadingHexDigitsWithoutOverflow) {

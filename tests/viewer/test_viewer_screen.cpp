@@ -1,8 +1,12 @@
 // The viewer on screen: heading, moving, wrapping, tabs, the hex dump,
 // searching, going to a line or an offset, follow mode, what it remembers
 // per file, and files that are huge, growing, shrinking or not files.
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include <fstream>
 
@@ -231,7 +235,9 @@ TEST_F(ViewerTest, GotoLineAndTheMessageBeyondTheEnd) {
 }
 
 TEST_F(ViewerTest, GotoLineOnAHugeFileIsBrokenOffWithEscKeepingTheTop) {
-    Open(File("many", std::string(400000, '\n')));
+    // 64 GiB of zeros: 65536 lines of a mebibyte, far too many to count
+    // within the test's time.
+    Open(Sparse("huge", 64LL << 30));
     Press({kbDown, kbDown});
     // Esc is waiting before the count starts: it stops it.
     QueueKeys({kbAltL});
@@ -240,7 +246,7 @@ TEST_F(ViewerTest, GotoLineOnAHugeFileIsBrokenOffWithEscKeepingTheTop) {
     Idle();
     EXPECT_FALSE(ScreenShows(L"lines in this file"));
     Press({kbF4});
-    EXPECT_EQ(TextRow(0).substr(0, 8), L"00000002");
+    EXPECT_EQ(TextRow(0).substr(0, 8), L"00200000");
 }
 
 TEST_F(ViewerTest, GotoOffsetInTextAndHexAndBeyondTheEnd) {
@@ -346,6 +352,44 @@ TEST_F(ViewerTest, ALineOfMoreThanAMegabyteShowsInPieces) {
     }
     Press({kbF4});
     EXPECT_EQ(TextRow(0).substr(0, 8), L"00000000");
+}
+
+// The kernel refuses to read /proc/self/mem where nothing is mapped: real
+// read errors at offsets of the test's choice.
+TEST_F(ViewerTest, UnreadableBlocksShowAsUnreadableNeverAsData) {
+    const std::size_t B = RandomFile::BlockSize;
+    char* region =
+        static_cast<char*>(mmap(nullptr, 6 * B, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(region, MAP_FAILED);
+    // Unmapped, 'a' text, unmapped, 'c' text, unmapped.
+    char* base = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(region) + 2 * B - 1) & ~(B - 1));
+    std::memset(base, 'a', B);
+    std::memset(base + 2 * B, 'c', B);
+    ASSERT_EQ(munmap(base - B, B), 0);
+    ASSERT_EQ(munmap(base + B, B), 0);
+    ASSERT_EQ(munmap(base + 3 * B, B), 0);
+    const auto at = [&](std::size_t i) {
+        return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(base + i));
+    };
+    // The file's size is 0: the viewer learns it from what it can read.
+    fileStatusStore.Get(L"/proc/self/mem").viewTop = at(2 * B);
+
+    Open("/proc/self/mem");
+    EXPECT_EQ(TextRow(0).substr(0, 3), L"ccc");
+    EXPECT_EQ(Trimmed(1), L"");
+    Press({kbUp, kbUp});
+    EXPECT_EQ(TextRow(0).substr(0, 3), L"aaa");
+    EXPECT_EQ(Trimmed(1), L"[unreadable: 16384 bytes]");
+    EXPECT_EQ(Attr(0, 2), config.Colours[ErrorsColour]);
+    EXPECT_EQ(TextRow(2).substr(0, 3), L"ccc");
+    EXPECT_EQ(Trimmed(3), L"");
+    Press({kbUp});
+    EXPECT_EQ(Trimmed(0), L"[unreadable: 16384 bytes]");
+    EXPECT_EQ(TextRow(1).substr(0, 3), L"aaa");
+    Press({kbF4});
+    EXPECT_EQ(TextRow(0).substr(TextRow(0).find(L' ') + 1, 12), L"?? ?? ?? ?? ");
+    Close();
+    munmap(region, 6 * B);
 }
 
 TEST_F(ViewerTest, NonRegularFilesAreRefusedAtOnce) {
