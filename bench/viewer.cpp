@@ -1,11 +1,12 @@
 // The viewer on a large file, on a headless screen: the qv side of
 // bench/viewer.sh.
 //
-//     viewer FILE TEXT
+//     viewer FILE TEXT [case]
 //
 // Opens FILE in the viewer and prints the seconds to the first page, to
-// End, and to find TEXT searching forwards from the top, then how much the
-// process's resident memory grew while the viewer ran.
+// End, and to find TEXT searching forwards from the top (case-sensitively
+// with "case"), then how much the process's resident memory grew while the
+// viewer ran.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "console/keys.h"
 #include "tui/config.h"
 #include "viewer/file_viewer.h"
+#include "viewer/search_options.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
     }
     set_default_config(config);
     config.ViewerWrap = false;
+    casesense = argc > 3 && std::string(argv[3]) == "case";
     HeadlessDisplay display;
     CConsole con(display);
     console = &con;
@@ -85,8 +88,9 @@ int main(int argc, char** argv) {
     viewer.join();
     console = nullptr;
     std::printf(
-        "qv viewer: open %.4f s, End %.4f s, search %.3f s (%s), memory +%ld KiB open, +%ld KiB after "
-        "search\n",
-        open, end, search, found ? "found" : "NOT FOUND", rss_open - rss_before, rss_end - rss_before);
+        "qv viewer: open %.4f s, End %.4f s, search %s %.3f s (%s), memory +%ld KiB open, +%ld KiB "
+        "after search\n",
+        open, end, casesense ? "case-sensitive" : "ignoring case", search, found ? "found" : "NOT FOUND",
+        rss_open - rss_before, rss_end - rss_before);
     return found ? 0 : 1;
 }

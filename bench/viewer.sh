@@ -20,14 +20,17 @@ trap 'rm -rf "$work"' EXIT
 for mib in "${sizes[@]}"; do
   file=$work/text-$mib.txt
   # Lines of 72 bytes up to the size, then the one line with the needle.
-  yes "The quick brown fox jumps over the lazy dog, again and again and again." |
+  { yes "The quick brown fox jumps over the lazy dog, again and again and again." || true; } |
     head -c $((mib * 1024 * 1024)) >"$file"
   printf '\nthe needle is here\n' >>"$file"
   # The file is in the page cache for both sides.
   cat "$file" >/dev/null
   echo "-- $mib MiB"
-  grep_seconds=$( { /usr/bin/time -f %e grep -c "needle is here" "$file" >/dev/null; } 2>&1 )
-  echo "grep -c: $grep_seconds s"
+  for options in "-c" "-ci"; do
+    seconds=$( { /usr/bin/time -f %e grep $options "needle is here" "$file" >/dev/null; } 2>&1 )
+    echo "grep $options: $seconds s"
+  done
+  "$program" "$file" "needle is here" case
   "$program" "$file" "needle is here"
   rm -f "$file"
 done
