@@ -587,7 +587,11 @@ std::int64_t CTextFile::Search(const Westring& pattern, std::int64_t start, bool
     } else {
         checkCharacters = true;
         const wchar_t* p = pattern.c_str();
-        if (std::all_of(p, p + pattern.strlen(), AsciiFoldFindsAllCases)) {
+        // The longest start of the pattern whose cases differ in ASCII
+        // letters only is found with the ASCII letters folded.
+        const wchar_t* sound = std::find_if_not(p, p + pattern.strlen(), AsciiFoldFindsAllCases);
+        if (sound != p) {
+            PatternBytes(Westring::FromChars(p, int(sound - p)), bytes);
             folding = AsciiFold();
         } else {
             // Any case of the first character: the first bytes it may start

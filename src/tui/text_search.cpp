@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int PieceSize = 1 << 20;
+
 constexpr std::int64_t AlignDown(std::int64_t offset) {
     return offset & ~std::int64_t(RandomFile::BlockSize - 1);
 }
@@ -121,10 +123,14 @@ std::int64_t FileByteSearch::Forward(RandomFile& file, std::int64_t from, const 
     std::int64_t pos = std::max<std::int64_t>(from, 0);
     // The last m - 1 bytes before pos, for matches that begin in them.
     std::string carry;
+    // A long scan reads large pieces straight from the file: handing each
+    // block over from the read-ahead helper costs more than reading it.
+    // Where a piece cannot be read, the cache tells which blocks can.
+    std::vector<unsigned char> piece(PieceSize);
     for (;;) {
-        const unsigned char* data;
-        int length;
-        if (file.GetSpan(pos, data, length) != 0) {
+        const unsigned char* data = piece.data();
+        int length = PieceSize;
+        if (file.GetBlock(pos, piece.data(), length) != 0 && file.GetSpan(pos, data, length) != 0) {
             carry.clear();
             pos += length;
             continue;
@@ -146,7 +152,7 @@ std::int64_t FileByteSearch::Forward(RandomFile& file, std::int64_t from, const 
             if (accept(pos + i))
                 return pos + i;
             // accept may have read elsewhere and moved the cache.
-            if (file.GetSpan(pos, data, length) != 0 || length == 0)
+            if (data != piece.data() && (file.GetSpan(pos, data, length) != 0 || length == 0))
                 return Forward(file, pos + i + 1, accept);
         }
         carry.append(reinterpret_cast<const char*>(data) + std::max(0, length - (m - 1)),
