@@ -4,6 +4,7 @@
 
 #include "tui/config.h"
 #include "tui/dialog.h"
+#include "tui/format_select_dlg.h"
 #include "tui/msgbox.h"
 #include "viewer/file_viewer.h"
 #include "viewer/hex_offset.h"
@@ -72,8 +73,24 @@ void CFileViewer::ShowOffset(std::int64_t offset) {
     show_found(line, offset - line, 1);
 }
 
+// The byte order mark chosen is the editor's business: the viewer only
+// reads.
 void CFileViewer::SelectFormat() {
-    ::error(L"The encoding dialog is not available yet", Westring(), MessageInfo);
+    EFileFormat chosen = format;
+    int page = 0;
+    {
+        CFormatSelectDlg dlg(L"Select File Encoding", format, codePage, hasBOM);
+        if (dlg.Run() != DialogEnter)
+            return;
+        chosen = dlg.SelectedFormat();
+        page = dlg.SelectedCodePage();
+    }
+    format = chosen;
+    codePage = page ? page : DefaultTextCodePage();
+    longLineStart = longLineAskedFor = -1;
+    stateStore.Reset();
+    AlignTop();
+    showpage();
 }
 
 void CFileViewer::NextTranslation() {

@@ -432,6 +432,49 @@ TEST_F(ViewerTest, TranslationCodePagesStepThroughTheList) {
     EXPECT_EQ(Heading().substr(65, 5), L"CP819");
 }
 
+TEST_F(ViewerTest, TheEncodingChosenWithAltEIsUsedAndRemembered) {
+    const std::string path = File("utf8", "caf\xc3\xa9\n");
+    Open(path);
+    EXPECT_EQ(Heading().substr(65, 5), L"UTF-8");
+    EXPECT_EQ(Trimmed(0), L"caf\u00e9");
+    QueueKeys({kbAltE, kbAltC});
+    Press({kbEnter});
+    EXPECT_EQ(Heading().substr(65, 5), L"CP819");
+    EXPECT_EQ(Trimmed(0), L"caf\u00c3\u00a9");
+    Close();
+    Open(path);
+    EXPECT_EQ(Heading().substr(65, 5), L"CP819");
+    EXPECT_EQ(Trimmed(0), L"caf\u00c3\u00a9");
+}
+
+TEST_F(ViewerTest, AHeldButtonScrollsTowardsThePointerUntilReleased) {
+    config.ScrollDelay = 50;
+    Open(File("lines", Lines(1, 100)));
+    // The lower third of the text area scrolls down, a step at once and
+    // one more each ScrollDelay.
+    display.Press(40, 20);
+    Idle();
+    EXPECT_EQ(Trimmed(0), L"line 2");
+    display.AdvanceClock(50);
+    Idle();
+    EXPECT_EQ(Trimmed(0), L"line 3");
+    display.Release(40, 20);
+    Idle();
+    display.AdvanceClock(500);
+    Idle();
+    EXPECT_EQ(Trimmed(0), L"line 3");
+    // The upper third scrolls up and stops at the top by itself.
+    display.Press(40, 2);
+    Idle();
+    display.AdvanceClock(50);
+    Idle();
+    display.AdvanceClock(50);
+    Idle();
+    EXPECT_EQ(Trimmed(0), L"line 1");
+    display.Release(40, 2);
+    Idle();
+}
+
 TEST_F(ViewerTest, TheWheelScrollsThreeRows) {
     Open(File("lines", Lines(1, 100)));
     display.Wheel(10, 10, -1);
