@@ -5,6 +5,7 @@
 #include "app/mainloop.h"
 #include "app/panel_commands.h"
 #include "app/screen_size.h"
+#include "app/view_commands.h"
 #include "console/events.h"
 #include "console/keys.h"
 #include "console/keysyms.h"
@@ -165,6 +166,9 @@ const KeyBinding bindings[] = {
     {kbCtrlShiftEnter, entry_name_or_prefix_search},
     {kbCtrlW, open_file_window},
     {kbCtrlB, scroll_back},
+    {kbF3, view_current},
+    {kbAltF3, view_current},
+    {kbCtrlShiftF3, view_current},
     // Panels.  Most panel keys are the panels' own (panel_key), which see
     // every key before this table.
     {kbAltShiftF1, panel_style},

@@ -21,6 +21,7 @@
 #include "tui/config.h"
 #include "tui/keybar.h"
 #include "tui/title.h"
+#include "viewer/file_viewer.h"
 
 namespace {
 
@@ -78,6 +79,9 @@ Program::Program(const ProgramArgs& args, Display& display)
     config.ini_file = from_os(args_.ini_file);
     configure(false);  // also sizes the console and sets its code page
 
+    // The viewer alone reads no panels; it ends the program when it closes.
+    if (args_.has_view)
+        return;
     init_panels(from_os(args_.left_dir), from_os(args_.right_dir));
     loop_ = std::make_unique<MainLoop>();
     set_title();
@@ -91,12 +95,28 @@ Program::~Program() {
 }
 
 int Program::Run() {
+    if (args_.has_view) {
+        RunViewer();
+        return 0;
+    }
     loop_->Run();
     finish_session(args_.exit_script);
     hide_clock();
     console = nullptr;
     console_.reset();
     return 0;
+}
+
+// Nothing is saved: the viewer alone changes no settings worth keeping.
+void Program::RunViewer() {
+    const Westring path = from_os(args_.view_file);
+    set_title(path);
+    view(path, -1);
+    console->SetCursorType(CursorShown);
+    console->SetCursorPos(0, console->Rows() - 1);
+    hide_clock();
+    console = nullptr;
+    console_.reset();
 }
 
 int run_program(const ProgramArgs& args, Display& display) {
