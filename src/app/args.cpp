@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string_view>
 
-// -e joins the text when the editor exists.
 const char usage_text[] =
-    "Usage:\tqv [ini_file] [-v file_name] [-l|-r directory]\n"
+    "Usage:\tqv [ini_file] [-v|-e file_name] [-l|-r directory]\n"
     "\t-v: invoke internal viewer\n"
+    "\t-e: invoke internal editor\n"
     "\t-l: specify left panel's directory\n"
     "\t-r: specify right panel's directory\n";
 
@@ -124,10 +124,6 @@ ProgramArgs parse_args(const std::vector<std::string>& args, const std::string& 
             return result;
         }
     }
-    // Until it exists, asking for the editor must not look as if it worked
-    // by opening the panels or the viewer instead.
-    if (result.has_edit)
-        finish(result, "qv: the editor is not available yet\n");
     return result;
 }
 

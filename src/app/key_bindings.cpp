@@ -2,6 +2,7 @@
 
 #include "app/configure.h"
 #include "app/create_delete_keys.h"
+#include "app/edit_commands.h"
 #include "app/mainloop.h"
 #include "app/panel_commands.h"
 #include "app/screen_size.h"
@@ -169,6 +170,9 @@ const KeyBinding bindings[] = {
     {kbF3, view_current},
     {kbAltF3, view_current},
     {kbCtrlShiftF3, view_current},
+    {kbF4, edit_current},
+    {kbAltF4, edit_current},
+    {kbCtrlShiftF4, edit_current},
     // Panels.  Most panel keys are the panels' own (panel_key), which see
     // every key before this table.
     {kbAltShiftF1, panel_style},

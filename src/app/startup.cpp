@@ -13,6 +13,7 @@
 #include "console/events.h"
 #include "core/numfmt.h"
 #include "core/shared_dirs.h"
+#include "editor/editor.h"
 #include "exec/tmp_files.h"
 #include "panels/navigation.h"
 #include "panels/panel.h"
@@ -79,8 +80,9 @@ Program::Program(const ProgramArgs& args, Display& display)
     config.ini_file = from_os(args_.ini_file);
     configure(false);  // also sizes the console and sets its code page
 
-    // The viewer alone reads no panels; it ends the program when it closes.
-    if (args_.has_view)
+    // The viewer or the editor alone reads no panels; it ends the program
+    // when it closes.
+    if (args_.has_view || args_.has_edit)
         return;
     init_panels(from_os(args_.left_dir), from_os(args_.right_dir));
     loop_ = std::make_unique<MainLoop>();
@@ -95,7 +97,7 @@ Program::~Program() {
 }
 
 int Program::Run() {
-    if (args_.has_view) {
+    if (args_.has_view || args_.has_edit) {
         RunViewer();
         return 0;
     }
@@ -107,11 +109,19 @@ int Program::Run() {
     return 0;
 }
 
-// Nothing is saved: the viewer alone changes no settings worth keeping.
+// The viewer, then the editor, when both were named.  Nothing is saved:
+// neither changes settings worth keeping.
 void Program::RunViewer() {
-    const Westring path = from_os(args_.view_file);
-    set_title(path);
-    view(path, -1);
+    if (args_.has_view) {
+        const Westring path = from_os(args_.view_file);
+        set_title(path);
+        view(path, -1);
+    }
+    if (args_.has_edit) {
+        const Westring path = from_os(args_.edit_file);
+        set_title(path);
+        edit(path);
+    }
     console->SetCursorType(CursorShown);
     console->SetCursorPos(0, console->Rows() - 1);
     hide_clock();

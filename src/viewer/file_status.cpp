@@ -1,11 +1,11 @@
 #include "viewer/file_status.h"
 
-#include "core/nls.h"
+#include <cwchar>
 
 FileStatusStore fileStatusStore;
 
 int FileStatusStore::compare(const Westring* a, const Westring* b) const {
-    return qv::wcscasecmp(a->c_str(), b->c_str());
+    return std::wcscmp(a->c_str(), b->c_str());
 }
 
 HISTREC& FileStatusStore::Get(const Westring& path) {

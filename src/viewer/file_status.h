@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/sortedcollection.h"
 #include "core/westring.h"
@@ -11,6 +12,12 @@
 // The encoding of a record that the user has not fixed (the file's own
 // format is detected again).
 constexpr int FormatNotFixed = 6;
+
+// What the editor keeps of a file (cursor, bookmarks, undo and redo); the
+// editor derives its record from this.
+struct EditorMemory {
+    virtual ~EditorMemory() = default;
+};
 
 struct HISTREC {
     Westring fileName;  // full path
@@ -22,10 +29,11 @@ struct HISTREC {
     int editTopLine = 0;
     int format = FormatNotFixed;  // EFileFormat
     int codePage = 0;
+    std::unique_ptr<EditorMemory> editor;
 };
 
-// The records by full path, compared without regard to case as Westrings
-// compare.
+// The records by full path, compared exactly: two names that differ only
+// in case are two files.
 class FileStatusStore : public TSortedCollection<HISTREC, Westring> {
 public:
     const Westring* KeyOf(const HISTREC* item) const override { return &item->fileName; }
