@@ -47,9 +47,6 @@ TEST_F(ArgsTest, ArgumentsThatEndTheProgramPrintTheirTextAndFail) {
         {{"--g-fatal-warnings=1"}, usage_text},
         {{"--displays", ":1"}, usage_text},
         {{"--Display", ":1"}, usage_text},
-        // Until the editor exists; the viewer does not open instead.
-        {{"\\e", "edit.txt", "-l", "/"}, "qv: the editor is not available yet\n"},
-        {{"-e", "edit.txt", "-v", "view.txt"}, "qv: the editor is not available yet\n"},
     };
     for (const EndCase& c : cases) {
         ProgramArgs a = parse(c.args);
@@ -62,14 +59,14 @@ TEST_F(ArgsTest, ArgumentsThatEndTheProgramPrintTheirTextAndFail) {
 
 TEST_F(ArgsTest, UsageTextIsTheFullHelp) {
     EXPECT_STREQ(usage_text,
-                 "Usage:\tqv [ini_file] [-v file_name] [-l|-r directory]\n"
-                 "\t-v: invoke internal viewer\n"
+                 "Usage:\tqv [ini_file] [-v|-e file_name] [-l|-r directory]\n"
+                 "\t-v: invoke internal viewer\n\t-e: invoke internal editor\n"
                  "\t-l: specify left panel's directory\n\t-r: specify right panel's directory\n");
 }
 
 TEST_F(ArgsTest, OptionsTakeTheirValuesCaseInsensitivelyWithEitherPrefix) {
     ProgramArgs a = parse({"-V", "view.txt", "\\e", "edit.txt", "-L", "/usr", "\\R", "sub", "-x", "out.sh"});
-    EXPECT_EQ(a.message, "qv: the editor is not available yet\n");
+    EXPECT_FALSE(a.exit_now);
     EXPECT_TRUE(a.has_view);
     EXPECT_TRUE(a.has_edit);
     EXPECT_EQ(a.view_file, dir_ + "/view.txt");
