@@ -68,7 +68,9 @@ int ReadAll(int fd, std::int64_t from, std::int64_t size, char* out,
         if (got == 0)
             break;  // the file shrank meanwhile: what is there is the text
         done += got;
-        if (!keep_going(double(done) / double(size)))
+        // Asked only while more is to come: asking may take a key the
+        // user typed ahead for the editor.
+        if (done < size && !keep_going(double(done) / double(size)))
             return LoadBroken;
     }
     return 0;
@@ -241,8 +243,6 @@ int LoadLines(CTextFile& file, LineTable& lines, TextFormat& format, std::int64_
         text = std::make_unique<char[]>(text_size + 1);
         std::memcpy(text.get(), converted.data(), text_size);
     }
-    if (!keep_going(1.0))
-        return LoadBroken;
     LineEnd first_end;
     const char* base = text.get();
     lines.Adopt(std::move(text));

@@ -301,7 +301,7 @@ bool QVEditor::HandleKey(int key, const _MEVENT& mouse) {
         }
         break;
     default:
-        if (IsCtrlDigit(key) && key < kbCtrlKeypadDigit) {
+        if (IsCtrlDigit(key) && (key & ~kbShiftFlag) < kbCtrlKeypadDigit) {
             Bookmark& mark = bookmarks[std::size_t(CtrlDigitValue(key))];
             if (key & kbShiftFlag)
                 mark = Cursor();

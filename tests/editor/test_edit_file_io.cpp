@@ -97,7 +97,7 @@ TEST(EditFileIo, AStartOffsetIsTheCharacterOnItsLine) {
 
 TEST(EditFileIo, ABrokenOffLoadSaysSo) {
     ScratchDir dir;
-    const std::string path = dir.Write("file", "text\n");
+    const std::string path = dir.Write("file", std::string(20 << 20, 'x'));
     CTextFile file;
     ASSERT_EQ(file.Open(Westring(path.c_str()), CTextFile::Read), 0);
     LineTable lines;
