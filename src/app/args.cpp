@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <string_view>
 
-// -v and -e join the text when the viewer and the editor exist.
 const char usage_text[] =
-    "Usage:\tqv [ini_file] [-l|-r directory]\n"
+    "Usage:\tqv [ini_file] [-v|-e file_name] [-l|-r directory]\n"
+    "\t-v: invoke internal viewer\n"
+    "\t-e: invoke internal editor\n"
     "\t-l: specify left panel's directory\n"
     "\t-r: specify right panel's directory\n";
 
@@ -98,7 +99,8 @@ ProgramArgs parse_args(const std::vector<std::string>& args, const std::string& 
                 finish(result, "No file specified\n");
                 return result;
             }
-            (letter == 'v' ? result.view_file : result.edit_file) = args[++i];
+            // The viewer remembers files by their full path.
+            (letter == 'v' ? result.view_file : result.edit_file) = full_path(args[++i], cwd);
             (letter == 'v' ? result.has_view : result.has_edit) = true;
             break;
         // Paths are made absolute now: the panels change the working
@@ -122,12 +124,6 @@ ProgramArgs parse_args(const std::vector<std::string>& args, const std::string& 
             return result;
         }
     }
-    // Until they exist, asking for the viewer or the editor must not look
-    // as if it worked by opening the panels instead.
-    if (result.has_view)
-        finish(result, "qv: the viewer is not available yet\n");
-    else if (result.has_edit)
-        finish(result, "qv: the editor is not available yet\n");
     return result;
 }
 

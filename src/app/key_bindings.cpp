@@ -3,10 +3,12 @@
 #include "app/configure.h"
 #include "app/copy_commands.h"
 #include "app/create_delete_keys.h"
+#include "app/edit_commands.h"
 #include "app/mainloop.h"
 #include "app/menu_commands.h"
 #include "app/panel_commands.h"
 #include "app/screen_size.h"
+#include "app/view_commands.h"
 #include "console/events.h"
 #include "console/keys.h"
 #include "console/keysyms.h"
@@ -185,6 +187,12 @@ const KeyBinding bindings[] = {
     {kbShiftF5, copy_or_move},
     {kbF6, copy_or_move},
     {kbShiftF6, copy_or_move},
+    {kbF3, view_current},
+    {kbAltF3, view_current},
+    {kbCtrlShiftF3, view_current},
+    {kbF4, edit_current},
+    {kbAltF4, edit_current},
+    {kbCtrlShiftF4, edit_current},
     // Panels.  Most panel keys are the panels' own (panel_key), which see
     // every key before this table.
     {kbAltShiftF1, panel_style},

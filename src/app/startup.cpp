@@ -13,6 +13,7 @@
 #include "console/events.h"
 #include "core/numfmt.h"
 #include "core/shared_dirs.h"
+#include "editor/editor.h"
 #include "exec/tmp_files.h"
 #include "panels/navigation.h"
 #include "panels/panel.h"
@@ -23,6 +24,7 @@
 #include "tui/keybar.h"
 #include "tui/program_files.h"
 #include "tui/title.h"
+#include "viewer/file_viewer.h"
 
 namespace {
 
@@ -81,6 +83,10 @@ Program::Program(const ProgramArgs& args, Display& display)
     configure(false);  // also sizes the console and sets its code page
     load_help(QVFilename(QVHelpFile));
 
+    // The viewer or the editor alone reads no panels; it ends the program
+    // when it closes.
+    if (args_.has_view || args_.has_edit)
+        return;
     init_panels(from_os(args_.left_dir), from_os(args_.right_dir));
     loop_ = std::make_unique<MainLoop>();
     set_title();
@@ -94,12 +100,36 @@ Program::~Program() {
 }
 
 int Program::Run() {
+    if (args_.has_view || args_.has_edit) {
+        RunViewer();
+        return 0;
+    }
     loop_->Run();
     finish_session(args_.exit_script);
     hide_clock();
     console = nullptr;
     console_.reset();
     return 0;
+}
+
+// The viewer, then the editor, when both were named.  Nothing is saved:
+// neither changes settings worth keeping.
+void Program::RunViewer() {
+    if (args_.has_view) {
+        const Westring path = from_os(args_.view_file);
+        set_title(path);
+        view(path, -1);
+    }
+    if (args_.has_edit) {
+        const Westring path = from_os(args_.edit_file);
+        set_title(path);
+        edit(path);
+    }
+    console->SetCursorType(CursorShown);
+    console->SetCursorPos(0, console->Rows() - 1);
+    hide_clock();
+    console = nullptr;
+    console_.reset();
 }
 
 int run_program(const ProgramArgs& args, Display& display) {

@@ -22,17 +22,20 @@ public:
     // console on `display`, its icons, the configuration, both
     // panels on their start directories (the -l / -r argument, else the
     // saved `Left` / `Right`, else the working directory) with the current
-    // side from `StartupSide`, the program's title.
+    // side from `StartupSide`, the program's title.  With -v no panels.
     Program(const ProgramArgs& args, Display& display);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     // The main loop until the user quits, then the exit sequence; the
-    // console is gone afterwards.  Returns main's exit status.
+    // console is gone afterwards.  Returns main's exit status.  With -v the
+    // viewer instead of the loop, and no exit sequence.
     int Run();
 
 private:
+    void RunViewer();
+
     ProgramArgs args_;
     ProgramLayers layers_;
     std::unique_ptr<CConsole> console_;

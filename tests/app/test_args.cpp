@@ -47,10 +47,6 @@ TEST_F(ArgsTest, ArgumentsThatEndTheProgramPrintTheirTextAndFail) {
         {{"--g-fatal-warnings=1"}, usage_text},
         {{"--displays", ":1"}, usage_text},
         {{"--Display", ":1"}, usage_text},
-        // Until the viewer and the editor exist.
-        {{"-V", "view.txt"}, "qv: the viewer is not available yet\n"},
-        {{"\\e", "edit.txt", "-l", "/"}, "qv: the editor is not available yet\n"},
-        {{"-e", "edit.txt", "-v", "view.txt"}, "qv: the viewer is not available yet\n"},
     };
     for (const EndCase& c : cases) {
         ProgramArgs a = parse(c.args);
@@ -63,22 +59,31 @@ TEST_F(ArgsTest, ArgumentsThatEndTheProgramPrintTheirTextAndFail) {
 
 TEST_F(ArgsTest, UsageTextIsTheFullHelp) {
     EXPECT_STREQ(usage_text,
-                 "Usage:\tqv [ini_file] [-l|-r directory]\n"
+                 "Usage:\tqv [ini_file] [-v|-e file_name] [-l|-r directory]\n"
+                 "\t-v: invoke internal viewer\n\t-e: invoke internal editor\n"
                  "\t-l: specify left panel's directory\n\t-r: specify right panel's directory\n");
 }
 
 TEST_F(ArgsTest, OptionsTakeTheirValuesCaseInsensitivelyWithEitherPrefix) {
     ProgramArgs a = parse({"-V", "view.txt", "\\e", "edit.txt", "-L", "/usr", "\\R", "sub", "-x", "out.sh"});
-    EXPECT_EQ(a.message, "qv: the viewer is not available yet\n");
+    EXPECT_FALSE(a.exit_now);
     EXPECT_TRUE(a.has_view);
     EXPECT_TRUE(a.has_edit);
-    EXPECT_EQ(a.view_file, "view.txt");
-    EXPECT_EQ(a.edit_file, "edit.txt");
+    EXPECT_EQ(a.view_file, dir_ + "/view.txt");
+    EXPECT_EQ(a.edit_file, dir_ + "/edit.txt");
     EXPECT_EQ(a.left_dir, "/usr");
     // Relative directories and the script are fixed against the start
     // directory: the program changes directory before it uses them.
     EXPECT_EQ(a.right_dir, dir_ + "/sub");
     EXPECT_EQ(a.exit_script, dir_ + "/out.sh");
+}
+
+TEST_F(ArgsTest, ViewOptionStartsTheViewerOnTheFullPath) {
+    ProgramArgs a = parse({"-v", "notes/../view.txt"});
+    EXPECT_FALSE(a.exit_now);
+    EXPECT_TRUE(a.has_view);
+    EXPECT_EQ(a.view_file, dir_ + "/view.txt");
+    EXPECT_EQ(parse({"\\V", "/etc/passwd"}).view_file, "/etc/passwd");
 }
 
 TEST_F(ArgsTest, IniFileArgumentUnlessItIsAnExistingDirectory) {

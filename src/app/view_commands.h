@@ -1,0 +1,10 @@
+// The main loop's view keys.  Bound in key_bindings.cpp.
+#pragma once
+
+struct _MEVENT;
+class MainLoop;
+
+// F3, Alt-F3 and Ctrl-Shift-F3: the file under the cursor in the internal
+// viewer, which steps through the panel's files with Alt-Up and Alt-Down.
+// The window title shows the file meanwhile.
+int view_current(MainLoop& loop, int key, const _MEVENT& event);

@@ -1,0 +1,41 @@
+// F3 in the running program: the file under the cursor in the viewer,
+// Alt-Up and Alt-Down through the panel's files, and back to the panels
+// with the cursor on the file viewed last.
+#include <gtest/gtest.h>
+
+#include "test_panel_wiring_fixture.h"
+
+namespace {
+
+constexpr unsigned F3 = xk::F1 + 2;
+
+class ViewKeyTest : public ProgramTest {};
+
+TEST_F(ViewKeyTest, F3ViewsTheFilesOfThePanelOneAfterTheOther) {
+    MakeDir(left_ + "/sub");
+    write_file(left_ + "/a.txt", "first file\n");
+    write_file(left_ + "/b.txt", "second file\n");
+    write_file(left_ + "/c.txt", "third file\n");
+    Start();
+    // "..", sub, a.txt, b.txt, c.txt: a.txt is the third entry.
+    Key(xk::Down);
+    Key(F3);  // a directory: nothing to view
+    EXPECT_EQ(CurrentName(0), L"sub");
+    EXPECT_FALSE(ScreenShows(L"View: "));
+    Key(xk::Down);
+    Key(F3);
+    EXPECT_EQ(Row(0).substr(0, 6 + left_.size() + 6),
+              L"View: " + Prompt(left_).substr(0, left_.size()) + L"/a.txt");
+    EXPECT_EQ(Row(1).substr(0, 10), L"first file");
+    Key(xk::Down, AltMask);
+    EXPECT_EQ(Row(1).substr(0, 11), L"second file");
+    Key(xk::Down, AltMask);
+    Key(xk::Up, AltMask);
+    EXPECT_EQ(Row(1).substr(0, 11), L"second file");
+    Key(xk::Escape);
+    EXPECT_FALSE(ScreenShows(L"View: "));
+    EXPECT_EQ(CurrentName(0), L"b.txt");
+    EXPECT_EQ(CommandRow(), Padded(Prompt(left_)));
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The editor's keys on the headless display: each case edits a file,
+// saves and leaves with Shift-F10, and compares the bytes on disk.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "support/files.h"
+#include "support/scratch_dir.h"
+#include "tui/tui_fixture.h"
+
+namespace {
+
+class EditorKeys : public TuiTest {
+protected:
+    // Edits a file holding before with keys, saves and leaves; the file's
+    // bytes afterwards.
+    std::string EditWith(const std::string& before, const std::vector<int>& keys) {
+        const std::string path = dir.Write("file.txt", before);
+        for (int key : keys)
+            QueueKeys({key});
+        QueueKeys({kbShiftF10});
+        edit(Westring(path.c_str()));
+        return read_file(path);
+    }
+    ScratchDir dir;
+};
+
+struct KeyCase {
+    const char* name;
+    std::string before;
+    std::vector<int> keys;
+    std::string after;
+};
+
+TEST_F(EditorKeys, EditingKeys) {
+    config.AutoIndent = true;
+    config.IndentWidth = 4;
+    config.TabWidth = 8;
+    config.OverStrike = false;
+    config.BriefWordRight = false;
+    const KeyCase cases[] = {
+        {"typing", "ab\n", {kbRight, 'X'}, "aXb\n"},
+        {"right at the line end goes down", "ab\ncd", {kbEnd, kbRight, 'X'}, "ab\nXcd"},
+        {"left at the start goes up", "ab\ncd", {kbDown, kbLeft, 'X'}, "abX\ncd"},
+        {"left at the very start does nothing", "ab", {kbLeft, 'X'}, "Xab"},
+        {"word right", "one two three", {kbCtrlRight, kbCtrlRight, 'X'}, "one two Xthree"},
+        {"word left", "one two three", {kbEnd, kbCtrlLeft, 'X'}, "one two Xthree"},
+        {"backspace joins lines", "ab\ncd\n", {kbDown, kbBackspace}, "abcd\n"},
+        {"delete at the end joins lines", "ab\r\ncd\n", {kbEnd, kbDel}, "abcd\n"},
+        {"ctrl-backspace deletes a word", "one two", {kbEnd, kbCtrlBackspace}, "one "},
+        {"ctrl-y deletes the line", "a\nb\nc\n", {kbDown, kbCtrlY}, "a\nc\n"},
+        {"ctrl-d duplicates the line", "a\nb", {kbDown, kbCtrlD}, "a\nb\nb"},
+        {"enter keeps the line end of the line", "ab\r\ncd\r\n", {kbRight, kbEnter}, "a\r\nb\r\ncd\r\n"},
+        {"auto-indent copies tabs", "\tif\n", {kbEnd, kbEnter, 'x'}, "\tif\n\tx\n"},
+        {"auto-indent from the nearest text above", "  a\n\n", {kbDown, kbEnter, 'x'}, "  a\n\n  x\n"},
+        {"shift-right selects, typing replaces", "abcd", {kbShiftRight, kbShiftRight, 'X'}, "Xcd"},
+        {"sticky selection", "abcd", {kbAltS, kbRight, kbRight, kbDel}, "cd"},
+        {"select all and delete", "a\nb\nc", {kbCtrlA, kbDel}, ""},
+        {"cut and paste",
+         "one two",
+         {kbShiftRight, kbShiftRight, kbShiftRight, kbCtrlX, kbEnd, kbCtrlV},
+         " twoone"},
+        {"pasting lines leaves the cursor before the rest of the line",
+         "12\n34\n56\nxy",
+         {kbShiftDown, kbShiftDown, kbShiftRight, kbShiftRight, kbCtrlC, kbCtrlPgDn, kbLeft, kbCtrlV, 'X'},
+         "12\n34\n56\nx12\n34\n56Xy"},
+        {"indent exactly the selected lines",
+         "a\nb\nc\nd\n",
+         {kbShiftDown, kbShiftDown, kbShiftDown, kbAltRight},
+         "    a\n    b\n    c\nd\n"},
+        {"unindent", "      a\n", {kbAltLeft}, "  a\n"},
+        {"bracket match across lines", "(a [b]\n(c) d)\n", {kbAltM, 'X'}, "(a [b]\n(c) dX)\n"},
+        {"overstrike", "abc", {kbIns, 'X', kbIns}, "Xbc"},
+        {"ctrl-q types a control character",
+         "a",
+         {kbCtrlQ, kbCtrlA},
+         "\x01"
+         "a"},
+        {"grey keys type", "", {kbGreyPlus, kbGreyStar}, "+*"},
+        {"undo", "abc", {'X', 'Y', kbAltBackspace}, "Xabc"},
+        {"undo then redo", "abc", {'X', kbAltBackspace, kbAltShiftBackspace}, "Xabc"},
+        {"undo away from the change first moves there",
+         "abc\ndef",
+         {'X', kbDown, kbAltBackspace, 'Y'},
+         "XYabc\ndef"},
+        {"bookmarks follow inserted lines",
+         "a\nb\nc\n",
+         {kbDown, kbDown, kbCtrlShiftDigit | 3, kbCtrlPgUp, kbEnter, kbEnter, kbCtrlPgUp, kbCtrlDigit | 3,
+          'X'},
+         "\n\na\nb\nXc\n"},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EditWith(c.before, c.keys), c.after);
+    }
+}
+
+TEST_F(EditorKeys, TheOldestOfMoreThanAThousandEditsCannotBeUndone) {
+    std::vector<int> keys(1002, 'x');
+    keys.insert(keys.end(), 1002, kbAltBackspace);
+    EXPECT_EQ(EditWith("", keys), "xx");
+}
+
+TEST_F(EditorKeys, TheStatusLineShowsLineColumnAndCharacter) {
+    const std::string path = dir.Write("file.txt", "ab\tc\n");
+    Program([&] { edit(Westring(path.c_str())); });
+    Press({kbRight, kbRight});
+    EXPECT_NE(Row(0).find(L"Line 1     Col 3    "), std::wstring::npos) << Row(0).c_str();
+    EXPECT_NE(Row(0).find(L"  9 x09"), std::wstring::npos);
+    EXPECT_EQ(Row(1).substr(0, 9), L"ab      c");
+    Press({'Z'});
+    EXPECT_NE(Row(0).find(L"*"), std::wstring::npos);
+    Finish({kbEsc, 'd'});
+    EXPECT_EQ(read_file(path), "ab\tc\n");
+}
+
+}  // namespace
