@@ -359,10 +359,11 @@ TEST_F(ViewerTest, ALineOfMoreThanAMegabyteShowsInPieces) {
 TEST_F(ViewerTest, UnreadableBlocksShowAsUnreadableNeverAsData) {
     const std::size_t B = RandomFile::BlockSize;
     char* region =
-        static_cast<char*>(mmap(nullptr, 6 * B, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        static_cast<char*>(mmap(nullptr, 8 * B, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(region, MAP_FAILED);
-    // Unmapped, 'a' text, unmapped, 'c' text, unmapped.
-    char* base = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(region) + 2 * B - 1) & ~(B - 1));
+    // Unmapped, 'a' text, unmapped, 'c' text, unmapped; each hole lies
+    // between pages of the region, so no other mapping can take it.
+    char* base = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(region) + 3 * B - 1) & ~(B - 1));
     std::memset(base, 'a', B);
     std::memset(base + 2 * B, 'c', B);
     ASSERT_EQ(munmap(base - B, B), 0);
@@ -389,7 +390,7 @@ TEST_F(ViewerTest, UnreadableBlocksShowAsUnreadableNeverAsData) {
     Press({kbF4});
     EXPECT_EQ(TextRow(0).substr(TextRow(0).find(L' ') + 1, 12), L"?? ?? ?? ?? ");
     Close();
-    munmap(region, 6 * B);
+    munmap(region, 8 * B);
 }
 
 TEST_F(ViewerTest, NonRegularFilesAreRefusedAtOnce) {
