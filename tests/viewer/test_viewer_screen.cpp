@@ -431,6 +431,12 @@ TEST_F(ViewerTest, TranslationCodePagesStepThroughTheList) {
     EXPECT_EQ(Heading().substr(65, 6), L"CP1252");
     Press({kbAltT});
     EXPECT_EQ(Heading().substr(65, 5), L"CP819");
+    // Alt-C edits the list and starts it over.
+    QueueKeys({kbAltC});
+    QueueText(L"1250");
+    Press({kbEnter});
+    EXPECT_EQ(config.TranslateCP, Estring("1250"));
+    EXPECT_EQ(Heading().substr(65, 6), L"CP1250");
 }
 
 TEST_F(ViewerTest, TheEncodingChosenWithAltEIsUsedAndRemembered) {
