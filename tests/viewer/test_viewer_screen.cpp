@@ -354,6 +354,17 @@ TEST_F(ViewerTest, ALineOfMoreThanAMegabyteShowsInPieces) {
     EXPECT_EQ(TextRow(0).substr(0, 8), L"00000000");
 }
 
+TEST_F(ViewerTest, AWrappedHugeLineScrollsPastItsFirstScreens) {
+    config.ViewerWrap = true;
+    Open(File("one-line", std::string(1 << 20, 'a') + "\n" + Lines(1, 40)));
+    for (int i = 0; i < 2 * TextRows; ++i)
+        Press({kbDown});
+    EXPECT_EQ(Trimmed(0), std::wstring(80, L'a'));
+    EXPECT_EQ(Trimmed(22), std::wstring(80, L'a'));
+    // The screen reaches 69 rows of 80 cells into a line of 1048576.
+    EXPECT_EQ(Position(), L"  0.52%");
+}
+
 // The kernel refuses to read /proc/self/mem where nothing is mapped: real
 // read errors at offsets of the test's choice.
 TEST_F(ViewerTest, UnreadableBlocksShowAsUnreadableNeverAsData) {
