@@ -145,6 +145,7 @@ const KeyBinding bindings[] = {
     {kbF3, view_current},
     {kbAltF3, view_current},
     {kbCtrlShiftF3, view_current},
+    {kbShiftF3, view_named_file},
     // Panels.  Most panel keys are the panels' own (panel_key), which see
     // every key before this table.
     {kbAltShiftF1, panel_style},

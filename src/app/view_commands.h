@@ -8,3 +8,8 @@ class MainLoop;
 // viewer, which steps through the panel's files with Alt-Up and Alt-Down.
 // The window title shows the file meanwhile.
 int view_current(MainLoop& loop, int key, const _MEVENT& event);
+
+// Shift-F3: "View the file:" asks for a name, preset to the current
+// entry's, and views it (a relative name is taken in the panel's
+// directory); not inside an archive.
+int view_named_file(MainLoop& loop, int key, const _MEVENT& event);

@@ -38,4 +38,26 @@ TEST_F(ViewKeyTest, F3ViewsTheFilesOfThePanelOneAfterTheOther) {
     EXPECT_EQ(CommandRow(), Padded(Prompt(left_)));
 }
 
+TEST_F(ViewKeyTest, ShiftF3ViewsTheFileNamedInItsDialog) {
+    MakeDir(left_ + "/docs");
+    write_file(left_ + "/docs/readme", "read me first\n");
+    write_file(left_ + "/a.txt", "first file\n");
+    Start();
+    Key(F3, ShiftMask);
+    EXPECT_TRUE(ScreenShows(L"View the file:"));
+    // Preset to the current entry's name (".."): typing replaces it.
+    Type(L"docs/../docs/readme");
+    Key(xk::Return);
+    EXPECT_EQ(Row(0).substr(0, 6 + left_.size() + 12),
+              L"View: " + Prompt(left_).substr(0, left_.size()) + L"/docs/readme");
+    EXPECT_EQ(Row(1).substr(0, 13), L"read me first");
+    Key(xk::Escape);
+    EXPECT_FALSE(ScreenShows(L"View: "));
+    // Esc in the dialog views nothing.
+    Key(F3, ShiftMask);
+    Key(xk::Escape);
+    EXPECT_FALSE(ScreenShows(L"View the file:"));
+    EXPECT_FALSE(ScreenShows(L"View: "));
+}
+
 }  // namespace
