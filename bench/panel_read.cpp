@@ -9,11 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/program_layers.h"
-#include "console/console.h"
-#include "console/headless_display.h"
-#include "core/nls.h"
-#include "core/numfmt.h"
+#include "headless_program.h"
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
 #include "tui/config.h"
@@ -23,26 +19,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s DIRECTORY [STYLE]\n", argv[0]);
         return 2;
     }
-    HeadlessDisplay display;
-    CConsole screen(display);
-    console = &screen;
-    ProgramLayers layers;
-    install_upper_layers(&layers);
-    set_default_config(config);
-    config.cols = CConsole::DefaultCols;
-    config.rows = CConsole::DefaultRows;
-    config.entry_rows = config.rows - 6;
+    HeadlessProgram program;
     config.LeftStyle = det_type(argc > 2 ? argv[2] : "full");
     config.RightShowing = false;
-    country_info(config.CodePage);
-    nls_init();
 
     init_panels(Westring(argv[1]), Westring());
     const int listed = panel_base[0].count;
     std::printf("%d entries\n", listed);
     std::fflush(stdout);
-    reset_panels();
-    install_upper_layers(nullptr);
-    console = nullptr;
     return listed > 0 ? 0 : 1;
 }

@@ -10,12 +10,14 @@
 #include "app/archiver_defaults.h"
 #include "app/screen_size.h"
 #include "console/console.h"
+#include "console/scrollback.h"
 #include "core/nls.h"
 #include "core/numfmt.h"
 #include "core/oserror.h"
 #include "core/read_whole_file.h"
 #include "core/replace_file.h"
 #include "core/strutil.h"
+#include "exec/environment.h"
 #include "panels/association.h"
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
@@ -90,6 +92,7 @@ void apply_ini_text(const std::string& text, bool reload, const ConfigMessages& 
     IniReader reader(config, reload, collect);
     reader.read(text.data(), text.size());
     load_associations(config, collect);
+    load_configured_environment(config.environment);
     complaints.show(report);
 }
 
@@ -129,6 +132,7 @@ bool configure(bool reload, const ConfigMessages& report) {
         // What cannot be read again leaves the sections as they were.
         if (err == 0)
             apply_ini_text(text, true, report);
+        ScrollBack.SetEnabled(config.ConsoleScrollback);
         return err == 0;
     }
     set_default_config(config);
@@ -137,6 +141,7 @@ bool configure(bool reload, const ConfigMessages& report) {
     normalise_config(config);
     SetDefaultTextCodePage(config.TextCodePage);
     apply_country_settings();
+    ScrollBack.SetEnabled(config.ConsoleScrollback);
     apply_configured_screen(report);
     return err == 0;
 }

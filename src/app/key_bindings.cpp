@@ -1,6 +1,8 @@
 #include "app/key_bindings.h"
 
 #include "app/configure.h"
+#include "app/copy_commands.h"
+#include "app/create_delete_keys.h"
 #include "app/mainloop.h"
 #include "app/panel_commands.h"
 #include "app/screen_size.h"
@@ -8,10 +10,12 @@
 #include "console/events.h"
 #include "console/keys.h"
 #include "console/keysyms.h"
+#include "exec/execute.h"
 #include "panels/panel.h"
 #include "tui/clipboard.h"
 #include "tui/config.h"
 #include "tui/quit.h"
+#include "tui/scrollback_viewer.h"
 
 namespace {
 
@@ -39,6 +43,18 @@ int next_row_count(MainLoop& loop, int, const _MEVENT&) {
 int next_column_count(MainLoop& loop, int, const _MEVENT&) {
     toggle_columns(loop);
     return RepaintNone;
+}
+
+// ---- Running commands.
+
+// Enter runs the line (Alt-Enter through the `Background` template) or,
+// on an empty line, acts on the entry under the cursor; the line empties.
+int execute_line(MainLoop& loop, int key, const _MEVENT&) {
+    const Westring command = loop.Line().text();
+    loop.Line().clear();
+    execute(panel_base, currpanel, command, key == kbAltEnter);
+    loop.CursorMoved();
+    return RepaintAll;
 }
 
 // ---- Command-line editing.
@@ -111,8 +127,16 @@ int paste_right_directory(MainLoop& loop, int, const _MEVENT&) {
     return RepaintCommandLine;
 }
 
+// The viewer puts the screen back itself when it closes.
+int scroll_back(MainLoop&, int, const _MEVENT&) {
+    ShowScrollBack();
+    return RepaintNone;
+}
+
 const KeyBinding bindings[] = {
     {kbF10, quit},
+    {kbEnter, execute_line},
+    {kbAltEnter, execute_line},
     {kbShiftF9, save_setup},
     {kbAltF9, next_row_count},
     {kbAltShiftF9, next_column_count},
@@ -142,10 +166,16 @@ const KeyBinding bindings[] = {
     {kbCtrlEnter, entry_name_or_prefix_search},  // also Ctrl-J
     {kbCtrlShiftEnter, entry_name_or_prefix_search},
     {kbCtrlW, open_file_window},
+    {kbCtrlB, scroll_back},
+    // Files.
     {kbF3, view_current},
     {kbAltF3, view_current},
     {kbCtrlShiftF3, view_current},
     {kbShiftF3, view_named_file},
+    {kbF5, copy_or_move},
+    {kbShiftF5, copy_or_move},
+    {kbF6, copy_or_move},
+    {kbShiftF6, copy_or_move},
     // Panels.  Most panel keys are the panels' own (panel_key), which see
     // every key before this table.
     {kbAltShiftF1, panel_style},
@@ -153,6 +183,11 @@ const KeyBinding bindings[] = {
     {kbAltShiftF3, panel_style},
     {kbAltShiftF4, panel_style},
     {kbAltShiftF5, panel_style},
+    // Creating and deleting entries.
+    {kbF7, make_directory_key},
+    {kbF8, delete_key},
+    {kbShiftF8, delete_typed_name_key},
+    {kbAltF6, make_launchers_key},
 };
 
 }  // namespace

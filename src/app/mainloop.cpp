@@ -8,6 +8,7 @@
 #include "console/keysyms.h"
 #include "core/nls.h"
 #include "core/numfmt.h"
+#include "exec/run.h"
 #include "panels/navigation.h"
 #include "panels/paint.h"
 #include "panels/panel.h"
@@ -92,6 +93,7 @@ Westring MainLoop::Prompt(const Westring& directory, int cols) {
 }
 
 void MainLoop::Turn() {
+    EnablePanels(true);
     init_clock();
     KeepCurrentPanelVisible();
     if (cursor_moved_) {

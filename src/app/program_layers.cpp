@@ -1,13 +1,8 @@
 #include "app/program_layers.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-
+#include "exec/environment.h"
+#include "exec/run.h"
 #include "panels/panel.h"
-
-extern char** environ;
 
 void ProgramLayers::read_tree_view(PANEL& panel) {
     panel.clear_listing();
@@ -29,24 +24,14 @@ void ProgramLayers::paint_info(PANEL&) {}
 
 void ProgramLayers::update_info(PANEL&) {}
 
-Westring ProgramLayers::expand_variables(const Westring& path) { return path; }
-
-int ProgramLayers::run_command(const Westring& command) {
-    const Estring line = command.ToUTF8();
-    char shell[] = "/bin/sh";
-    char option[] = "-c";
-    char* argv[] = {shell, option, const_cast<char*>(line.c_str()), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, shell, nullptr, nullptr, argv, environ) != 0)
-        return -1;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return WEXITSTATUS(status);
+Westring ProgramLayers::expand_variables(const Westring& path) {
+    Westring expanded = path;
+    SubstEnvVars(expanded);
+    return expanded;
 }
 
-bool ProgramLayers::holds_window_title() { return false; }
+int ProgramLayers::run_command(const Westring& command) {
+    return run(command, currpanel, Westring(), RunShellStatus);
+}
+
+bool ProgramLayers::holds_window_title() { return command_holds_title(); }

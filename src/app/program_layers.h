@@ -1,9 +1,9 @@
-// The layers above the panels as the program has them today.  The tree,
-// the information panel and the command layer are not built yet: a panel
-// in Tree style shows no rows and keeps no totals, an information panel
-// shows its empty frame, stored directories are entered as written, and a
-// command line runs through /bin/sh.  Each of those layers replaces its
-// part when it comes.
+// The layers above the panels as the program has them today.  The tree and
+// the information panel are not built yet: a panel in Tree style shows no
+// rows and keeps no totals, an information panel shows its empty frame.
+// Each of those layers replaces its part when it comes.  Stored
+// directories have their variables and "~/" expanded, and command lines
+// run as the command line runs them.
 #pragma once
 
 #include "panels/upper_layers.h"
@@ -21,8 +21,9 @@ public:
     void update_info(PANEL& info_panel) override;
 
     Westring expand_variables(const Westring& path) override;
-    // `/bin/sh -c command`, waited for; a command killed by a signal gives
-    // 128 + the signal's number, as the shell reports it.
+    // Through the user's shell in the current panel's directory, waited for
+    // unless it ends in "&"; a command killed by a signal gives 128 + the
+    // signal's number, as the shell reports it.
     int run_command(const Westring& command) override;
     bool holds_window_title() override;
 };

@@ -13,6 +13,7 @@
 #include "console/events.h"
 #include "core/numfmt.h"
 #include "core/shared_dirs.h"
+#include "exec/tmp_files.h"
 #include "panels/navigation.h"
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
@@ -46,6 +47,7 @@ void finish_session(const std::string& exit_script) {
     // which only the open archive knows.
     const Westring exit_directory = GetWD(current_panel());
     reset_panels();
+    CleanupTmpFiles();
     int cols = 0, rows = 0;
     console->GetSize(cols, rows);
     console->Clear(0, rows - 2, cols, 2, config.Colours[CommandLineColour]);

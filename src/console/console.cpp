@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "console/ansi_terminal.h"
 #include "console/clock.h"
 #include "console/lock_order.h"
 #include "console/screen_limits.h"
@@ -38,7 +39,10 @@ CConsole::CConsole(Display& display) : display_(display), clock_(display.GetCloc
     display_.Start(*this);
 }
 
-CConsole::~CConsole() { display_.Stop(); }
+CConsole::~CConsole() {
+    EndPty();
+    display_.Stop();
+}
 
 void CConsole::InitPalette() {
     for (int i = 0; i < 16; ++i) {
@@ -231,6 +235,11 @@ void CConsole::PutStringAt(int x, int y, const wchar_t* text, int attr) {
 void CConsole::PutStringAt(int x, int y, const ScreenCell* cells) {
     if (cells)
         WriteCells(x, y, cells, strlen(cells), true, false);
+}
+
+void CConsole::PutCells(int x, int y, const ScreenCell* cells, int n) {
+    if (cells)
+        WriteCells(x, y, cells, n, true, false);
 }
 
 void CConsole::FillCell(int x, int y, int count, ScreenCell cell) {

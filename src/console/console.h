@@ -28,6 +28,8 @@
 #include "console/screencell.h"
 #include "core/westring.h"
 
+class CAnsiTerminalEmulator;
+
 // Where keys go instead of the event queue while a child program runs in
 // the terminal emulator.  Called in the display's thread, display lock held.
 class TerminalKeySink {
@@ -92,6 +94,8 @@ public:
     void PutStringAt(int x, int y, const Westring& text, int attr) { PutStringAt(x, y, text.c_str(), attr); }
     void PutStringAt(int x, int y, const ScreenCell* cells);  // 0-terminated, own attributes
     void PutStringAt(int x, int y, const CellString& cells) { PutStringAt(x, y, cells.data()); }
+    // n cells with their own attributes (0 cells included).
+    void PutCells(int x, int y, const ScreenCell* cells, int n);
     void FillCell(int x, int y, int count, ScreenCell cell);
     void FillAttr(int x, int y, int count, int attr);
     // w x h cells row by row in a new array the caller delete[]s (null when
@@ -202,6 +206,25 @@ public:
     // (1 to 5).
     int FlashStepsUntilChange() const;
 
+    // ---- Output of child programs.  SetPty attaches a new terminal
+    // emulator for the master side of a pseudo-terminal (replacing any
+    // other): from then on Write interprets escape sequences and keys go to
+    // the descriptor.  EndPty detaches and destroys it (leaving the
+    // alternate screen, which restores the screen); only after EndPty may
+    // the caller close the descriptor.  Program thread.
+    void SetPty(int fd);
+    void EndPty();
+    CAnsiTerminalEmulator* Terminal() const { return emulator_.get(); }
+    // Text (UTF-8, NUL bytes included) through the attached emulator, or
+    // else as a teletype writes it: TAB, CR, BS and LF move the cursor,
+    // other control characters are dropped, text wraps at the row end and
+    // the screen scrolls at the bottom, the top row going to ScrollBack.
+    void Write(const char* data, std::size_t n);
+    void Write(const std::string& text) { Write(text.data(), text.size()); }
+    // The colours of the teletype path, and of the emulator's SGR 0.
+    void SetAttr(int attr) { tty_attr_ = attr & 0xFF; }
+    int GetAttr() const { return tty_attr_.load(); }
+
     // ---- Terminal emulator seam: while a sink is attached, keys go to it
     // instead of the queue.  Display lock held.
     void AttachTerminal(TerminalKeySink* sink) { terminal_ = sink; }
@@ -275,6 +298,7 @@ private:
     unsigned TrackModifiers(unsigned keyval, unsigned state, unsigned keycode, bool release);
 
     void MaybeWriteScreenDump();
+    void WriteTeletype(const char* data, std::size_t n);
 
     Display& display_;
     Clock& clock_;
@@ -307,6 +331,9 @@ private:
     std::atomic<int> cursor_type_{0};
     std::atomic<int> flash_phase_{0};
     std::atomic<int> codepage_{DefaultCodePage};
+    std::atomic<int> tty_attr_{DefaultCellAttr};
+    // Program thread only; terminal_ points to it while it is attached.
+    std::unique_ptr<CAnsiTerminalEmulator> emulator_;
     // Bumped on every change of what the screen dump shows.
     std::atomic<std::uint64_t> screen_version_{1};
 

@@ -1,35 +1,26 @@
 #include "core/replace_file.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <ctime>
 
 #include "core/oserror.h"
+#include "core/temporary_name.h"
 
 namespace {
 
 // As the kernel counts: more links in a chain than this is a loop.
 constexpr int MaxLinkHops = 40;
-// Names tried before giving up when others keep taking them.
-constexpr int MaxNameAttempts = 100;
-constexpr int RandomSuffixLength = 6;
 
 std::string directory_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string name_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 int read_link(const std::string& path, std::string& target) {
@@ -84,50 +75,13 @@ int follow_links(std::string path, std::string& final_path, struct stat* st, boo
     return ELOOP;
 }
 
-// Six letters or digits no other writer is likely to pick at the same time.
-std::string random_suffix() {
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char bytes[RandomSuffixLength];
-    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
-        // Without entropy a clock reading still makes a clash unlikely;
-        // a clash only costs another attempt.
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^ static_cast<unsigned long>(getpid())
-                                                                          << 16;
-        for (unsigned char& b : bytes) {
-            b = static_cast<unsigned char>(mix);
-            mix = mix * 6364136223846793005ul + 1442695040888963407ul;
-        }
-    }
-    std::string suffix;
-    for (unsigned char b : bytes)
-        suffix += alphabet[b % (sizeof alphabet - 1)];
-    return suffix;
-}
-
-// "<name>.<random>" beside target, the name cut so that the whole fits in
-// one directory entry.
-std::string temporary_name(const std::string& target) {
-    std::string name = name_of(target);
-    const std::size_t room = NAME_MAX - 1 - RandomSuffixLength;
-    if (name.size() > room)
-        name.resize(room);
-    return directory_of(target) + "/" + name + "." + random_suffix();
-}
-
 int create_exclusively(const std::string& target, StdFile& file, std::string& temporary) {
-    for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
-        const std::string name = temporary_name(target);
-        const int err = file.open(name.c_str(), StdFile::Write | StdFile::Exclusive);
-        if (err == 0) {
-            temporary = name;
-            return 0;
-        }
-        if (err != EEXIST)
-            return err;
-    }
-    return EEXIST;
+    return CreateUnderTemporaryName(
+        target,
+        [&file](const std::string& name) {
+            return file.open(name.c_str(), StdFile::Write | StdFile::Exclusive);
+        },
+        temporary);
 }
 
 // After the rename the name lives in the directory; its entry must reach

@@ -1,13 +1,16 @@
 // The layers above the panels as the program has them today: command lines
-// run through the real /bin/sh, a tree panel shows no rows.
+// run through the real /bin/sh in a pseudo-terminal on a headless screen,
+// a tree panel shows no rows.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/program_layers.h"
+#include "exec/environment.h"
 #include "panels/panel.h"
 #include "support/files.h"
 #include "support/scratch_dir.h"
+#include "tui/tui_fixture.h"
 
 namespace {
 
@@ -16,7 +19,20 @@ struct CommandCase {
     int status;
 };
 
-TEST(ProgramLayers, CommandLinesRunThroughTheShellAndGiveTheirStatus) {
+class ProgramLayersTest : public TuiTest {
+protected:
+    void SetUp() override {
+        TuiTest::SetUp();
+        SessionEnv.Clear();
+        SessionEnv.Set("SHELL", "/bin/sh");
+    }
+    void TearDown() override {
+        SessionEnv.Clear();
+        TuiTest::TearDown();
+    }
+};
+
+TEST_F(ProgramLayersTest, CommandLinesRunThroughTheShellAndGiveTheirStatus) {
     ProgramLayers layers;
     const CommandCase cases[] = {
         {L"true", 0},
@@ -28,7 +44,7 @@ TEST(ProgramLayers, CommandLinesRunThroughTheShellAndGiveTheirStatus) {
         EXPECT_EQ(layers.run_command(c.command), c.status) << Westring(c.command);
 }
 
-TEST(ProgramLayers, TheCommandLineReachesTheShellWhole) {
+TEST_F(ProgramLayersTest, TheCommandLineReachesTheShellWhole) {
     ScratchDir dir("qv-layers");
     const std::string out = dir / "out";
     ProgramLayers layers;

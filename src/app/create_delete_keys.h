@@ -1,0 +1,12 @@
+// Main-loop commands that create and delete entries of the current panel:
+// F7 make directory, F8 delete, Shift-F8 delete a typed name, Alt-F6
+// desktop launchers.  Bound in key_bindings.cpp.
+#pragma once
+
+struct _MEVENT;
+class MainLoop;
+
+int make_directory_key(MainLoop& loop, int key, const _MEVENT& event);
+int delete_key(MainLoop& loop, int key, const _MEVENT& event);
+int delete_typed_name_key(MainLoop& loop, int key, const _MEVENT& event);
+int make_launchers_key(MainLoop& loop, int key, const _MEVENT& event);

@@ -1,0 +1,194 @@
+#include "exec/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+
+#include "exec/pty.h"
+#include "tui/config.h"
+
+namespace {
+
+constexpr int PollMs = 100;
+constexpr std::size_t ReadChunk = 1023;
+// Reads after the shell ended before the run stops regardless.
+constexpr int MaxReadsAfterEnd = 256;
+
+// Async-signal-safe: only system calls.
+void reset_signals() {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sig != SIGKILL && sig != SIGSTOP)
+            sigaction(sig, &action, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+[[noreturn]] void pty_child(const ShellCommand& command, int slave) {
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    for (int fd = 0; fd < 3; ++fd)
+        if (fd != slave)
+            dup2(slave, fd);
+    if (slave > 2)
+        close(slave);
+    else
+        fcntl(slave, F_SETFD, 0);  // it is one of the three: keep it across exec
+    ExecProg(command);
+}
+
+int wait_for(pid_t pid, int& status, int options) {
+    for (;;) {
+        const pid_t r = waitpid(pid, &status, options);
+        if (r >= 0 || errno != EINTR)
+            return r;
+    }
+}
+
+// The loop of a run: output to the terminal until the shell has ended and
+// nothing more is to be read.
+class PtyPump {
+public:
+    PtyPump(pid_t child, int master, ChildTerminal& terminal)
+        : child_(child), master_(master), terminal_(terminal) {}
+
+    void Run(PtyRun& run) {
+        for (;;) {
+            if (!ended_ && !CheckChild(run, WNOHANG))
+                return;
+            pollfd p{master_, POLLIN, 0};
+            const int n = poll(&p, 1, ended_ ? 0 : PollMs);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (ended_ || n < 0)
+                    return WaitIfRunning(run);
+                continue;
+            }
+            if (!(p.revents & POLLIN) || !ReadOnce())
+                return WaitIfRunning(run);  // hang-up: no program holds the terminal any more
+            if (ended_ && ++reads_after_end_ >= MaxReadsAfterEnd)
+                return;
+        }
+    }
+
+private:
+    // False when waiting failed.
+    bool CheckChild(PtyRun& run, int options) {
+        int status = 0;
+        const pid_t r = wait_for(child_, status, options);
+        if (r == 0)
+            return true;
+        ended_ = true;
+        if (r < 0) {
+            run.outcome = PtyRun::WaitFailed;
+            run.error = errno;
+            return false;
+        }
+        run.signalled = WIFSIGNALED(status);
+        run.status = run.signalled ? WTERMSIG(status) : WEXITSTATUS(status);
+        return true;
+    }
+
+    void WaitIfRunning(PtyRun& run) {
+        if (!ended_)
+            CheckChild(run, 0);
+    }
+
+    // False at the end of the output.
+    bool ReadOnce() {
+        char buf[ReadChunk + 1];
+        ssize_t n;
+        do
+            n = read(master_, buf, ReadChunk);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            return false;
+        buf[n] = 0;
+        terminal_.Output(buf, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    pid_t child_;
+    int master_;
+    ChildTerminal& terminal_;
+    bool ended_ = false;
+    int reads_after_end_ = 0;
+};
+
+}  // namespace
+
+ShellCommand::ShellCommand(const Westring& command, const Environment& env)
+    : line_(command.ToUTF8().c_str()), env_(env.Block(config.PathAppend)) {
+    const char* shell = env.Get("SHELL");
+    shell_ = shell && shell[0] == '/' ? shell : "/bin/sh";
+    argv_ = {shell_.c_str(), "-c", line_.c_str(), nullptr};
+    // TERM describes the terminal the child gets, whatever ours was.
+    env_.strings.erase(std::remove_if(env_.strings.begin(), env_.strings.end(),
+                                      [](const std::string& s) { return s.rfind("TERM=", 0) == 0; }),
+                       env_.strings.end());
+    env_.strings.push_back("TERM=xterm");
+    env_.pointers.clear();
+    for (std::string& s : env_.strings)
+        env_.pointers.push_back(s.data());
+    env_.pointers.push_back(nullptr);
+}
+
+void ExecProg(const ShellCommand& command) {
+    reset_signals();
+    execve(command.shell(), command.argv(), command.envp());
+    _exit(127);
+}
+
+int start_detached(const ShellCommand& command) {
+    const pid_t middle = fork();
+    if (middle < 0)
+        return errno;
+    if (middle == 0) {
+        setsid();
+        const pid_t detached = fork();
+        if (detached == 0)
+            ExecProg(command);
+        _exit(detached < 0 ? 1 : 0);
+    }
+    int status = 0;
+    if (wait_for(middle, status, 0) < 0)
+        return errno;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : EAGAIN;
+}
+
+PtyRun run_in_pty(const ShellCommand& command, int cols, int rows, ChildTerminal& terminal) {
+    PtyRun run;
+    int master = -1, slave = -1;
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(cols);
+    size.ws_row = static_cast<unsigned short>(rows);
+    if (openpty(master, slave, nullptr, nullptr, &size) != 0) {
+        run.outcome = PtyRun::PtyFailed;
+        return run;
+    }
+    const pid_t child = fork();
+    if (child == 0)
+        pty_child(command, slave);
+    const int fork_error = errno;
+    close(slave);
+    if (child < 0) {
+        close(master);
+        run.outcome = PtyRun::ForkFailed;
+        run.error = fork_error;
+        return run;
+    }
+    terminal.Attach(master);
+    PtyPump(child, master, terminal).Run(run);
+    terminal.Detach();
+    close(master);
+    return run;
+}

@@ -1,0 +1,183 @@
+#include "fileops/du.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "console/console.h"
+#include "console/events.h"
+#include "core/numfmt.h"
+#include "core/periodic_task.h"
+#include "panels/paint.h"
+#include "panels/panel.h"
+#include "tui/config.h"
+#include "tui/dialog.h"
+
+namespace {
+
+constexpr int WindowWidth = 54;
+constexpr int WindowHeight = 8;
+constexpr int PathColumns = 50;
+constexpr int StatisticsIntervalMs = 100;
+
+bool abandoned() { return break_status == 2 || (console && check_esc()); }
+
+// Lists the open directory dir (its path for the hook), recursing into
+// subdirectories; false when abandoned.
+bool count_directory(int dir, const Westring& path, DirectoryUsage& usage, DirectoryReadHook reading,
+                     void* context) {
+    if (reading)
+        reading(context, path);
+    const int listing = fcntl(dir, F_DUPFD_CLOEXEC, 0);
+    DIR* d = listing < 0 ? nullptr : fdopendir(listing);
+    if (!d) {
+        if (listing >= 0)
+            close(listing);
+        return !abandoned();
+    }
+    std::vector<std::string> subdirectories;
+    while (const dirent* e = readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        struct stat st {};
+        if (fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            subdirectories.emplace_back(e->d_name);
+            continue;
+        }
+        ++usage.files;
+        if (!S_ISLNK(st.st_mode))
+            usage.bytes += static_cast<std::uint64_t>(st.st_size);
+    }
+    closedir(d);
+    if (abandoned())
+        return false;
+    for (const std::string& name : subdirectories) {
+        const int sub = openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ++usage.directories;
+        if (sub < 0)
+            continue;
+        Westring wide;
+        wide.FromUTF8(name.c_str(), name.size());
+        const bool going_on = count_directory(sub, path.AppendBackslash() + wide, usage, reading, context);
+        close(sub);
+        if (!going_on)
+            return false;
+    }
+    return true;
+}
+
+// The window and its statistics thread.
+class UsageWindow {
+public:
+    explicit UsageWindow(const DirectoryUsage& usage)
+        : usage_(usage), dialog_(-1, -4, WindowWidth, WindowHeight, config.Colours[MessagesColour]) {
+        dialog_.AddStaticText(-1, -1, Westring(L" Reading Directories "));
+        dialog_.Draw();
+        Paint();
+        thread_.Start([this] { Paint(); }, StatisticsIntervalMs);
+    }
+    ~UsageWindow() { thread_.Stop(); }
+
+    static void Reading(void* self, const Westring& path) {
+        auto* window = static_cast<UsageWindow*>(self);
+        std::lock_guard lock(window->mutex_);
+        window->directory_ = path;
+    }
+
+    // Keeps the last figures on screen until OK.
+    void Pause() {
+        thread_.Stop();
+        {
+            std::lock_guard lock(mutex_);
+            directory_ = Westring();
+        }
+        Paint();
+        dialog_.AddOkCancel(-1, -1, 1);
+        dialog_.Draw();
+        dialog_.Process();
+    }
+
+private:
+    void Paint() {
+        Westring directory;
+        {
+            std::lock_guard lock(mutex_);
+            directory = directory_;
+        }
+        const int inner = dialog_.InnerWidth();
+        dialog_.puts_at(1, 1,
+                        (L"Directories: " + itoa_comma(usage_.directories.load(), 16) + L"   Files: " +
+                         itoa_comma(usage_.files.load(), 16))
+                            .pad(inner - 1));
+        dialog_.puts_at(1, 2, (L"Total Size: " + itoa_comma(usage_.bytes.load(), 20)).pad(inner - 1));
+        dialog_.puts_at(1, 4, collapse_path(directory, PathColumns).pad(PathColumns));
+    }
+
+    const DirectoryUsage& usage_;
+    Dialog dialog_;
+    std::mutex mutex_;
+    Westring directory_;
+    PeriodicTask thread_;
+};
+
+bool countable(const entry& e) { return e.is_directory() && !e.is_link() && !e.is_parent(); }
+
+}  // namespace
+
+bool dirUsage(const Westring& path, DirectoryUsage& usage, DirectoryReadHook reading, void* context) {
+    const int dir = open(path.ToUTF8().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return !abandoned();
+    const bool going_on = count_directory(dir, path, usage, reading, context);
+    close(dir);
+    return going_on;
+}
+
+bool du(PANEL* panel, bool quiet) {
+    if (panel->count == 0 || !panel->is_file_list() || panel->is_tree() || !panel->visible || panel->archive)
+        return true;
+    std::vector<int> wanted;
+    if (panel->tagged_count > 0) {
+        for (int i = 0; i < panel->count; ++i)
+            if (panel->entries[i]->tagged && countable(*panel->entries[i]))
+                wanted.push_back(i);
+    } else if (const entry* e = panel->current(); e && countable(*e)) {
+        wanted.push_back(panel->current_index());
+    }
+    if (wanted.empty())
+        return true;
+
+    bool complete = true;
+    DirectoryUsage shown;
+    {
+        UsageWindow window(shown);
+        for (int i : wanted) {
+            entry& e = *panel->entries[i];
+            DirectoryUsage usage;
+            complete = dirUsage(panel->full_path(e.name()), usage, &UsageWindow::Reading, &window);
+            shown.directories += usage.directories + 1;
+            shown.files += usage.files.load();
+            shown.bytes += usage.bytes.load();
+            if (!complete)
+                break;
+            if (e.tagged)
+                panel->tagged_bytes -= e.size;
+            e.size = usage.bytes;
+            e.size_known = 1;
+            if (e.tagged)
+                panel->tagged_bytes += e.size;
+        }
+        if (complete && !quiet && config.SizeCountPause)
+            window.Pause();
+    }
+    if (panel->visible)
+        paint_panel(panel);
+    return complete;
+}

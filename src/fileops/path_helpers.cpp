@@ -1,0 +1,43 @@
+#include "fileops/path_helpers.h"
+
+#include <cstdlib>
+#include <cwchar>
+
+#include "core/direnum.h"
+#include "core/oserror.h"
+#include "tui/config.h"
+
+Westring TmpDir() {
+    for (const char* variable : {"TMP", "TEMP"})
+        if (const char* value = std::getenv(variable); value && *value)
+            return Westring(value);
+    return Westring(L"/tmp");
+}
+
+bool ValidDirectory(const Westring& path) {
+    DirEnumerator listing;
+    if (listing.Open(path) != 0)
+        return false;
+    DirEntryInfo info;
+    const int err = listing.Next(info);
+    return err == 0 || err == ErrorNoMoreFiles;
+}
+
+void DoubleCmdChar(Westring& text) {
+    const wchar_t c = config.CmdChar;
+    Westring doubled;
+    for (const wchar_t* p = text.c_str(); *p; ++p) {
+        doubled += *p;
+        if (*p == c)
+            doubled += *p;
+    }
+    text = doubled;
+}
+
+bool RemoveBackslash(wchar_t* name) {
+    const std::size_t n = std::wcslen(name);
+    if (n == 0 || (name[n - 1] != L'/' && name[n - 1] != L'\\'))
+        return false;
+    name[n - 1] = 0;
+    return true;
+}

@@ -1,0 +1,3 @@
+/* A console program linked with libXext alone, which in turn needs
+   libX11: libX11 reaches it only indirectly. */
+int main(void) { return 0; }

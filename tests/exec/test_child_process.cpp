@@ -1,0 +1,144 @@
+// Children in a real pseudo-terminal and detached ones, through the
+// user's shell (/bin/sh here).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "exec/child_process.h"
+#include "exec/environment.h"
+#include "support/files.h"
+#include "support/scratch_dir.h"
+#include "tui/config.h"
+
+namespace {
+
+class RecordingTerminal : public ChildTerminal {
+public:
+    void Attach(int fd) override { master = fd; }
+    void Output(const char* data, std::size_t n) override { text.append(data, n); }
+    void Detach() override { detached = true; }
+
+    int master = -1;
+    bool detached = false;
+    std::string text;
+};
+
+class ChildProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_default_config(config);
+        SessionEnv.Clear();
+        SessionEnv.Set("SHELL", "/bin/sh");
+    }
+    void TearDown() override { SessionEnv.Clear(); }
+
+    PtyRun run(const std::string& command, int cols = 80, int rows = 25) {
+        terminal = RecordingTerminal();
+        ShellCommand prepared(Westring(command.c_str()));
+        return run_in_pty(prepared, cols, rows, terminal);
+    }
+
+    RecordingTerminal terminal;
+};
+
+// The terminal turns "\n" into "\r\n".
+std::string lines(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != '\r')
+            out += c;
+    return out;
+}
+
+TEST_F(ChildProcessTest, OutputAndExitStatusComeBack) {
+    PtyRun r = run("printf 'a\\tb\\n'; exit 3");
+    EXPECT_EQ(r.outcome, PtyRun::Ended);
+    EXPECT_FALSE(r.signalled);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(lines(terminal.text), "a\tb\n");
+    EXPECT_GE(terminal.master, 0);
+    EXPECT_TRUE(terminal.detached);
+
+    r = run("kill -TERM $$");
+    EXPECT_TRUE(r.signalled);
+    EXPECT_EQ(r.status, SIGTERM);
+
+    r = run("no-such-command-qv");
+    EXPECT_EQ(r.status, 127);
+}
+
+TEST_F(ChildProcessTest, TheChildHasATerminalOfItsOwn) {
+    SessionEnv.Set("QV_SESSION_VAR", "from set");
+    setenv("TERM", "dumb", 1);
+    PtyRun r =
+        run("test -t 0 && test -t 1 && test -t 2 && echo tty; stty size; echo \"$TERM|$QV_SESSION_VAR\";"
+            " stty -a | grep -o 'erase = ^H'; ps -o sid= -p $$ | tr -d ' '; echo $$",
+            100, 30);
+    EXPECT_EQ(r.status, 0);
+    const std::string out = lines(terminal.text);
+    EXPECT_NE(out.find("tty\n30 100\nxterm|from set\nerase = ^H\n"), std::string::npos) << out;
+    // The shell leads a session of its own: its session id is its pid.
+    const std::size_t sid_at = out.find("^H\n") + 3;
+    const std::size_t pid_at = out.find('\n', sid_at) + 1;
+    EXPECT_EQ(out.substr(sid_at, pid_at - sid_at), out.substr(pid_at)) << out;
+}
+
+TEST_F(ChildProcessTest, StdioBlocksAndSignalsStartFresh) {
+    // What the program itself ignores or blocks must not reach the child.
+    signal(SIGPIPE, SIG_IGN);
+    sigset_t block;
+    sigemptyset(&block);
+    sigaddset(&block, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &block, nullptr);
+    PtyRun r =
+        run("grep -E '^(SigIgn|SigBlk)' /proc/self/status; for fd in 0 1 2; do"
+            " grep '^flags' /proc/self/fdinfo/$fd; done");
+    pthread_sigmask(SIG_UNBLOCK, &block, nullptr);
+    signal(SIGPIPE, SIG_DFL);
+    EXPECT_EQ(r.status, 0);
+    const std::string out = lines(terminal.text);
+    EXPECT_NE(out.find("SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n"), std::string::npos) << out;
+    int flag_lines = 0;
+    for (std::size_t at = out.find("flags:"); at != std::string::npos; at = out.find("flags:", at + 1)) {
+        const long flags = std::strtol(out.c_str() + at + 6, nullptr, 8);
+        EXPECT_EQ(flags & O_NONBLOCK, 0) << out;
+        ++flag_lines;
+    }
+    EXPECT_EQ(flag_lines, 3);
+}
+
+TEST_F(ChildProcessTest, AProgramLeftHoldingTheTerminalDoesNotHoldTheRun) {
+    ScratchDir dir("qv-exec-pty");
+    const std::string pid_file = dir / "pid";
+    for (const char* body : {"exec sleep 1000", "while :; do echo x; done"}) {
+        const std::string command =
+            std::string("(trap '' HUP; ") + body + ") & echo $! > '" + pid_file + "'; echo started";
+        PtyRun r = run(command);
+        EXPECT_EQ(r.outcome, PtyRun::Ended);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(lines(terminal.text).find("started\n"), std::string::npos);
+        const pid_t left = static_cast<pid_t>(std::atol(read_file(pid_file).c_str()));
+        ASSERT_GT(left, 0);
+        kill(left, SIGKILL);
+    }
+}
+
+TEST_F(ChildProcessTest, ADetachedProgramIsNoChildOfOurs) {
+    ScratchDir dir("qv-exec-detached");
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ShellCommand command(Westring(("echo \"$TERM\" > '" + fifo + "'").c_str()));
+    ASSERT_EQ(start_detached(command), 0);
+    EXPECT_EQ(read_file(fifo), "xterm\n");  // blocks until the program writes
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+}  // namespace
