@@ -3,6 +3,7 @@
 #include "exec/environment.h"
 #include "exec/run.h"
 #include "panels/panel.h"
+#include "viewer/file_viewer.h"
 
 void ProgramLayers::read_tree_view(PANEL& panel) {
     panel.clear_listing();
@@ -35,3 +36,8 @@ int ProgramLayers::run_command(const Westring& command) {
 }
 
 bool ProgramLayers::holds_window_title() { return command_holds_title(); }
+
+bool ProgramLayers::view_file(const Westring& path) {
+    view(path, -1);
+    return true;
+}

@@ -26,4 +26,6 @@ public:
     // signal's number, as the shell reports it.
     int run_command(const Westring& command) override;
     bool holds_window_title() override;
+
+    bool view_file(const Westring& path) override;
 };

@@ -1,17 +1,79 @@
 #include "app/view_commands.h"
 
 #include "app/mainloop.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "core/pathresolve.h"
+#include "exec/execute.h"
+#include "exec/pling_subst.h"
+#include "exec/run.h"
+#include "exec/tmp_files.h"
+#include "panels/association.h"
 #include "panels/panel.h"
+#include "tui/config.h"
+#include "tui/dialog.h"
 #include "tui/title.h"
+#include "viewer/file_viewer.h"
 #include "viewer/view_panel_files.h"
 
-int view_current(MainLoop& loop, int, const _MEVENT&) {
+namespace {
+
+constexpr int FileNameHistory = 11;
+constexpr int MaxFileName = 512;
+
+// The command that views an entry outside qv: F3 takes the first matching
+// [Viewer Associations] line, else `Viewer`; Alt-F3 and Ctrl-Shift-F3 take
+// `Viewer2`.  Empty when the internal viewer serves.
+Westring external_viewer(const entry& e, int key) {
+    Westring command;
+    if (key == kbF3)
+        return viewAssociations.FindAssociation(&e, command) ? command : config.Viewer;
+    return config.Viewer2;
+}
+
+// Runs command with "!" standing for the entry, as Enter runs an entry's
+// association.
+void run_viewer_command(PANEL& panel, const entry& e, Westring command) {
+    if (pling_subst(command, e.name(), currpanel, SubstFile) == SubstAbandoned)
+        return;
+    CleanupTmpFiles();
+    run(command, currpanel, echo_line(panel.path, command, console->Cols()), 0);
+}
+
+}  // namespace
+
+int view_current(MainLoop& loop, int key, const _MEVENT&) {
     PANEL& panel = current_panel();
     const entry* e = panel.visible && panel.is_file_list() && !panel.is_tree() ? panel.current() : nullptr;
     if (!e || e->is_directory())
         return RepaintNone;
     set_title(panel.full_path(e->name()));
-    view_panel_files(panel);
+    const Westring command = panel.archive ? Westring() : external_viewer(*e, key);
+    if (!command.trim().empty())
+        run_viewer_command(panel, *e, command);
+    else
+        view_panel_files(panel);
+    loop.CursorMoved();
+    return RepaintAll;
+}
+
+int view_named_file(MainLoop& loop, int, const _MEVENT&) {
+    PANEL& panel = current_panel();
+    if (panel.archive)
+        return RepaintNone;
+    const entry* e = panel.visible && panel.is_file_list() ? panel.current() : nullptr;
+    Westring name = e ? Westring(e->name()) : Westring();
+    {
+        Dialog dlg(-1, 6, 74, 9, config.Colours[MessagesColour]);
+        dlg.AddStaticText(1, 0, L"View the file:");
+        dlg.AddStringField(1, 1, 1, name, 70, MaxFileName, FileNameHistory);
+        if (dlg.Process() != DialogEnter || name.empty())
+            return RepaintNone;
+    }
+    if (ResolvePath(name, &panel.path) != 0)
+        return RepaintNone;
+    set_title(name);
+    view(name, -1);
     loop.CursorMoved();
     return RepaintAll;
 }

@@ -23,6 +23,7 @@
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
 #include "panels/read_panel.h"
+#include "panels/upper_layers.h"
 #include "tui/clock.h"
 #include "tui/config.h"
 #include "tui/msgbox.h"
@@ -238,6 +239,11 @@ int smartexec(const Westring& command, int flags) {
     }
     const int end = UnixChrQuote(line, L" |");
     const Westring program = UnixDequoteName(end < 0 ? line : line.left(end));
+    if (program == Westring(L"$view") && end >= 0) {
+        Westring path = UnixDequoteName(line.mid(end + 1).trim());
+        if (ResolvePath(path) == 0 && upper_layers().view_file(path))
+            return 0;
+    }
     if (program == Westring(L"$view") || program == Westring(L"$edit")) {
         error(program == Westring(L"$view") ? L"The internal viewer is not available yet"
                                             : L"The internal editor is not available yet");

@@ -77,6 +77,11 @@ public:
     // While a running command shows itself in the window title, the panels
     // leave the title alone.
     virtual bool holds_window_title() = 0;
+
+    // ---- The viewer.
+    // "$view FILE" in a command: the internal viewer on the file, which
+    // lies above the command layer.  False when there is none.
+    virtual bool view_file(const Westring& path) { return false; }
 };
 
 // Makes layers the one the panels use (null: none) and returns the one it

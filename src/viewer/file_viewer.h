@@ -142,7 +142,7 @@ private:
     void FollowMode();
     void FollowStep(int key);
     void OpenEditor();
-    void SetTabWidth(int width);
+    void SetTabWidth(int tab_width);
     void Mouse(_MEVENT& event);
     void AutoScroll(_MEVENT& event);
     int ScrollKeyAt(const _MEVENT& event) const;
@@ -154,11 +154,13 @@ private:
     int height = 23;
     std::int64_t topLine = 0;
     std::int64_t topNext = 0;
-    CellString topCells;
+    CellString topCells;  // as far as the screen can show it
+    int topLength = 0;    // the top line's cells, all of them
     int wrapOffset = 0;
     std::int64_t bottomLine = 0;
     std::int64_t bottomNext = 0;
     CellString bottomCells;
+    int bottomLength = 0;
     int bottomShown = 0;
     int pastEndRows = 0;
     int leftColumn = 0;
@@ -171,6 +173,7 @@ private:
     std::int64_t longLineStart = -1;
     std::int64_t longLineAskedFor = -1;
     std::vector<RowOrigin> rows;
+    int lineLength = 0;  // cells of the line ReadLineAt read last
     int keyBarPress = -1;
     std::unique_ptr<Win> followNote;  // while follow mode is on
     bool quit = false;

@@ -48,7 +48,7 @@ bool CFileViewer::CheckSize() {
 // tells whether the line goes on.
 int CFileViewer::CellsShown() const {
     if (Wrapping())
-        return (height + 1) * width;
+        return wrapOffset + (height + 1) * width;
     return leftColumn + width + 1;
 }
 
@@ -70,6 +70,7 @@ bool CFileViewer::ReadLineAt(std::int64_t offset, CellString& cells, std::int64_
         next = UnreadableEnd(offset);
         const Westring note = L"[unreadable: " + Westring(std::to_string(next - offset).c_str()) + L" bytes]";
         cells = CellString(note.c_str(), config.Colours[ErrorsColour]);
+        lineLength = cells.length();
         return true;
     }
     position = offset;
@@ -77,10 +78,13 @@ bool CFileViewer::ReadLineAt(std::int64_t offset, CellString& cells, std::int64_
     const wchar_t* text = ReadTextLine(length, MaxViewLine);
     if (!text) {
         cells.SetLength(0);
+        lineLength = 0;
         next = offset;
         return false;
     }
-    colouring->ProcessLine(text, length, config.TabWidth, cells, CellsShown());
+    const int shown = CellsShown();
+    colouring->ProcessLine(text, length, config.TabWidth, cells, shown);
+    lineLength = cells.length() < shown ? cells.length() : CellLength(text, length, config.TabWidth);
     next = position;
     return true;
 }

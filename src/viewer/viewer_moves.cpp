@@ -17,7 +17,7 @@ bool CFileViewer::EndOnScreen() {
         return false;
     if (bottomLine < 0)
         return !HasByteAt(bottomNext);
-    if (Wrapping() && bottomShown < bottomCells.length())
+    if (Wrapping() && bottomShown < bottomLength)
         return false;
     return !HasByteAt(bottomNext);
 }
@@ -54,7 +54,7 @@ void CFileViewer::ScrollDown() {
         return;
     if (hexMode) {
         topLine += 16;
-    } else if (Wrapping() && wrapOffset + width < topCells.length()) {
+    } else if (Wrapping() && wrapOffset + width < topLength) {
         wrapOffset += width;
     } else {
         topLine = topNext;

@@ -69,6 +69,7 @@ void CFileViewer::ShowTextPage() {
         const int used = ShowRows(row, cells, line, from);
         if (first) {
             topCells = cells;
+            topLength = lineLength;
             topNext = next;
             first = false;
         }
@@ -76,7 +77,8 @@ void CFileViewer::ShowTextPage() {
         bottomLine = line;
         bottomNext = next;
         bottomCells = cells;
-        bottomShown = Wrapping() ? std::min(from + used * width, cells.length()) : cells.length();
+        bottomLength = lineLength;
+        bottomShown = Wrapping() ? std::min(from + used * width, lineLength) : lineLength;
         line = next;
     }
     if (row < height) {
@@ -88,6 +90,7 @@ void CFileViewer::ShowTextPage() {
     }
     if (first) {
         topCells.SetLength(0);
+        topLength = 0;
         topNext = topLine;
     }
     if (colouring->Enabled())
@@ -175,11 +178,10 @@ int CFileViewer::ColumnOf(std::int64_t line, std::int64_t offset) {
 
 void CFileViewer::view_heading() {
     ViewPosition at;
-    const bool last_line_shown =
-        bottomNext >= fileSize && (!Wrapping() || bottomShown >= bottomCells.length());
+    const bool last_line_shown = bottomNext >= fileSize && (!Wrapping() || bottomShown >= bottomLength);
     if (fileSize > 0 && bottomLine >= 0 && !last_line_shown) {
         const std::int64_t reached =
-            hexMode ? bottomNext : ReachedOffset(bottomLine, bottomNext, bottomCells.length(), bottomShown);
+            hexMode ? bottomNext : ReachedOffset(bottomLine, bottomNext, bottomLength, bottomShown);
         at = PositionOf(reached, fileSize);
     }
     const Westring heading = HeadingText(width, fileName, Westring(GetFormatDesc().c_str()), at);

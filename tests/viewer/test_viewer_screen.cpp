@@ -354,15 +354,27 @@ TEST_F(ViewerTest, ALineOfMoreThanAMegabyteShowsInPieces) {
     EXPECT_EQ(TextRow(0).substr(0, 8), L"00000000");
 }
 
+TEST_F(ViewerTest, AWrappedHugeLineScrollsPastItsFirstScreens) {
+    config.ViewerWrap = true;
+    Open(File("one-line", std::string(1 << 20, 'a') + "\n" + Lines(1, 40)));
+    for (int i = 0; i < 2 * TextRows; ++i)
+        Press({kbDown});
+    EXPECT_EQ(Trimmed(0), std::wstring(80, L'a'));
+    EXPECT_EQ(Trimmed(22), std::wstring(80, L'a'));
+    // The screen reaches 69 rows of 80 cells into a line of 1048576.
+    EXPECT_EQ(Position(), L"  0.52%");
+}
+
 // The kernel refuses to read /proc/self/mem where nothing is mapped: real
 // read errors at offsets of the test's choice.
 TEST_F(ViewerTest, UnreadableBlocksShowAsUnreadableNeverAsData) {
     const std::size_t B = RandomFile::BlockSize;
     char* region =
-        static_cast<char*>(mmap(nullptr, 6 * B, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        static_cast<char*>(mmap(nullptr, 8 * B, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(region, MAP_FAILED);
-    // Unmapped, 'a' text, unmapped, 'c' text, unmapped.
-    char* base = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(region) + 2 * B - 1) & ~(B - 1));
+    // Unmapped, 'a' text, unmapped, 'c' text, unmapped; each hole lies
+    // between pages of the region, so no other mapping can take it.
+    char* base = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(region) + 3 * B - 1) & ~(B - 1));
     std::memset(base, 'a', B);
     std::memset(base + 2 * B, 'c', B);
     ASSERT_EQ(munmap(base - B, B), 0);
@@ -389,7 +401,7 @@ TEST_F(ViewerTest, UnreadableBlocksShowAsUnreadableNeverAsData) {
     Press({kbF4});
     EXPECT_EQ(TextRow(0).substr(TextRow(0).find(L' ') + 1, 12), L"?? ?? ?? ?? ");
     Close();
-    munmap(region, 6 * B);
+    munmap(region, 8 * B);
 }
 
 TEST_F(ViewerTest, NonRegularFilesAreRefusedAtOnce) {
@@ -430,6 +442,12 @@ TEST_F(ViewerTest, TranslationCodePagesStepThroughTheList) {
     EXPECT_EQ(Heading().substr(65, 6), L"CP1252");
     Press({kbAltT});
     EXPECT_EQ(Heading().substr(65, 5), L"CP819");
+    // Alt-C edits the list and starts it over.
+    QueueKeys({kbAltC});
+    QueueText(L"1250");
+    Press({kbEnter});
+    EXPECT_EQ(config.TranslateCP, Estring("1250"));
+    EXPECT_EQ(Heading().substr(65, 6), L"CP1250");
 }
 
 TEST_F(ViewerTest, TheEncodingChosenWithAltEIsUsedAndRemembered) {
