@@ -1,5 +1,6 @@
 #include "app/program_layers.h"
 
+#include "editor/editor.h"
 #include "exec/environment.h"
 #include "exec/run.h"
 #include "panels/panel.h"
@@ -39,5 +40,10 @@ bool ProgramLayers::holds_window_title() { return command_holds_title(); }
 
 bool ProgramLayers::view_file(const Westring& path) {
     view(path, -1);
+    return true;
+}
+
+bool ProgramLayers::edit_file(const Westring& path, std::int64_t start_offset) {
+    edit(path, start_offset);
     return true;
 }

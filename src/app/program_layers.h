@@ -28,4 +28,5 @@ public:
     bool holds_window_title() override;
 
     bool view_file(const Westring& path) override;
+    bool edit_file(const Westring& path, std::int64_t start_offset) override;
 };

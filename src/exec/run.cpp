@@ -239,14 +239,13 @@ int smartexec(const Westring& command, int flags) {
     }
     const int end = UnixChrQuote(line, L" |");
     const Westring program = UnixDequoteName(end < 0 ? line : line.left(end));
-    if (program == Westring(L"$view") && end >= 0) {
-        Westring path = UnixDequoteName(line.mid(end + 1).trim());
-        if (ResolvePath(path) == 0 && upper_layers().view_file(path))
-            return 0;
-    }
-    if (program == Westring(L"$view") || program == Westring(L"$edit")) {
-        error(program == Westring(L"$view") ? L"The internal viewer is not available yet"
-                                            : L"The internal editor is not available yet");
+    const bool view = program == Westring(L"$view");
+    if (view || program == Westring(L"$edit")) {
+        Westring path = UnixDequoteName(end < 0 ? Westring() : line.mid(end + 1).trim());
+        if (path.empty() || ResolvePath(path) != 0)
+            error(L"Invalid path", path);
+        else if (!(view ? upper_layers().view_file(path) : upper_layers().edit_file(path, -1)))
+            error(view ? L"The internal viewer is not available" : L"The internal editor is not available");
         return 0;
     }
     Westring found;

@@ -82,6 +82,12 @@ public:
     // "$view FILE" in a command: the internal viewer on the file, which
     // lies above the command layer.  False when there is none.
     virtual bool view_file(const Westring& path) { return false; }
+
+    // ---- The editor.
+    // "$edit FILE", and the viewer's way into the editor: the internal
+    // editor on the file, the cursor on the byte at start_offset (-1: where
+    // the file was left).  False when there is none.
+    virtual bool edit_file(const Westring& path, std::int64_t start_offset) { return false; }
 };
 
 // Makes layers the one the panels use (null: none) and returns the one it

@@ -7,8 +7,11 @@
 #include "console/keys.h"
 #include "core/oserror.h"
 #include "core/pathresolve.h"
+#include "panels/upper_layers.h"
 #include "tui/clock.h"
 #include "tui/config.h"
+#include "tui/help.h"
+#include "tui/help_pages.h"
 #include "tui/keybar.h"
 #include "tui/msgbox.h"
 #include "tui/win.h"
@@ -91,7 +94,7 @@ const CFileViewer::KeyAction CFileViewer::key_actions[] = {
     {kbAltF, [](CFileViewer& v, int) { v.FollowMode(); }},
     {kbAltF4, [](CFileViewer& v, int) { v.OpenEditor(); }},
     {kbShiftF4, [](CFileViewer& v, int) { v.OpenEditor(); }},
-    {kbF1, [](CFileViewer&, int) { ::error(L"Help is not available yet", Westring(), MessageInfo); }},
+    {kbF1, [](CFileViewer&, int) { help(HelpViewer); }},
 };
 
 CFileViewer::CFileViewer() : colouring(std::make_unique<PlainColouring>(config.Colours[FileViewerColour])) {}
@@ -110,6 +113,7 @@ void CFileViewer::ResetState() {
     keepNul = false;
     longLineStart = longLineAskedFor = -1;
     quit = false;
+    editAfter = false;
     exitKey = kbEsc;
     keyBarPress = -1;
     followNote.reset();
@@ -163,6 +167,8 @@ int CFileViewer::View(const Westring& path, std::int64_t start) {
     stateStore.DestroyAll();
     window.reset();
     close();
+    if (editAfter)
+        upper_layers().edit_file(fileName, topLine);
     return exitKey;
 }
 
@@ -279,7 +285,12 @@ void CFileViewer::SetTabWidth(int tab_width) {
     showpage();
 }
 
-void CFileViewer::OpenEditor() { ::error(L"The editor is not available yet", Westring(), MessageInfo); }
+// The editor lies above the viewer; the layers above the panels reach it.
+// It opens once the viewer has closed the file and its window.
+void CFileViewer::OpenEditor() {
+    editAfter = true;
+    quit = true;
+}
 
 int view(const Westring& path, std::int64_t start) {
     CFileViewer viewer;

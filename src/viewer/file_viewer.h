@@ -177,6 +177,7 @@ private:
     int keyBarPress = -1;
     std::unique_ptr<Win> followNote;  // while follow mode is on
     bool quit = false;
+    bool editAfter = false;  // Alt-F4 or Shift-F4 asked for the editor
     int exitKey = 27;
 };
 

@@ -11,6 +11,7 @@
 #include "exec/run.h"
 #include "exec_fixture.h"
 #include "panels/association.h"
+#include "panels/test_layers.h"
 
 namespace {
 
@@ -31,6 +32,18 @@ TEST_F(RunTest, SetGivesLaterCommandsTheVariable) {
     EXPECT_EQ(Log(), "bar baz\nbar baz|/nowhere\n");
     EXPECT_EQ(run(L"set EMPTY=", 0, Westring(), 0), 0);
     EXPECT_STREQ(SessionEnv.Get("EMPTY"), "");
+}
+
+// $edit and $view hand the file, made absolute in the panel's directory,
+// to the editor and the viewer above this layer.
+TEST_F(RunTest, InternalEditorAndViewerGetTheFile) {
+    Files({"x"});
+    TestLayers layers;
+    EXPECT_EQ(run(L"$edit 'my file'", 0, Westring(), 0), 0);
+    ASSERT_EQ(layers.edits.size(), 1u);
+    EXPECT_EQ(utf8(layers.edits[0].path), dir / "my file");
+    EXPECT_EQ(layers.edits[0].start_offset, -1);
+    EXPECT_TRUE(layers.commands.empty());
 }
 
 TEST_F(RunTest, ExitStatusAndSignals) {

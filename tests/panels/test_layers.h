@@ -5,6 +5,7 @@
 // gives back the layers it replaced.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/westring.h"
@@ -32,7 +33,16 @@ public:
         return command_status;
     }
     bool holds_window_title() override { return title_held; }
+    bool edit_file(const Westring& path, std::int64_t start_offset) override {
+        edits.push_back({path, start_offset});
+        return true;
+    }
 
+    struct Edit {
+        Westring path;
+        std::int64_t start_offset;
+    };
+    std::vector<Edit> edits;         // what edit_file was given
     std::vector<Westring> commands;  // what run_command was given
     int command_status = 0;          // what it answers
     bool title_held = false;

@@ -11,6 +11,8 @@
 #include <fstream>
 
 #include "console/keys.h"
+#include "panels/test_layers.h"
+#include "support/files.h"
 #include "tui/config.h"
 #include "viewer_fixture.h"
 
@@ -413,12 +415,19 @@ TEST_F(ViewerTest, NonRegularFilesAreRefusedAtOnce) {
     EXPECT_EQ(exit_key, kbEsc);
 }
 
-TEST_F(ViewerTest, TheEditorKeysSayTheEditorIsNotThereYet) {
-    Open(File("text", "x\n"));
-    Press({kbAltF4});
-    EXPECT_TRUE(ScreenShows(L"The editor is not available yet"));
-    Press({kbEnter});
-    EXPECT_EQ(Trimmed(0), L"x");
+TEST_F(ViewerTest, TheEditorKeysLeaveForTheEditorAtTheTopLine) {
+    TestLayers layers;
+    const std::string path = File("lines", Lines(1, 60));
+    for (int key : {kbAltF4, kbShiftF4}) {
+        layers.edits.clear();
+        Open(path);  // the second time where the first left it
+        Press({kbHome, kbDown, kbDown});
+        Finish({key});
+        EXPECT_EQ(exit_key, kbEsc);
+        ASSERT_EQ(layers.edits.size(), 1u);
+        EXPECT_EQ(utf8(layers.edits[0].path), path);
+        EXPECT_EQ(layers.edits[0].start_offset, static_cast<std::int64_t>(Lines(1, 2).size()));
+    }
 }
 
 TEST_F(ViewerTest, LeavingKeysTellTheCallerWhatToDoNext) {
