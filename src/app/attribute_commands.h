@@ -1,0 +1,10 @@
+// The keys of the commands that look at or change properties of entries
+// and panels: attributes, case, dates, links, file information, directory
+// compare, the information panel and mount points.  Bound in
+// key_bindings.cpp and the menu table.
+#pragma once
+
+struct _MEVENT;
+class MainLoop;
+
+int compare_directories_key(MainLoop& loop, int key, const _MEVENT& event);
