@@ -8,3 +8,4 @@ struct _MEVENT;
 class MainLoop;
 
 int compare_directories_key(MainLoop& loop, int key, const _MEVENT& event);
+int change_case_key(MainLoop& loop, int key, const _MEVENT& event);

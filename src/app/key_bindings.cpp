@@ -208,6 +208,7 @@ const KeyBinding bindings[] = {
     {kbAltF6, make_launchers_key},
     // Properties of entries and panels.
     {kbCtrlK, compare_directories_key},
+    {kbCtrlC, change_case_key},
 };
 
 }  // namespace
