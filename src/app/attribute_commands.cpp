@@ -2,6 +2,7 @@
 
 #include "app/mainloop.h"
 #include "fileops/change_case.h"
+#include "fileops/change_date.h"
 #include "fileops/directory_compare.h"
 #include "panels/panel.h"
 
@@ -21,5 +22,11 @@ bool file_system_panel(const PANEL& p) { return p.visible && p.is_file_list() &&
 int change_case_key(MainLoop&, int, const _MEVENT&) {
     if (file_system_panel(current_panel()))
         change_case(&current_panel());
+    return RepaintNone;
+}
+
+int change_date_command(MainLoop&, int, int) {
+    if (file_system_panel(current_panel()))
+        change_date(&current_panel());
     return RepaintNone;
 }

@@ -9,3 +9,5 @@ class MainLoop;
 
 int compare_directories_key(MainLoop& loop, int key, const _MEVENT& event);
 int change_case_key(MainLoop& loop, int key, const _MEVENT& event);
+// File Date/Time, a command of the Files menu only.
+int change_date_command(MainLoop& loop, int side, int value);
