@@ -4,6 +4,7 @@
 #include "fileops/change_case.h"
 #include "fileops/change_date.h"
 #include "fileops/directory_compare.h"
+#include "fileops/file_info.h"
 #include "panels/panel.h"
 
 int compare_directories_key(MainLoop&, int, const _MEVENT&) {
@@ -28,5 +29,12 @@ int change_case_key(MainLoop&, int, const _MEVENT&) {
 int change_date_command(MainLoop&, int, int) {
     if (file_system_panel(current_panel()))
         change_date(&current_panel());
+    return RepaintNone;
+}
+
+int file_info_key(MainLoop&, int, const _MEVENT&) {
+    const PANEL& p = current_panel();
+    if (file_system_panel(p) && p.current())
+        FileInfo(p.full_path(p.current()->name()));
     return RepaintNone;
 }

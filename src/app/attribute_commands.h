@@ -9,5 +9,6 @@ class MainLoop;
 
 int compare_directories_key(MainLoop& loop, int key, const _MEVENT& event);
 int change_case_key(MainLoop& loop, int key, const _MEVENT& event);
+int file_info_key(MainLoop& loop, int key, const _MEVENT& event);
 // File Date/Time, a command of the Files menu only.
 int change_date_command(MainLoop& loop, int side, int value);

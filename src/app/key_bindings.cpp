@@ -209,6 +209,7 @@ const KeyBinding bindings[] = {
     // Properties of entries and panels.
     {kbCtrlK, compare_directories_key},
     {kbCtrlC, change_case_key},
+    {kbCtrlI, file_info_key},
 };
 
 }  // namespace
