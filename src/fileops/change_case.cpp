@@ -14,6 +14,7 @@
 #include "core/numfmt.h"
 #include "core/oserror.h"
 #include "fileops/fs_error.h"
+#include "fileops/path_helpers.h"
 #include "panels/entry.h"
 #include "panels/navigation.h"
 #include "panels/panel.h"
@@ -173,9 +174,7 @@ bool ask_case_modes(const PANEL& p) {
     dlg.AddStaticText(1, 0, Westring(L"Change case of"));
     Westring what;
     if (p.tagged_count > 0) {
-        char text[48];
-        std::snprintf(text, sizeof text, "%d file%s", p.tagged_count, p.tagged_count == 1 ? "" : "s");
-        what = Westring(text);
+        what = file_count_text(p.tagged_count);
     } else {
         what = e->name();
     }

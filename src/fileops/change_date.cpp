@@ -8,6 +8,7 @@
 
 #include "core/numfmt.h"
 #include "fileops/fs_error.h"
+#include "fileops/path_helpers.h"
 #include "panels/entry.h"
 #include "panels/navigation.h"
 #include "panels/panel.h"
@@ -170,9 +171,7 @@ void change_date(PANEL* panel) {
     const bool tagged = p.tagged_count > 0;
     Westring what;
     if (tagged) {
-        char text[48];
-        std::snprintf(text, sizeof text, "%d file%s", p.tagged_count, p.tagged_count == 1 ? "" : "s");
-        what = Westring(text);
+        what = file_count_text(p.tagged_count);
     } else {
         what = collapse_path(current->name(), 26);
     }
