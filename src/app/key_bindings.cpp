@@ -1,5 +1,6 @@
 #include "app/key_bindings.h"
 
+#include "app/attribute_commands.h"
 #include "app/configure.h"
 #include "app/copy_commands.h"
 #include "app/create_delete_keys.h"
@@ -206,6 +207,10 @@ const KeyBinding bindings[] = {
     {kbF8, delete_key},
     {kbShiftF8, delete_typed_name_key},
     {kbAltF6, make_launchers_key},
+    // Properties of entries and panels.
+    {kbCtrlK, compare_directories_key},
+    {kbCtrlC, change_case_key},
+    {kbCtrlI, file_info_key},
 };
 
 }  // namespace

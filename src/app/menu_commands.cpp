@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "app/attribute_commands.h"
 #include "app/configure.h"
 #include "app/key_bindings.h"
 #include "app/mainloop.h"
@@ -148,9 +149,8 @@ int save_setup(MainLoop&, int, int) {
 }
 
 // The commands of the menus that exist.  A row missing here leaves its
-// entry disabled; Info (0x00 / 0x193), Tree (0x16 / 0x17), File
-// Date/Time (0x71) and Edit Associations / Edit User Menu (0xD0 / 0xD1)
-// wait for their commands.
+// entry disabled; Info (0x00 / 0x193), Tree (0x16 / 0x17) and Edit
+// Associations / Edit User Menu (0xD0 / 0xD1) wait for their commands.
 const MenuCommandRow menu_commands[] = {
     {cmd(0x01), cmd(0x07), sort_panel, SortName},
     {cmd(0x02), cmd(0x08), sort_panel, SortExtension},
@@ -169,6 +169,7 @@ const MenuCommandRow menu_commands[] = {
     {cmd(0x6E), 0, as_key, kbGreyMinus},
     {cmd(0x6F), 0, as_key, kbGreyStar},
     {cmd(0x72), 0, as_key, kbAltGreyPlus},
+    {cmd(0x71), 0, change_date_command, 0},
     {cmd(0x12C), 0, configuration, 0},
     {cmd(0x12D), 0, colours, 0},
     {cmd(0x135), 0, confirmations, 0},

@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 #include <vector>
+
+#include "core/temporary_name.h"
 
 int DosDelete(const Westring& name) {
     Estring path = name.ToUTF8();
@@ -40,11 +43,45 @@ bool SameFile(const char* a, const char* b) {
     return lstat(a, &sa) == 0 && lstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// Without RENAME_NOREPLACE in the file system the target is checked just
+// before a plain rename.
+int RenameNoReplace(const char* src, const char* dst) {
+    if (renameat2(AT_FDCWD, src, AT_FDCWD, dst, RENAME_NOREPLACE) == 0)
+        return 0;
+    const int e = errno;
+    if (e != EINVAL && e != ENOSYS && e != ENOTSUP)
+        return e;
+    struct stat st;
+    if (lstat(dst, &st) == 0)
+        return EEXIST;
+    return rename(src, dst) == 0 ? 0 : errno;
+}
+
+// A case-only rename on a file system that ignores case: rename() between
+// two names of one file does nothing, so the file goes through a fresh
+// name first.  Where the new spelling is still taken by a second link to
+// the same file (a file system that keeps case), that link already names
+// the file and the fresh name goes; anything else there gets the old name
+// back to the file.
+int RenameThroughTemporary(const char* src, const char* dst) {
+    std::string temporary;
+    int e = CreateUnderTemporaryName(
+        src, [src](const std::string& name) { return RenameNoReplace(src, name.c_str()); }, temporary);
+    if (e != 0)
+        return e;
+    e = RenameNoReplace(temporary.c_str(), dst);
+    if (e == EEXIST && SameFile(temporary.c_str(), dst))
+        return unlink(temporary.c_str()) == 0 ? 0 : errno;
+    if (e != 0)
+        rename(temporary.c_str(), src);
+    return e;
+}
+
 // The target name exists.  It may still be the source itself under another
 // spelling: then a case-only rename is what the caller wants.
 int RenameOntoExisting(const Westring& from, const Westring& to, const char* src, const char* dst) {
     if (from == to && SameFile(src, dst))
-        return rename(src, dst) == 0 ? 0 : errno;
+        return RenameThroughTemporary(src, dst);
     return EEXIST;
 }
 

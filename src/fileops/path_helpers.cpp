@@ -1,5 +1,7 @@
 #include "fileops/path_helpers.h"
 
+#include <cstdio>
+
 #include <cstdlib>
 #include <cwchar>
 
@@ -40,4 +42,10 @@ bool RemoveBackslash(wchar_t* name) {
         return false;
     name[n - 1] = 0;
     return true;
+}
+
+Westring file_count_text(int count) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%d file%s", count, count == 1 ? "" : "s");
+    return Westring(text);
 }

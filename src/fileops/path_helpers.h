@@ -14,3 +14,6 @@ void DoubleCmdChar(Westring& text);
 // Removes one trailing "/" or "\" from the NUL-terminated name; true when
 // one was removed.
 bool RemoveBackslash(wchar_t* name);
+
+// "1 file", "2 files": how the attribute commands name tagged entries.
+Westring file_count_text(int count);

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "core/diskspace.h"
@@ -105,6 +107,10 @@ TEST(DosMove, SameFileUnderCaseVariantIsRenamed) {
     ASSERT_EQ(link(lower.c_str(), upper.c_str()), 0);
     EXPECT_EQ(DosMove(W(lower), W(upper)), 0);
     EXPECT_EQ(read_file(upper), "data");
+    // rename() between two names of one file does nothing: the old
+    // spelling must be gone all the same.
+    EXPECT_FALSE(Exists(lower));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     // The same name as source and target is a successful no-op.
     EXPECT_EQ(DosMove(W(upper), W(upper)), 0);
     EXPECT_EQ(read_file(upper), "data");

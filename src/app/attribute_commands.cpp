@@ -1,0 +1,40 @@
+#include "app/attribute_commands.h"
+
+#include "app/mainloop.h"
+#include "fileops/change_case.h"
+#include "fileops/change_date.h"
+#include "fileops/directory_compare.h"
+#include "fileops/file_info.h"
+#include "panels/panel.h"
+
+int compare_directories_key(MainLoop&, int, const _MEVENT&) {
+    directory_compare();
+    return RepaintNone;
+}
+
+namespace {
+
+// The commands that change entries work on the file system, not inside
+// archives nor on the information panel.
+bool file_system_panel(const PANEL& p) { return p.visible && p.is_file_list() && !p.archive; }
+
+}  // namespace
+
+int change_case_key(MainLoop&, int, const _MEVENT&) {
+    if (file_system_panel(current_panel()))
+        change_case(&current_panel());
+    return RepaintNone;
+}
+
+int change_date_command(MainLoop&, int, int) {
+    if (file_system_panel(current_panel()))
+        change_date(&current_panel());
+    return RepaintNone;
+}
+
+int file_info_key(MainLoop&, int, const _MEVENT&) {
+    const PANEL& p = current_panel();
+    if (file_system_panel(p) && p.current())
+        FileInfo(p.full_path(p.current()->name()));
+    return RepaintNone;
+}

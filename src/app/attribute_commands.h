@@ -1,0 +1,14 @@
+// The keys of the commands that look at or change properties of entries
+// and panels: attributes, case, dates, links, file information, directory
+// compare, the information panel and mount points.  Bound in
+// key_bindings.cpp and the menu table.
+#pragma once
+
+struct _MEVENT;
+class MainLoop;
+
+int compare_directories_key(MainLoop& loop, int key, const _MEVENT& event);
+int change_case_key(MainLoop& loop, int key, const _MEVENT& event);
+int file_info_key(MainLoop& loop, int key, const _MEVENT& event);
+// File Date/Time, a command of the Files menu only.
+int change_date_command(MainLoop& loop, int side, int value);
