@@ -165,16 +165,18 @@ TEST(ViewCodePage, TheListIsSteppedThroughWithOneStepWithoutTranslation) {
     viewCPPos = 0;
 }
 
-TEST(FileStatusStore, RecordsByPathWithoutRegardToCaseAndSixtyFourBitOffsets) {
+// Two names that differ in case are two files on this system.
+TEST(FileStatusStore, RecordsByExactPathAndSixtyFourBitOffsets) {
     FileStatusStore store;
     EXPECT_EQ(store.Find(L"/tmp/A.txt"), nullptr);
     HISTREC& record = store.Get(L"/tmp/A.txt");
     EXPECT_EQ(record.viewTop, -1);
     EXPECT_EQ(record.format, FormatNotFixed);
     record.viewTop = 5LL << 30;
-    EXPECT_EQ(&store.Get(L"/TMP/a.TXT"), &record);
-    EXPECT_EQ(store.Find(L"/tmp/a.txt")->viewTop, 5LL << 30);
-    store.Get(L"/tmp/b.txt");
+    EXPECT_EQ(&store.Get(L"/tmp/A.txt"), &record);
+    EXPECT_EQ(store.Find(L"/tmp/A.txt")->viewTop, 5LL << 30);
+    EXPECT_EQ(store.Find(L"/tmp/a.txt"), nullptr);
+    EXPECT_NE(&store.Get(L"/TMP/a.TXT"), &record);
     EXPECT_EQ(store.Count(), 2);
 }
 
