@@ -16,6 +16,12 @@ Reader reader_of(int type) {
     switch (ArchiveType(type)) {
     case ArchiveType::Zip:
         return read_zip;
+    case ArchiveType::Gzip:
+        return read_gzip;
+    case ArchiveType::Tar:
+        return read_tar;
+    case ArchiveType::Bzip2:
+        return read_bzip2;
     default:
         return nullptr;
     }
