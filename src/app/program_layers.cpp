@@ -1,5 +1,6 @@
 #include "app/program_layers.h"
 
+#include "archive/archive.h"
 #include "editor/editor.h"
 #include "exec/environment.h"
 #include "exec/run.h"
@@ -25,6 +26,13 @@ Westring ProgramLayers::tree_row_path(PANEL& panel, const entry& row) { return p
 void ProgramLayers::paint_info(PANEL&) {}
 
 void ProgramLayers::update_info(PANEL&) {}
+
+std::unique_ptr<PanelArchive> ProgramLayers::open_archive(const Westring& path) {
+    auto archive = std::make_unique<Archive>(path);
+    if (archive->in_error())
+        return nullptr;
+    return archive;
+}
 
 Westring ProgramLayers::expand_variables(const Westring& path) {
     Westring expanded = path;

@@ -20,6 +20,8 @@ public:
     void paint_info(PANEL& info_panel) override;
     void update_info(PANEL& info_panel) override;
 
+    std::unique_ptr<PanelArchive> open_archive(const Westring& path) override;
+
     Westring expand_variables(const Westring& path) override;
     // Through the user's shell in the current panel's directory, waited for
     // unless it ends in "&"; a command killed by a signal gives 128 + the

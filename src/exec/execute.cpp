@@ -107,8 +107,12 @@ int execute(PANEL* panels, int panel, const Westring& command, bool background) 
         return ExecuteEnteredDirectory;
     }
     Westring to_run;
-    if (assoc(*e, to_run, panel) != 0)
-        return ExecuteNothing;
+    if (assoc(*e, to_run, panel) != 0) {
+        if (!enter_archive(p))
+            return ExecuteNothing;
+        repaint_panel(p);
+        return ExecuteRan;
+    }
     if (background)
         MakeBackgroundCommand(to_run);
     CleanupTmpFiles();

@@ -159,6 +159,20 @@ bool enter_current_directory(PANEL& p) {
     return true;
 }
 
+bool enter_archive(PANEL& p) {
+    const entry* e = p.current();
+    if (!e || e->is_directory() || p.archive)
+        return false;
+    const Westring name(e->name());
+    std::unique_ptr<PanelArchive> archive = upper_layers().open_archive(p.full_path(name.c_str()));
+    if (!archive)
+        return false;
+    p.archive = std::move(archive);
+    // The archive's root lies where the file is: entered like a directory.
+    change_dir(p.side(), name);
+    return true;
+}
+
 bool goto_link_target(PANEL& p) {
     const entry* e = p.current();
     if (!e || !e->is_link() || e->is_dangling_link() || p.archive)

@@ -52,6 +52,11 @@ void reread_panel(PANEL& panel);
 // entry is no directory.  The caller repaints.
 bool enter_current_directory(PANEL& panel);
 
+// Opens the file under the cursor as an archive and enters its root;
+// false when it is no archive (or the panel already shows one: a nested
+// archive is extracted first, which the archive operations do).
+bool enter_archive(PANEL& panel);
+
 // Ctrl-G: when the entry under the cursor is a symbolic link, goes to its
 // target: into it when it is a directory, else to its directory with the
 // cursor on it.  False when there is no link or its target is gone.

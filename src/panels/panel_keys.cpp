@@ -220,7 +220,8 @@ bool PanelKeys::file_panel_key(int key, const _MEVENT& event) {
         change_dir(p.side(), L"..");
         break;
     case kbCtrlPgDn:
-        enter_current_directory(p);
+        if (!enter_current_directory(p))
+            enter_archive(p);
         break;
     case kbCtrlBackslash:
         go_to(p, L"/");

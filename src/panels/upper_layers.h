@@ -46,6 +46,11 @@ class UpperLayers {
 public:
     virtual ~UpperLayers() = default;
 
+    // ---- Archives.
+    // The archive file at path opened for browsing, or null when it is no
+    // archive the program can read (the reader has told the user why).
+    virtual std::unique_ptr<PanelArchive> open_archive(const Westring& path) { return nullptr; }
+
     // ---- The directory tree.
     // A file-list panel in Tree style: fills the panel with the rows of its
     // directory tree instead of a listing.

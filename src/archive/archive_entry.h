@@ -1,0 +1,30 @@
+// One stored item of an archive, and the order the listing keeps them in.
+#pragma once
+
+#include <cstdint>
+
+#include "core/timestamp.h"
+
+// A time the format does not give, or one that cannot be represented.
+constexpr std::int64_t NoArchiveTime = INT64_MIN;
+
+struct ArchiveEntry {
+    const wchar_t* directory;  // "/"-separated, no leading or trailing "/"; "" = root
+    const wchar_t* name;       // "" for an item that stands for a directory only
+    std::int64_t size;         // -1 when the format does not tell
+    std::int64_t packed;       // -1 when the format does not tell
+    TimeStamp time;            // seconds NoArchiveTime when none
+    std::uint32_t owner;
+    std::uint32_t group;
+    std::uint32_t mode;  // Unix type and permission bits, 0 when the format gives none
+    std::uint16_t attributes;
+    bool dot_slash;    // the stored path began with "./" or was "."
+    bool leaves_tree;  // the stored path held "..": never to be extracted
+};
+
+// Directories character by character with "/" below every other
+// character, so that each directory's items come together and are
+// followed by its subdirectories; then names (fncompare).
+bool CompArchEntry(const ArchiveEntry* a, const ArchiveEntry* b);
+// The directory order alone: <0, 0, >0.
+int compare_archive_directories(const wchar_t* a, const wchar_t* b);

@@ -1,0 +1,19 @@
+// Member names as archives store them, decoded to wide characters without
+// loss: a byte the code page (or UTF-8) does not accept becomes
+// U+DC00 + byte, as names from the system do, so it can be written back.
+#pragma once
+
+#include <cstddef>
+
+#include "core/westring.h"
+
+Westring DecodeUtf8Name(const unsigned char* bytes, std::size_t n);
+// An 8-bit name in codepage; bytes the code page has no character for
+// keep their value as an escape.
+Westring DecodeCodePageName(const unsigned char* bytes, std::size_t n, int codepage);
+// units UTF-16LE units, up to the first zero unit; pairs of surrogates
+// combine, a lone surrogate (which no valid UTF-8 name holds) becomes the
+// escapes of the three bytes UTF-8 would give it.
+Westring DecodeUtf16Name(const unsigned char* bytes, std::size_t units);
+// Whether the n bytes are valid shortest-form UTF-8.
+bool IsUtf8(const unsigned char* bytes, std::size_t n);
