@@ -4,6 +4,7 @@
 #include "app/copy_commands.h"
 #include "app/create_delete_keys.h"
 #include "app/edit_commands.h"
+#include "app/history_commands.h"
 #include "app/mainloop.h"
 #include "app/menu_commands.h"
 #include "app/panel_commands.h"
@@ -182,6 +183,13 @@ const KeyBinding bindings[] = {
     {kbCtrlShiftEnter, entry_name_or_prefix_search},
     {kbCtrlW, open_file_window},
     {kbCtrlB, scroll_back},
+    {kbAltF8, command_history},
+    {kbAltShiftF8, directory_history},
+    {kbAltBackslash, directory_history},
+    {kbCtrlE, older_command},
+    {kbCtrlUp, older_command},
+    {kbCtrlX, newer_command},
+    {kbCtrlDown, newer_command},
     // Files.
     {kbF5, copy_or_move},
     {kbShiftF5, copy_or_move},
