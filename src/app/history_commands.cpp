@@ -2,6 +2,7 @@
 
 #include "app/mainloop.h"
 #include "console/keys.h"
+#include "exec/completion.h"
 #include "exec/history.h"
 #include "exec/history_window.h"
 #include "panels/panel.h"
@@ -54,6 +55,15 @@ int prefix_search(MainLoop& loop, int key, const _MEVENT&) {
     Westring text = loop.Line().text();
     const int cursor = loop.Line().cursor();
     history_browser.PrefixSearch(text, cursor, key == kbCtrlShiftEnter);
+    set_line(loop.Line(), text, cursor);
+    return RepaintCommandLine;
+}
+
+int complete_file_name(MainLoop& loop, int, const _MEVENT&) {
+    Westring text = loop.Line().text();
+    int cursor = loop.Line().cursor();
+    if (!FileCompletion(text, cursor, currpanel) || text.strlen() > CommandLine::MaxLength)
+        return RepaintNone;
     set_line(loop.Line(), text, cursor);
     return RepaintCommandLine;
 }

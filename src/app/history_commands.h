@@ -1,4 +1,4 @@
-// The main loop's history keys.  Bound in key_bindings.cpp.
+// The main loop's history and completion keys.  Bound in key_bindings.cpp.
 #pragma once
 
 struct _MEVENT;
@@ -14,3 +14,5 @@ int newer_command(MainLoop& loop, int key, const _MEVENT& event);
 // Ctrl-Enter after a letter or digit: the command starting with the text
 // before the cursor (Ctrl-Shift-Enter: towards newer commands).
 int prefix_search(MainLoop& loop, int key, const _MEVENT& event);
+// Ctrl-Tab: completes the word before the cursor.
+int complete_file_name(MainLoop& loop, int key, const _MEVENT& event);

@@ -190,6 +190,7 @@ const KeyBinding bindings[] = {
     {kbCtrlUp, older_command},
     {kbCtrlX, newer_command},
     {kbCtrlDown, newer_command},
+    {kbCtrlTab, complete_file_name},
     // Files.
     {kbF5, copy_or_move},
     {kbShiftF5, copy_or_move},
