@@ -9,6 +9,7 @@
 #include "app/menu_commands.h"
 #include "app/panel_commands.h"
 #include "app/screen_size.h"
+#include "app/user_menu_commands.h"
 #include "app/view_commands.h"
 #include "console/events.h"
 #include "console/keys.h"
@@ -191,6 +192,8 @@ const KeyBinding bindings[] = {
     {kbCtrlX, newer_command},
     {kbCtrlDown, newer_command},
     {kbCtrlTab, complete_file_name},
+    {kbF2, open_user_menu},
+    {kbShiftF2, open_user_menu},
     // Files.
     {kbF5, copy_or_move},
     {kbShiftF5, copy_or_move},
