@@ -161,8 +161,14 @@ void add_hist(const Westring& text, bool no_write, CommandCollection* collection
 void WriteHistLine(const Westring& line) {
     if (history_path.empty() || has_line_break(line))
         return;
-    const int fd =
-        open(history_path.ToUTF8().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+    const Estring path = history_path.ToUTF8();
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC;
+    int fd = open(path.c_str(), flags, 0600);
+    if (fd < 0 && errno == ENOENT) {
+        // The first entry of a new user: the directory of the per-user files.
+        mkdir(history_path.path().ToUTF8().c_str(), 0700);
+        fd = open(path.c_str(), flags, 0600);
+    }
     if (fd < 0)
         return;
     struct stat st;
