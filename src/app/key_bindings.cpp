@@ -5,10 +5,12 @@
 #include "app/copy_commands.h"
 #include "app/create_delete_keys.h"
 #include "app/edit_commands.h"
+#include "app/history_commands.h"
 #include "app/mainloop.h"
 #include "app/menu_commands.h"
 #include "app/panel_commands.h"
 #include "app/screen_size.h"
+#include "app/user_menu_commands.h"
 #include "app/view_commands.h"
 #include "console/events.h"
 #include "console/keys.h"
@@ -183,6 +185,16 @@ const KeyBinding bindings[] = {
     {kbCtrlShiftEnter, entry_name_or_prefix_search},
     {kbCtrlW, open_file_window},
     {kbCtrlB, scroll_back},
+    {kbAltF8, command_history},
+    {kbAltShiftF8, directory_history},
+    {kbAltBackslash, directory_history},
+    {kbCtrlE, older_command},
+    {kbCtrlUp, older_command},
+    {kbCtrlX, newer_command},
+    {kbCtrlDown, newer_command},
+    {kbCtrlTab, complete_file_name},
+    {kbF2, open_user_menu},
+    {kbShiftF2, open_user_menu},
     // Files.
     {kbF3, view_current},
     {kbAltF3, view_current},

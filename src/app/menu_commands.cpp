@@ -8,6 +8,7 @@
 #include "app/mainloop.h"
 #include "app/screen_size.h"
 #include "app/settings_dialogs.h"
+#include "app/user_menu_commands.h"
 #include "console/console.h"
 #include "console/events.h"
 #include "console/keys.h"
@@ -150,7 +151,7 @@ int save_setup(MainLoop&, int, int) {
 
 // The commands of the menus that exist.  A row missing here leaves its
 // entry disabled; Info (0x00 / 0x193), Tree (0x16 / 0x17) and Edit
-// Associations / Edit User Menu (0xD0 / 0xD1) wait for their commands.
+// Associations (0xD0) wait for their commands.
 const MenuCommandRow menu_commands[] = {
     {cmd(0x01), cmd(0x07), sort_panel, SortName},
     {cmd(0x02), cmd(0x08), sort_panel, SortExtension},
@@ -181,6 +182,7 @@ const MenuCommandRow menu_commands[] = {
     {cmd(0x131), 0, full_screen_option, 0},
     {cmd(0x132), 0, clock_option, 0},
     {cmd(0x134), 0, save_setup, 0},
+    {cmd(0xD1), 0, edit_user_menu, 0},
 };
 
 const MenuCommandRow* find_menu_command(int command, int& side) {

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "app/history_commands.h"
 #include "app/mainloop.h"
 #include "console/keys.h"
 #include "core/shell_window.h"
@@ -89,10 +90,10 @@ int copy_entry_name(MainLoop&, int, const _MEVENT&) {
     return RepaintNone;
 }
 
-int entry_name_or_prefix_search(MainLoop& loop, int key, const _MEVENT&) {
+int entry_name_or_prefix_search(MainLoop& loop, int key, const _MEVENT& event) {
     const CommandLine& line = loop.Line();
     if (line.cursor() > 0 && std::iswalnum(static_cast<wint_t>(line.text()[line.cursor() - 1])))
-        return RepaintNone;
+        return prefix_search(loop, key, event);
     const entry* e = shown_current_entry();
     if (!e)
         return RepaintNone;

@@ -27,7 +27,7 @@ int copy_entry_name(MainLoop& loop, int key, const _MEVENT& event);
 
 // Ctrl-Enter and Ctrl-J: unless a letter or digit stands before the
 // command-line cursor (then the keys search the command history by that
-// prefix, which the history brings), the current entry's name goes into
+// prefix), the current entry's name goes into
 // the line as CLPaste puts names; Ctrl-Shift-Enter puts it onto the
 // clipboard instead.
 int entry_name_or_prefix_search(MainLoop& loop, int key, const _MEVENT& event);

@@ -14,7 +14,10 @@
 #include "core/numfmt.h"
 #include "core/shared_dirs.h"
 #include "editor/editor.h"
+#include "exec/history.h"
+#include "exec/history_window.h"
 #include "exec/tmp_files.h"
+#include "fileops/copy_dialog.h"
 #include "panels/navigation.h"
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
@@ -87,6 +90,11 @@ Program::Program(const ProgramArgs& args, Display& display)
     // when it closes.
     if (args_.has_view || args_.has_edit)
         return;
+    init_history(QVFilename(QVHistory));
+    copy_target_pickers().history = [](Westring& target) {
+        target = DirHistorySelect();
+        return !target.empty();
+    };
     init_panels(from_os(args_.left_dir), from_os(args_.right_dir));
     loop_ = std::make_unique<MainLoop>();
     set_title();

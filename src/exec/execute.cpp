@@ -8,6 +8,7 @@
 #include "core/nls.h"
 #include "core/numfmt.h"
 #include "core/strutil.h"
+#include "exec/history.h"
 #include "exec/pling_subst.h"
 #include "exec/program_lookup.h"
 #include "exec/run.h"
@@ -93,6 +94,8 @@ int execute(PANEL* panels, int panel, const Westring& command, bool background) 
     const int cols = console->Cols();
     if (!line.empty()) {
         const int where = command_panel(panel);
+        add_hist(line);
+        history_browser.Reset();
         if (background)
             MakeBackgroundCommand(line);
         run_file(echo_line(panels[where].path, line, cols), where, line, false);

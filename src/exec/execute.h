@@ -12,7 +12,8 @@ constexpr int ExecuteNothing = 0;
 constexpr int ExecuteEnteredDirectory = 1;
 constexpr int ExecuteRan = 2;
 
-// With command text: runs it in the directory the prompt shows (through
+// With command text: adds it to the command history and runs it in the
+// directory the prompt shows (through
 // `Background` when background is set).  Without: acts on the current
 // entry of panel.
 int execute(PANEL* panels, int panel, const Westring& command, bool background);

@@ -82,13 +82,13 @@ public:
     int AddPushButtonGroup(int x, int y, int group, const std::vector<ButtonSpec>& buttons);
     // "_OK" = 13 and "Cancel" = 27.
     int AddOkCancel(int x, int y, int group);
-    // max_length < 0: 32767.  history: an index of Dialog::FieldHistory, or
+    // max_length < 0: 32767.  history_index: an index of Dialog::FieldHistory, or
     // NoFieldHistory.
     int AddStringField(int x, int y, int group, Westring& value, int width, int max_length = -1,
-                       int history = NoFieldHistory);
+                       int history_index = NoFieldHistory);
     // keep_text: leading zeros and an empty field survive editing.
     int AddIntField(int x, int y, int group, int& value, int width, bool keep_text = false,
-                    int history = NoFieldHistory);
+                    int history_index = NoFieldHistory);
     int AddCheckBox(int x, int y, int group, char& value, const Westring& label, bool label_after = false);
     // Three states 0, 1, 2.
     int AddCheckBox3S(int x, int y, int group, char& value, const Westring& label, bool label_after = false);

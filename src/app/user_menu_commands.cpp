@@ -1,0 +1,25 @@
+#include "app/user_menu_commands.h"
+
+#include "app/mainloop.h"
+#include "console/keys.h"
+#include "core/qvfilename.h"
+#include "editor/editor.h"
+#include "exec/user_menu.h"
+#include "panels/navigation.h"
+#include "panels/panel.h"
+#include "tui/program_files.h"
+#include "tui/title.h"
+
+int open_user_menu(MainLoop& loop, int key, const _MEVENT&) {
+    user_menu(currpanel, key == kbShiftF2);
+    loop.CursorMoved();
+    return RepaintAll;
+}
+
+int edit_user_menu(MainLoop& loop, int, int) {
+    const Westring path = QVFilename(QVUserMenu);
+    set_title(path);
+    edit(path);
+    loop.CursorMoved();
+    return RepaintAll;
+}
