@@ -6,9 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "console/console.h"
 #include "core/nls.h"
 
 namespace {
+
+// The Break key ends a long scan as if nothing had been found.
+bool interrupted() { return break_status.load() == 2; }
 
 constexpr int PieceSize = 1 << 20;
 
@@ -128,6 +132,8 @@ std::int64_t FileByteSearch::Forward(RandomFile& file, std::int64_t from, const 
     // Where a piece cannot be read, the cache tells which blocks can.
     std::vector<unsigned char> piece(PieceSize);
     for (;;) {
+        if (interrupted())
+            return -1;
         const unsigned char* data = piece.data();
         int length = PieceSize;
         if (file.GetBlock(pos, piece.data(), length) != 0 && file.GetSpan(pos, data, length) != 0) {
@@ -171,6 +177,8 @@ std::int64_t FileByteSearch::Backward(RandomFile& file, std::int64_t end, const 
     // The first m - 1 bytes from end on, for matches that end in them.
     std::string carry;
     while (end > 0) {
+        if (interrupted())
+            return -1;
         const std::int64_t start = AlignDown(end - 1);
         const unsigned char* data;
         int length;

@@ -8,6 +8,8 @@
 #include "support/scratch_dir.h"
 #include "tui/text_file.h"
 
+#include "console/console.h"
+
 namespace {
 
 using Bytes = std::string;
@@ -396,6 +398,19 @@ TEST_F(TextFileTest, APatternTheCodePageCannotHoldIsNotFound) {
     EXPECT_EQ(f.Search(L"CAF\u00C9", 0, false, false, false), 0);
     EXPECT_EQ(f.Search(L"\u0416", 0, true, false, false), CTextFile::NotFound);
     EXPECT_EQ(f.Search(L"caf\u0416", 0, false, false, false), CTextFile::NotFound);
+}
+
+// The Break key (break_status 2) ends a search in either direction.
+TEST_F(TextFileTest, BreakEndsASearch) {
+    CTextFile f;
+    ASSERT_EQ(f.Open(dir.Write("text", std::string(100000, 'a') + "needle\n").c_str()), 0);
+    break_status = 2;
+    const std::int64_t forward = f.Search(L"needle", 0, true, false, false);
+    const std::int64_t backward = f.Search(L"needle", f.fileSize, true, false, true);
+    break_status = 0;
+    EXPECT_EQ(forward, CTextFile::NotFound);
+    EXPECT_EQ(backward, CTextFile::NotFound);
+    EXPECT_EQ(f.Search(L"needle", 0, true, false, false), 100000);
 }
 
 }  // namespace
