@@ -140,6 +140,21 @@ const ScreenCase screen_cases[] = {
      3,
      0},
     {"controls inside a CSI act at once", {"\x1b[2\r;3Hx"}, {{1, L"  x"}}, 3, 1},
+    {"moving the cursor cancels a pending wrap",
+     {"\x1b[1;1H" + Repeat('*', 80) + "\x1b[3;1Hx"},
+     {{0, std::wstring(80, L'*')}, {2, L"x"}},
+     1,
+     2},
+    {"autowrap stays on after CSI ? 7 l",
+     {"\x1b[?7l" + Repeat('*', 160) + "x"},
+     {{0, std::wstring(80, L'*')}, {1, std::wstring(80, L'*')}, {2, L"x"}},
+     1,
+     2},
+    {"insert mode in the middle of a full row",
+     {Repeat('A', 80) + "\x1b[1;2HB\x1b[1D\x1b[4h" + Repeat('*', 78) + "\x1b[4l"},
+     {{0, L"A" + std::wstring(78, L'*') + L"B"}},
+     79,
+     0},
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
