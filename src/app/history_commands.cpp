@@ -51,6 +51,20 @@ int newer_command(MainLoop& loop, int, const _MEVENT&) {
     return RepaintCommandLine;
 }
 
+// Up and Down reach the loop when no panel took them; only with both
+// panels hidden do they browse the history.
+int older_command_without_panels(MainLoop& loop, int key, const _MEVENT& event) {
+    if (panel_base[0].visible || panel_base[1].visible)
+        return RepaintNone;
+    return older_command(loop, key, event);
+}
+
+int newer_command_without_panels(MainLoop& loop, int key, const _MEVENT& event) {
+    if (panel_base[0].visible || panel_base[1].visible)
+        return RepaintNone;
+    return newer_command(loop, key, event);
+}
+
 int prefix_search(MainLoop& loop, int key, const _MEVENT&) {
     Westring text = loop.Line().text();
     const int cursor = loop.Line().cursor();

@@ -11,6 +11,9 @@ int directory_history(MainLoop& loop, int key, const _MEVENT& event);
 // Ctrl-E and Ctrl-Up: the older command; Ctrl-X and Ctrl-Down: the newer.
 int older_command(MainLoop& loop, int key, const _MEVENT& event);
 int newer_command(MainLoop& loop, int key, const _MEVENT& event);
+// Up and Down: the same while both panels are hidden.
+int older_command_without_panels(MainLoop& loop, int key, const _MEVENT& event);
+int newer_command_without_panels(MainLoop& loop, int key, const _MEVENT& event);
 // Ctrl-Enter after a letter or digit: the command starting with the text
 // before the cursor (Ctrl-Shift-Enter: towards newer commands).
 int prefix_search(MainLoop& loop, int key, const _MEVENT& event);

@@ -192,6 +192,8 @@ const KeyBinding bindings[] = {
     {kbCtrlUp, older_command},
     {kbCtrlX, newer_command},
     {kbCtrlDown, newer_command},
+    {kbUp, older_command_without_panels},
+    {kbDown, newer_command_without_panels},
     {kbCtrlTab, complete_file_name},
     {kbF2, open_user_menu},
     {kbShiftF2, open_user_menu},

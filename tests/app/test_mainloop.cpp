@@ -133,6 +133,23 @@ TEST_F(MainLoopTest, HomeAndEndMoveWithinTheLineWhileThePanelsAreHidden) {
     EXPECT_EQ(CommandRow(), Padded(LeftPrompt() + L"xmake all"));
 }
 
+TEST_F(MainLoopTest, UpAndDownBrowseTheHistoryWhileThePanelsAreHidden) {
+    Start();
+    Type(L"true older");
+    Key(xk::Return);
+    Type(L"true newer");
+    Key(xk::Return);
+    Key(xk::Up);  // a panel's key while the panels show
+    EXPECT_EQ(CommandRow(), Padded(LeftPrompt()));
+    Key('o', ControlMask);
+    Key(xk::Up);
+    EXPECT_EQ(CommandRow(), Padded(LeftPrompt() + L"true newer"));
+    Key(xk::Up);
+    EXPECT_EQ(CommandRow(), Padded(LeftPrompt() + L"true older"));
+    Key(xk::Down);
+    EXPECT_EQ(CommandRow(), Padded(LeftPrompt() + L"true newer"));
+}
+
 // BriefWordRight (on by default) makes Ctrl-Right stop at a word's end;
 // Ctrl-Del still takes the word with the blanks after it.
 TEST_F(MainLoopTest, CtrlDelDeletesToTheNextWordEvenWithBriefWordRight) {
