@@ -223,6 +223,7 @@ const KeyBinding bindings[] = {
     {kbCtrlK, compare_directories_key},
     {kbCtrlC, change_case_key},
     {kbCtrlI, file_info_key},
+    {kbCtrlShiftF5, make_sym_links_key},
 };
 
 }  // namespace
