@@ -4,6 +4,7 @@
 #include "fileops/change_case.h"
 #include "fileops/change_date.h"
 #include "fileops/directory_compare.h"
+#include "fileops/file_attrib.h"
 #include "fileops/file_info.h"
 #include "fileops/sym_links.h"
 #include "panels/panel.h"
@@ -20,6 +21,12 @@ namespace {
 bool file_system_panel(const PANEL& p) { return p.visible && p.is_file_list() && !p.archive; }
 
 }  // namespace
+
+int file_attrib_key(MainLoop&, int, const _MEVENT&) {
+    if (file_system_panel(current_panel()))
+        file_attrib(&current_panel());
+    return RepaintNone;
+}
 
 int change_case_key(MainLoop&, int, const _MEVENT&) {
     if (file_system_panel(current_panel()))
