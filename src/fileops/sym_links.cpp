@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "console/keys.h"
 #include "core/numfmt.h"
 #include "fileops/fs_error.h"
 #include "fileops/path_helpers.h"
@@ -18,15 +19,31 @@ namespace {
 
 constexpr int LinkFieldHistory = 10;
 
-// Links to tagged entries are named after them, in the field's directory.
-bool ask_link_path(const Westring& prompt, Westring& path) {
-    Dialog dialog(-1, -4, 76, 7, config.Colours[MessagesColour]);
-    dialog.AddStaticText(1, 0, prompt);
-    dialog.AddStringField(1, 2, 1, path, 72, 512, LinkFieldHistory);
-    dialog.AddPushButton(14, 4, 1, DialogEnter, Westring(L"_OK"));
-    dialog.AddPushButton(22, 4, 0, DialogEscape, Westring(L"Cancel"));
-    return dialog.Process() == DialogEnter;
-}
+// F5, F6 and Alt-D switch the field between a bare name and a path in the
+// destination directory.
+class LinkDialog : public Dialog {
+public:
+    LinkDialog(const Westring& prompt, Westring& path, const Westring& destination)
+        : Dialog(-1, -4, 76, 7, config.Colours[MessagesColour]), path_(path), destination_(destination) {
+        AddStaticText(1, 0, prompt);
+        AddStringField(1, 2, 1, path, 72, 512, LinkFieldHistory);
+        AddPushButton(14, 4, 1, DialogEnter, Westring(L"_OK"));
+        AddPushButton(22, 4, 0, DialogEscape, Westring(L"Cancel"));
+    }
+
+    int OnOtherKey(int key) override {
+        if (key != kbF5 && key != kbF6 && key != kbAltD)
+            return 0;
+        const int slash = path_.rchr(L'/');
+        path_ = slash < 0 ? destination_.AppendBackslash() + path_ : path_.mid(slash + 1);
+        Draw(-1);
+        return 0;
+    }
+
+private:
+    Westring& path_;
+    Westring destination_;
+};
 
 Westring tagged_prompt(int count) {
     const wchar_t* plural = count == 1 ? L"" : L"s";
@@ -83,19 +100,22 @@ void MakeSymLinks(PANEL& panel, const Westring& destination) {
     if (!tagged)
         path += Westring(current->name());
     const Westring prompt = tagged ? tagged_prompt(panel.tagged_count) : single_prompt(*current);
-    for (;;) {
-        if (!ask_link_path(prompt, path))
-            return;
-        if (!tagged) {
-            MakeSymLink(path, panel.full_path(current->name()));
-            break;
+    {
+        // The panels are read again once the dialog has given back the screen.
+        LinkDialog dialog(prompt, path, destination);
+        for (;;) {
+            if (dialog.Process() != DialogEnter)
+                return;
+            if (!tagged) {
+                MakeSymLink(path, panel.full_path(current->name()));
+                break;
+            }
+            if (ValidDirectory(path.RemoveBackslash())) {
+                link_tagged(panel, path.RemoveBackslash());
+                break;
+            }
+            error(Westring(L"Destination must be a valid directory"));
         }
-        const Westring directory = path.RemoveBackslash();
-        if (ValidDirectory(directory)) {
-            link_tagged(panel, directory);
-            break;
-        }
-        error(Westring(L"Destination must be a valid directory"));
     }
     panel_refresh();
 }

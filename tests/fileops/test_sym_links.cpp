@@ -37,6 +37,18 @@ TEST_F(SymLinkTest, OneEntryLinksByItsFullPathUnderTheProposedName) {
     EXPECT_EQ(read_file(dir / "dst/one"), "1");
 }
 
+TEST_F(SymLinkTest, FunctionKeysSwitchBetweenABareNameAndAPath) {
+    goto_fname(&Left(), L"one");
+    Program([&] { MakeSymLinks(Left(), W(dir / "dst")); });
+    Press({kbF6});  // the bare name: a link in the current directory
+    EXPECT_FALSE(ScreenHas(Wide(dir / "dst/one")));
+    Press({kbAltD});  // and back into the destination
+    EXPECT_TRUE(ScreenHas(Wide(dir / "dst/one")));
+    Press({kbF5, kbF5, kbEnd, 'x'});
+    Finish({kbEnter});
+    EXPECT_EQ(Target(dir / "dst/onex"), dir / "src/one");
+}
+
 TEST_F(SymLinkTest, TaggedEntriesAreLinkedIntoTheDirectoryAndUntagged) {
     ASSERT_TRUE(tag(&Left(), IndexOf(Left(), L"one"), TagOn));
     ASSERT_TRUE(tag(&Left(), IndexOf(Left(), L"two"), TagOn));
