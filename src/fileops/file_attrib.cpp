@@ -179,17 +179,8 @@ int set_entry_attributes(const char* path, const AttributeChange& change) {
 
 int change_entry_attributes(const Westring& path, const AttributeChange& change) {
     const Estring bytes = path.ToUTF8();
-    bool done = false;
-    for (;;) {
-        int err = set_entry_attributes(bytes.c_str(), change);
-        if (err == 0)
-            return 0;
-        fs_error(err, done, path, Westring());
-        if (err < 0)
-            return 1;
-        if (done)
-            return 0;
-    }
+    const auto attempt = [&] { return set_entry_attributes(bytes.c_str(), change); };
+    return retry_through_fs_error(attempt, path, Westring()) ? 0 : 1;
 }
 
 void file_attrib(PANEL* panel) {

@@ -78,17 +78,7 @@ int CreateSymLink(const Westring& link, const Westring& target) {
 }
 
 bool MakeSymLink(const Westring& link, const Westring& target) {
-    bool done = false;
-    for (;;) {
-        int err = CreateSymLink(link, target);
-        if (err == 0)
-            return true;
-        fs_error(err, done, target, link);
-        if (err < 0)
-            return false;
-        if (done)
-            return true;
-    }
+    return retry_through_fs_error([&] { return CreateSymLink(link, target); }, target, link);
 }
 
 void MakeSymLinks(PANEL& panel, const Westring& destination) {
