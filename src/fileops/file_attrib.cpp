@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "core/numfmt.h"
 #include "core/userdb.h"
@@ -20,7 +19,15 @@
 namespace {
 
 constexpr mode_t SpecialBits[3] = {S_ISUID, S_ISGID, S_ISVTX};
-constexpr const char* ColumnLetters = "rwxs";
+
+// r, w, x, s name the columns; -1 for other keys.
+int column_of_letter(int key) {
+    static const char letters[] = "rwxs";
+    for (int column = 0; column < 4; ++column)
+        if (key == letters[column])
+            return column;
+    return -1;
+}
 
 mode_t bit_of(int row, int column) {
     if (column == 3)
@@ -53,17 +60,12 @@ public:
         if (row < 0)
             return 0;
         if (key >= '0' && key <= '7') {
-            for (int column = 0; column < 3; ++column)
-                Cell(row, column) = (key - '0') & (4 >> column) ? SetState() : 0;
-            if (row < 2)
-                ChangeFocus(first_cell_[row + 1][0]);
-        } else if (const char* at = key > 0 && key < 128 ? strchr(ColumnLetters, key) : nullptr) {
-            Step(Cell(row, static_cast<int>(at - ColumnLetters)));
-        } else if (const char* upper = key > 0 && key < 128 ? strchr(ColumnLetters, key | 0x20) : nullptr;
-                   upper && key >= 'A' && key <= 'Z') {
-            const int column = static_cast<int>(upper - ColumnLetters);
-            Step(Cell(0, column));
-            Cell(1, column) = Cell(2, column) = Cell(0, column);
+            SetRow(row, key - '0');
+        } else if (const int column = column_of_letter(key); column >= 0) {
+            Step(Cell(row, column));
+        } else if (const int all_rows = column_of_letter(key - 'A' + 'a'); all_rows >= 0 && key >= 'A') {
+            Step(Cell(0, all_rows));
+            Cell(1, all_rows) = Cell(2, all_rows) = Cell(0, all_rows);
         } else {
             return 0;
         }
@@ -84,6 +86,13 @@ private:
         return -1;
     }
     char& Cell(int row, int column) { return change_.cells.cell[row][column]; }
+    // The octal digit's read, write and execute bits; the focus moves on.
+    void SetRow(int row, int digit) {
+        for (int column = 0; column < 3; ++column)
+            Cell(row, column) = digit & (4 >> column) ? SetState() : 0;
+        if (row < 2)
+            ChangeFocus(first_cell_[row + 1][0]);
+    }
     char SetState() const { return change_.several ? 2 : 1; }
     void Step(char& cell) const { cell = static_cast<char>((cell + 1) % (change_.several ? 3 : 2)); }
 
