@@ -4,7 +4,9 @@
 #include "fileops/change_case.h"
 #include "fileops/change_date.h"
 #include "fileops/directory_compare.h"
+#include "fileops/file_attrib.h"
 #include "fileops/file_info.h"
+#include "fileops/sym_links.h"
 #include "panels/panel.h"
 
 int compare_directories_key(MainLoop&, int, const _MEVENT&) {
@@ -20,6 +22,12 @@ bool file_system_panel(const PANEL& p) { return p.visible && p.is_file_list() &&
 
 }  // namespace
 
+int file_attrib_key(MainLoop&, int, const _MEVENT&) {
+    if (file_system_panel(current_panel()))
+        file_attrib(&current_panel());
+    return RepaintNone;
+}
+
 int change_case_key(MainLoop&, int, const _MEVENT&) {
     if (file_system_panel(current_panel()))
         change_case(&current_panel());
@@ -29,6 +37,14 @@ int change_case_key(MainLoop&, int, const _MEVENT&) {
 int change_date_command(MainLoop&, int, int) {
     if (file_system_panel(current_panel()))
         change_date(&current_panel());
+    return RepaintNone;
+}
+
+int make_sym_links_key(MainLoop&, int, const _MEVENT&) {
+    PANEL& p = current_panel();
+    const PANEL& destination = other_panel(p);
+    if (file_system_panel(p) && !destination.archive)
+        MakeSymLinks(p, destination.path);
     return RepaintNone;
 }
 

@@ -223,8 +223,10 @@ const KeyBinding bindings[] = {
     {kbAltF6, make_launchers_key},
     // Properties of entries and panels.
     {kbCtrlK, compare_directories_key},
+    {kbCtrlA, file_attrib_key},
     {kbCtrlC, change_case_key},
     {kbCtrlI, file_info_key},
+    {kbCtrlShiftF5, make_sym_links_key},
 };
 
 }  // namespace

@@ -150,17 +150,7 @@ int day_hour(const DateFields& d, bool twelve_hour) {
 
 int change_entry_date(const PANEL& panel, const entry& e, const TimeStamp& t) {
     const Westring path = panel.full_path(e.name());
-    bool done = false;
-    for (;;) {
-        int err = set_modification_time(path, t);
-        if (err == 0)
-            return 0;
-        fs_error(err, done, path, Westring());
-        if (err < 0)
-            return 1;
-        if (done)
-            return 0;
-    }
+    return retry_through_fs_error([&] { return set_modification_time(path, t); }, path, Westring()) ? 0 : 1;
 }
 
 void change_date(PANEL* panel) {

@@ -46,3 +46,18 @@ void fs_error(int& err, bool& done, const Westring& source, const Westring& targ
     if (answer == 27)
         err = -1;
 }
+
+bool retry_through_fs_error(const std::function<int()>& attempt, const Westring& source,
+                            const Westring& target) {
+    bool done = false;
+    for (;;) {
+        int err = attempt();
+        if (err == 0)
+            return true;
+        fs_error(err, done, source, target);
+        if (err < 0)
+            return false;
+        if (done)
+            return true;
+    }
+}

@@ -69,6 +69,7 @@ TEST_F(MenuCommandsTest, EnabledEntriesAreThoseWithACommand) {
     } cases[] = {
         {kbF7, true},                   // bound in the loop's table
         {kbCtrlU, true},                // a panel key
+        {kbCtrlA, true},                // File Attributes
         {kbMenuCommand + 0x12C, true},  // Configuration
         {kbMenuCommand + 0x01, true},   // sort by name
         {kbMenuCommand + 0x16, false},  // Tree style

@@ -675,6 +675,32 @@ TEST_F(PanelWiringTest, CtrlEnterAndCtrlJInsertTheEntrysName) {
     EXPECT_EQ(display_->Clipboard(), "my file");
 }
 
+TEST_F(PanelWiringTest, CtrlShiftF5LinksTheEntryIntoTheOtherPanelsDirectory) {
+    MakeFile(left_ + "/target", 1);
+    Start();
+    Key(xk::Down);
+    Key(F(5), Ctrl | Shift);
+    EXPECT_TRUE(ScreenShows(L"Make symbolic link to \"target\" as"));
+    Key(xk::Return);
+    char buf[4096];
+    const ssize_t n = readlink((right_ + "/target").c_str(), buf, sizeof buf);
+    EXPECT_EQ(std::string(buf, n < 0 ? 0 : n), left_ + "/target");
+}
+
+TEST_F(PanelWiringTest, CtrlAChangesThePermissionsOfTheEntry) {
+    MakeFile(left_ + "/f", 1);
+    ASSERT_EQ(chmod((left_ + "/f").c_str(), 0644), 0);
+    Start();
+    Key(xk::Down);
+    Key('a', Ctrl);
+    EXPECT_TRUE(ScreenShows(L"File  Attributes"));
+    Type(L"700");
+    Key(xk::Return);
+    struct stat st;
+    ASSERT_EQ(stat((left_ + "/f").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
 // What a writer puts into the FIFO, once it has come and gone; empty when
 // none comes within the guard time (a fault, which must not hang the run).
 std::string WrittenToFifo(const std::string& fifo) {
