@@ -18,6 +18,9 @@ constexpr int PollMs = 100;
 constexpr std::size_t ReadChunk = 1023;
 // Reads after the shell ended before the run stops regardless.
 constexpr int MaxReadsAfterEnd = 256;
+// After the shell has ended, what it wrote last may still be on its way
+// through the terminal: the run waits this long for more before it ends.
+constexpr int DrainMs = 50;
 
 // Async-signal-safe: only system calls.
 void reset_signals() {
@@ -65,7 +68,7 @@ public:
             if (!ended_ && !CheckChild(run, WNOHANG))
                 return;
             pollfd p{master_, POLLIN, 0};
-            const int n = poll(&p, 1, ended_ ? 0 : PollMs);
+            const int n = poll(&p, 1, ended_ ? DrainMs : PollMs);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -73,8 +76,10 @@ public:
                     return WaitIfRunning(run);
                 continue;
             }
-            if (!(p.revents & POLLIN) || !ReadOnce())
-                return WaitIfRunning(run);  // hang-up: no program holds the terminal any more
+            // A hung-up master still gives what was written before the
+            // terminal closed, and then says it is the end.
+            if (!ReadOnce())
+                return WaitIfRunning(run);
             if (ended_ && ++reads_after_end_ >= MaxReadsAfterEnd)
                 return;
         }

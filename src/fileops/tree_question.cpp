@@ -25,8 +25,9 @@ bool ask_with_buttons(Dialog& box, int c) {
     return answer == 'y' || answer == 'a';
 }
 
-bool ask_for_yes(Dialog& box, int c) {
-    Westring typed;
+// typed outlives the box: the box's field writes to it until the box is
+// destroyed.
+bool ask_for_yes(Dialog& box, int c, Westring& typed) {
     box.AddStaticText(c - 8, 4, L"Type \"YES\"");
     box.AddStringField(c + 5, 4, 1, typed, 4, 4, NoFieldHistory);
     return box.Process() == DialogEnter && typed == L"YES";
@@ -38,6 +39,7 @@ bool confirm_tree_deletion(const Westring& path) {
     const Westring shown = collapse_path(path, config.cols - 10);
     const int w = std::max(MinWidth, shown.strlen());
     const int c = (w + w % 2 + 2) / 2;
+    Westring typed;
     Dialog box(-1, -4, w + w % 2 + 4, 7, config.Colours[ErrorsColour]);
     box.AddStaticText(-1, 0, L"Directory");
     box.AddStaticText(-1, 1, shown);
@@ -45,5 +47,5 @@ bool confirm_tree_deletion(const Westring& path) {
     box.AddStaticText(-1, 3, L"Delete tree?");
     if (config.Confirmations & ConfirmTypeYesOff)
         return ask_with_buttons(box, c);
-    return ask_for_yes(box, c);
+    return ask_for_yes(box, c, typed);
 }

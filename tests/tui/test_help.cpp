@@ -82,10 +82,15 @@ TEST(HelpFileTest, RecordLengthsAreCheckedAgainstTheBytesLeft) {
         std::vector<Westring> last_lines;
     } cases[] = {
         {good + record(HelpEndPage, std::string("end\0", 4)) + "junk after the end", true, 2, {L"end"}},
-        {good + good.substr(0, 3), false, 1, {L"one"}},                     // a header cut short
-        {good + std::string("\x02\x00\x03\x00", 4), false, 1, {L"one"}},    // length below 4
-        {good + std::string("\x02\x00\x40\x00ab", 6), false, 1, {L"one"}},  // past the end
-        {good + std::string("\x02\x00\xff\xff", 4), false, 1, {L"one"}},    // negative
+        {good + good.substr(0, 3), false, 1, {L"one"}},                   // a header cut short
+        {good + std::string("\x02\x00\x03\x00", 4), false, 1, {L"one"}},  // length below 4
+        {good + std::string("\x02\x00\x40\x00"
+                            "ab",
+                            6),
+         false,
+         1,
+         {L"one"}},                                                       // past the end
+        {good + std::string("\x02\x00\xff\xff", 4), false, 1, {L"one"}},  // negative
         {record(2, "no final zero"), true, 1, {L"no final zero"}},
         {record(2, std::string("a\0\0b", 4)), true, 1, {L"a", L"", L"b"}},
         {"", true, 0, {}},
