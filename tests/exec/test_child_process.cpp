@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -103,7 +104,17 @@ TEST_F(ChildProcessTest, StdioBlocksAndSignalsStartFresh) {
     signal(SIGPIPE, SIG_DFL);
     EXPECT_EQ(r.status, 0);
     const std::string out = lines(terminal.text);
-    EXPECT_NE(out.find("SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n"), std::string::npos) << out;
+    // The C library keeps the signals between 31 and SIGRTMIN for itself:
+    // no program can set them, and what its parent left there is no
+    // disposition of ours.
+    std::uint64_t settable = ~std::uint64_t(0);
+    for (int sig = 32; sig < SIGRTMIN; ++sig)
+        settable &= ~(std::uint64_t(1) << (sig - 1));
+    for (const char* field : {"SigBlk:\t", "SigIgn:\t"}) {
+        const std::size_t at = out.find(field);
+        ASSERT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(std::strtoull(out.c_str() + at + 8, nullptr, 16) & settable, 0u) << field << out;
+    }
     int flag_lines = 0;
     for (std::size_t at = out.find("flags:"); at != std::string::npos; at = out.find("flags:", at + 1)) {
         const long flags = std::strtol(out.c_str() + at + 6, nullptr, 8);
