@@ -21,6 +21,17 @@ bool ends_with(const Westring& name, const wchar_t* suffix) {
     return name.strlen() >= n && name.mid(name.strlen() - n) == Westring(suffix);
 }
 
+// The name of the one file a compressed archive holds when none is
+// stored: the archive's name without suffix, and a tar for tar_suffix.
+Westring inner_name(const Westring& archive_path, const wchar_t* suffix, const wchar_t* tar_suffix) {
+    const Westring name = base_name(archive_path);
+    if (ends_with(name, suffix))
+        return name.chop(int(std::wcslen(suffix)));
+    if (ends_with(name, tar_suffix))
+        return name.chop(int(std::wcslen(tar_suffix))) + L".tar";
+    return name;
+}
+
 // The position after a zero-terminated field at at, or -1 when no zero
 // comes within limit bytes.
 std::int64_t skip_string(ArchiveReading& r, std::int64_t at, std::size_t limit, std::string* text = nullptr) {
@@ -71,11 +82,7 @@ int read_gzip(ArchiveReading& r) {
                                             : DecodeCodePageName(bytes, stored.size(), Latin1);
         name = base_name(name);
     } else {
-        name = base_name(r.archive_path);
-        if (ends_with(name, L".gz"))
-            name = name.chop(3);
-        else if (ends_with(name, L".tgz"))
-            name = name.chop(4) + L".tar";
+        name = inner_name(r.archive_path, L".gz", L".tgz");
     }
     r.add(name, info);
     return 0;
@@ -87,11 +94,6 @@ int read_bzip2(ArchiveReading& r) {
         return -1;
     MemberInfo info;
     info.packed = r.input.size();
-    Westring name = base_name(r.archive_path);
-    if (ends_with(name, L".bz2"))
-        name = name.chop(4);
-    else if (ends_with(name, L".tbz"))
-        name = name.chop(4) + L".tar";
-    r.add(name, info);
+    r.add(inner_name(r.archive_path, L".bz2", L".tbz"), info);
     return 0;
 }
