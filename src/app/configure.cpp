@@ -47,7 +47,7 @@ void report_save_failure(const ConfigMessages& report, int err, const Westring& 
 // The text of the ini file at path: 0, or the error.  A missing file reads
 // as an empty one.
 int read_ini_text(const Westring& path, std::string& text) {
-    const int err = ReadWholeFile(path, text, MaxIniFileSize);
+    const int err = qv::ReadWholeFile(path, text, MaxIniFileSize);
     return err == ENOENT ? 0 : err;
 }
 
@@ -95,7 +95,7 @@ void apply_ini_text(const std::string& text, bool reload, const ConfigMessages& 
 
 // ~/.qvl holds the user's settings and history: only the user may look in.
 int ensure_user_dir(const Westring& ini_path) {
-    const Westring user_dir = qv_user_dir();
+    const Westring user_dir = qv::qv_user_dir();
     if (fncompare(ini_path.path().AppendBackslash().c_str(), user_dir.c_str()) != 0)
         return 0;
     if (mkdir(user_dir.ToUTF8().c_str(), 0700) != 0 && errno != EEXIST)
@@ -116,7 +116,7 @@ void apply_country_settings() {
 Westring decide_ini_file() {
     if (!config.ini_file.empty() && name_exists(config.ini_file))
         return config.ini_file;
-    return QVFilename(QVIniFile, 2);
+    return QVFilename(qv::QVIniFile, 2);
 }
 
 bool configure(bool reload, const ConfigMessages& report) {
@@ -135,7 +135,7 @@ bool configure(bool reload, const ConfigMessages& report) {
     InitializeArchivers(config.Archiver);
     apply_ini_text(text, false, report);
     normalise_config(config);
-    SetDefaultTextCodePage(config.TextCodePage);
+    qv::SetDefaultTextCodePage(config.TextCodePage);
     apply_country_settings();
     apply_configured_screen(report);
     return err == 0;
@@ -164,7 +164,7 @@ bool save_config(const ConfigMessages& report) {
 
     int err = ensure_user_dir(path);
     if (err == 0)
-        err = ReplaceFile(path, text.c_str());
+        err = qv::ReplaceFile(path, text.c_str());
     if (err != 0) {
         report_save_failure(report, err, path);
         return false;

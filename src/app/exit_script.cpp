@@ -20,5 +20,5 @@ int write_exit_script(const std::string& path, const std::string& directory) {
     // is replaced, and never written in place.
     Westring target;
     target.FromUTF8(path.c_str());
-    return ReplaceFile(target, exit_script_text(directory));
+    return qv::ReplaceFile(target, exit_script_text(directory));
 }

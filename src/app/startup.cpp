@@ -34,7 +34,7 @@ Westring from_os(const std::string& path) {
 }  // namespace
 
 std::vector<std::string> window_icons() {
-    const std::string theme = std::string(shared_dirs.icons) + "/";
+    const std::string theme = std::string(qv::shared_dirs.icons) + "/";
     return {theme + "16x16/apps/quivel.png", theme + "scalable/apps/quivel.svg"};
 }
 

@@ -41,6 +41,6 @@ void CConsole::MaybeWriteScreenDump() {
     // A reader never sees a half-written file.
     Westring path;
     path.FromUTF8(dump_path_.c_str());
-    if (ReplaceFile(path, ScreenDumpText()) == 0)
+    if (qv::ReplaceFile(path, ScreenDumpText()) == 0)
         dumped_version_ = version;
 }

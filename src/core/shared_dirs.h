@@ -8,6 +8,7 @@
 // `make install` installs uses the installed files.
 #pragma once
 
+namespace qv {
 struct SharedDirs {
     const char* data;   // without a trailing "/"
     const char* icons;  // holds <size>/apps/quivel.png
@@ -15,3 +16,4 @@ struct SharedDirs {
 };
 
 extern const SharedDirs shared_dirs;
+}  // namespace qv

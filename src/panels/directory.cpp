@@ -36,7 +36,7 @@ bool wild_simple(const wchar_t* pattern, const wchar_t* name) {
     return *pattern == 0;
 }
 
-void DirToEntry(entry& e, const DirEntryInfo& info) {
+void DirToEntry(entry& e, const qv::DirEntryInfo& info) {
     const std::uint16_t attributes = static_cast<std::uint16_t>(info.attributes);
     const bool directory = attributes & AttrDirectory;
     e.size = directory ? 0 : static_cast<std::uint64_t>(info.st.st_size);

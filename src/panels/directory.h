@@ -68,8 +68,8 @@ private:
     bool match_all_ = true;
     int mask_ = 0;
     int error_ = 0;
-    DirEnumerator enumerator_;
-    DirEntryInfo info_;
+    qv::DirEnumerator enumerator_;
+    qv::DirEntryInfo info_;
     // The lent entry, with room for a name of scratch_capacity_ characters.
     std::unique_ptr<unsigned char[]> scratch_;
     std::size_t scratch_capacity_ = 0;
@@ -83,4 +83,4 @@ bool wild_simple(const wchar_t* pattern, const wchar_t* name);
 // Fills the fields of e, whose name is set, for a listed name: its status
 // is the target's for a symbolic link, or the link's own when the target
 // is missing.
-void DirToEntry(entry& e, const DirEntryInfo& info);
+void DirToEntry(entry& e, const qv::DirEntryInfo& info);

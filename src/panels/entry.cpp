@@ -28,7 +28,7 @@ entry* entry::place_utf8(void* storage, const char* utf8, std::size_t n) {
             text[length++] = in[i++];
         } else {
             bool valid;
-            i += Utf8DecodeOne(in + i, n - i, &text[length++], &valid);
+            i += qv::Utf8DecodeOne(in + i, n - i, &text[length++], &valid);
         }
     }
     text[length] = 0;

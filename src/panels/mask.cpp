@@ -210,7 +210,7 @@ private:
         skip_blanks();
         std::wstring value;
         const bool names = found && (found->key == Key::Owner || found->key == Key::Group);
-        while (is_ascii_alpha(*p_) || is_ascii_digit(*p_) || *p_ == date_separator ||
+        while (is_ascii_alpha(*p_) || is_ascii_digit(*p_) || *p_ == qv::date_separator ||
                (names && (*p_ == L'_' || *p_ == L'-' || *p_ == L'.')))
             value += *p_++;
 
@@ -365,7 +365,7 @@ int mask_eval(const Westring& mask, const entry& e) { return Mask(mask).eval(e);
 int mask_eval(const Westring& mask, const wchar_t* name) { return Mask(mask).eval(name); }
 
 std::optional<std::int64_t> str2unixtime(const wchar_t* text) {
-    return str2unixtime(text, date_fmt, date_separator);
+    return str2unixtime(text, date_fmt, qv::date_separator);
 }
 
 std::optional<std::int64_t> str2unixtime(const wchar_t* text, int order, wchar_t separator) {

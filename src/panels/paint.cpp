@@ -348,11 +348,11 @@ void compact_name(CellString& cells, int width) {
     CellString shortened;
     if (config.KeepExtVisible && dot >= 0 && extension <= width / 2) {
         shortened = cells.left(width - extension);
-        shortened[shortened.length() - 1].ch = CutMark;
+        shortened[shortened.length() - 1].ch = qv::CutMark;
         shortened += cells.mid(dot);
     } else {
         shortened = cells.left(width);
-        shortened[width - 1].ch = CutMark;
+        shortened[width - 1].ch = qv::CutMark;
     }
     shortened.SetDefaultAttr(cells.DefaultAttr());
     cells = shortened;

@@ -59,9 +59,9 @@ struct PanelState {
     int capacity = InitialCapacity;
     int count = 0;
     int tagged_count = 0;
-    ByteTotal tagged_bytes;
+    qv::ByteTotal tagged_bytes;
     // Bytes of the files (not directories) the last read met, filtered or not.
-    ByteTotal directory_bytes;
+    qv::ByteTotal directory_bytes;
     SubdirectorySet subdirectories;
     std::unique_ptr<CLinkTargetCache> link_targets = std::make_unique<CLinkTargetCache>();
 

@@ -33,7 +33,7 @@ int HotLetterLength(const Westring& label) {
 // ---- Locking.
 
 DialogLock::DialogLock(Dialog& dialog) : dialog_(dialog) {
-    dialog_.LockSem().Request(WaitForever);
+    dialog_.LockSem().Request(qv::WaitForever);
     held_dialogs.push_back(&dialog_);
 }
 
@@ -63,7 +63,7 @@ void WithoutDialogLocks(const std::function<void()>& fn) {
     fn();
     for (const Held& h : held) {
         for (int i = 0; i < h.count; ++i)
-            h.dialog->LockSem().Request(WaitForever);
+            h.dialog->LockSem().Request(qv::WaitForever);
     }
 }
 

@@ -94,7 +94,7 @@ protected:
 
 TEST_F(ConfigureTest, DefaultIniFileLivesInTheUserDirectory) {
     EXPECT_EQ(utf8(decide_ini_file()), ini());
-    EXPECT_EQ(utf8(QVFilename(QVIniFile, 2)), ini());
+    EXPECT_EQ(utf8(QVFilename(qv::QVIniFile, 2)), ini());
 }
 
 TEST_F(ConfigureTest, MissingFileGivesDefaultsSilently) {

@@ -145,7 +145,7 @@ TEST(RunProgram, AFileSizeLimitIsAnErrorForTheProgram) {
         const rlimit limit{1024, 1024};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return "setrlimit failed";
-        const int err = ReplaceFile(Westring(file.c_str()), std::string(4096, 'x'));
+        const int err = qv::ReplaceFile(Westring(file.c_str()), std::string(4096, 'x'));
         return err == EFBIG ? "" : "expected EFBIG, got " + std::to_string(err);
     });
     EXPECT_CHILD_OK(outcome);

@@ -120,7 +120,7 @@ class MaskTable : public ::testing::TestWithParam<MaskCase> {
 protected:
     void SetUp() override {
         date_fmt = 0;
-        date_separator = L'/';
+        qv::date_separator = L'/';
     }
 };
 
@@ -187,7 +187,7 @@ TEST(Str2UnixTime, Table) {
 
 TEST(Mask, DateComparesWholeDays) {
     date_fmt = 2;
-    date_separator = L'-';
+    qv::date_separator = L'-';
     const std::int64_t afternoon = local_day(2024, 3, 5) + 15 * Hour;
     EntryFields fields;
     fields.time = TimeStamp(afternoon, 0);
