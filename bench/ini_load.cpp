@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directory(home + "/.qvl");
     write_ini(home + "/.qvl/ini_load.ini", lines);
 
-    HeadlessDisplay display;
+    qv::HeadlessDisplay display;
     CConsole screen(display);
     console = &screen;
     int messages = 0;

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s DIRECTORY [STYLE]\n", argv[0]);
         return 2;
     }
-    HeadlessDisplay display;
+    qv::HeadlessDisplay display;
     CConsole screen(display);
     console = &screen;
     ProgramLayers layers;

@@ -12,6 +12,8 @@
 #include "tui/config.h"
 #include "tui/quit.h"
 
+using namespace qv;
+
 namespace {
 
 // ---- Quitting and the configuration.

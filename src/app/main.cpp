@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     toolkit_argv.push_back(nullptr);
     int toolkit_argc = static_cast<int>(toolkit_argv.size()) - 1;
     char** toolkit_args = toolkit_argv.data();
-    std::unique_ptr<Display> display = CreateGtkDisplay(toolkit_argc, toolkit_args);
+    std::unique_ptr<qv::Display> display = qv::CreateGtkDisplay(toolkit_argc, toolkit_args);
     if (!display) {
         std::fputs("qv: cannot open the display\n", stderr);
         return 1;

@@ -18,6 +18,8 @@
 #include "tui/keybar.h"
 #include "tui/title.h"
 
+using namespace qv;
+
 namespace {
 
 constexpr int CursorShown = 15;

@@ -46,7 +46,7 @@ void shift_name(int delta) {
 }  // namespace
 
 int panel_style(MainLoop& loop, int key, const _MEVENT&) {
-    set_style(&current_panel(), StyleBrief + (key - kbAltShiftF1));
+    set_style(&current_panel(), StyleBrief + (key - qv::kbAltShiftF1));
     loop.CursorMoved();
     return RepaintNone;
 }
@@ -96,7 +96,7 @@ int entry_name_or_prefix_search(MainLoop& loop, int key, const _MEVENT&) {
     const entry* e = shown_current_entry();
     if (!e)
         return RepaintNone;
-    if (key == kbCtrlShiftEnter) {
+    if (key == qv::kbCtrlShiftEnter) {
         putclipline(Westring(e->name()));
         return RepaintNone;
     }

@@ -57,7 +57,7 @@ void finish_session(const std::string& exit_script) {
     }
 }
 
-Program::Program(const ProgramArgs& args, Display& display)
+Program::Program(const ProgramArgs& args, qv::Display& display)
     : args_(args), console_(std::make_unique<CConsole>(display)) {
     // A file growing past the size limit must fail with EFBIG, which every
     // writer handles, instead of killing the program half-way through a
@@ -97,7 +97,7 @@ int Program::Run() {
     return 0;
 }
 
-int run_program(const ProgramArgs& args, Display& display) {
+int run_program(const ProgramArgs& args, qv::Display& display) {
     Program program(args, display);
     return program.Run();
 }

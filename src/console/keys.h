@@ -15,6 +15,7 @@
 //   0x10100         the modifier state changed
 #pragma once
 
+namespace qv {
 constexpr int kbExtended = 0x10000;
 constexpr int kbShiftFlag = 0x20000;
 constexpr int kbCtrlDigit = 0x40000;             // | digit
@@ -305,3 +306,4 @@ constexpr int kbAltShiftLeftBracket = 0x3001A;
 constexpr int kbAltShiftRightBracket = 0x3001B;
 constexpr int kbAltShiftSemicolon = 0x30027;
 constexpr int kbAltShiftApostrophe = 0x30028;
+}  // namespace qv

@@ -17,6 +17,8 @@
 #include "panels/swap.h"
 #include "tui/config.h"
 
+using namespace qv;
+
 namespace {
 
 // The toolkit's second modifier (Num Lock on common keyboards): Ctrl+3

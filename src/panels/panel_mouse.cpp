@@ -48,7 +48,7 @@ void enter_entry(PANEL& p, PanelKeyResult& result) {
     if (enter_current_directory(p))
         repaint_panel(p);
     else
-        result.pending_key = kbEnter;
+        result.pending_key = qv::kbEnter;
 }
 
 }  // namespace
@@ -90,9 +90,9 @@ int PanelMouse::auto_scroll(PANEL& p, _MEVENT event) {
         if (p.top == top && !CheckEvent())
             continue;
         const int key = getkey(nullptr, &event, p.top != top ? config.ScrollDelay : 0);
-        if (key == 0 || key == kbShiftChange)
+        if (key == 0 || key == qv::kbShiftChange)
             continue;
-        if (key != kbMouse)
+        if (key != qv::kbMouse)
             return key;
         if (event.type == _MEVENT::LeftRelease || event.type == _MEVENT::RightRelease)
             return 0;
@@ -131,7 +131,7 @@ PanelKeyResult PanelMouse::handle(_MEVENT& event) {
     if (!is_press(event))
         return result;
     if (event.type == _MEVENT::RightPress && on_top_frame(event.y)) {
-        result.pending_key = kbF9;
+        result.pending_key = qv::kbF9;
         return result;
     }
     // Only a press that does something makes its panel current: one past

@@ -9,6 +9,15 @@
 #include "panels/paint.h"
 #include "tui/config.h"
 
+using qv::kbAltBackspace;
+using qv::kbAltDown;
+using qv::kbAltUp;
+using qv::kbBackspace;
+using qv::kbEsc;
+using qv::kbMouse;
+using qv::kbShiftChange;
+using qv::kbShiftTab;
+
 namespace {
 
 // The status line shows "Search: " before the text.

@@ -93,7 +93,7 @@ public:
     }
 
     int OnOtherKey(int key) override {
-        if (key != kbAltD)
+        if (key != qv::kbAltD)
             return 0;
         directories_ = !directories_;
         PutTitle();

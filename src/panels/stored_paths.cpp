@@ -85,15 +85,15 @@ int choose_slot(const PANEL& panel) {
         int slot = -1;
         if (key >= L'0' && key <= L'9') {
             slot = key - L'0';
-        } else if (key == kbEnter || key == DialogEnter) {
+        } else if (key == qv::kbEnter || key == DialogEnter) {
             slot = current;
-        } else if (key == kbIns || key == kbDel) {
-            if (key == kbIns)
+        } else if (key == qv::kbIns || key == qv::kbDel) {
+            if (key == qv::kbIns)
                 store_path(panel, current);
             else
                 config.dirstore[current] = Westring();
             dialog.Draw(list);
-        } else if (key == kbEsc || key == DialogEscape) {
+        } else if (key == qv::kbEsc || key == DialogEscape) {
             return -1;
         }
         if (slot >= 0 && !config.dirstore[slot].empty())

@@ -11,7 +11,7 @@ PushButton::PushButton(Dialog& dialog, int x, int y, int value, const Westring& 
 
 int PushButton::ProcessEvent(Event& event) {
     if (event.type == Event::KeyPress) {
-        if (event.key == L' ' || event.key == kbEnter) {
+        if (event.key == L' ' || event.key == qv::kbEnter) {
             dialog_.SetResult(value_);
             return 1;
         }

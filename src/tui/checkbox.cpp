@@ -23,10 +23,10 @@ int CheckBox::ProcessEvent(Event& event) {
         case L' ':
             Toggle();
             break;
-        case kbIns:
+        case qv::kbIns:
             Set();
             break;
-        case kbDel:
+        case qv::kbDel:
             Reset();
             break;
         default:

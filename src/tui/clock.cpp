@@ -48,13 +48,13 @@ void init_clock() {
     clock_win =
         std::make_unique<Win>(cols - clock_width(hours24()), 0, cols - 1, 0, config.Colours[ClockColour]);
     paint_time();
-    SetIdleHook(update_clock);
+    qv::SetIdleHook(update_clock);
 }
 
 void hide_clock() {
     if (!clock_win)
         return;
-    SetIdleHook({});
+    qv::SetIdleHook({});
     clock_win.reset();
 }
 

@@ -256,8 +256,8 @@ namespace {
 Config default_config() {
     Config cfg{};
     set_default_config(cfg);
-    cfg.rows = MinScreenRows;
-    cfg.cols = MinScreenColumns;
+    cfg.rows = qv::MinScreenRows;
+    cfg.cols = qv::MinScreenColumns;
     cfg.entry_rows = cfg.rows - 6;
     return cfg;
 }

@@ -18,6 +18,16 @@
 #include "tui/statictext.h"
 #include "tui/stringfield.h"
 
+using qv::kbDown;
+using qv::kbEnter;
+using qv::kbEsc;
+using qv::kbExtended;
+using qv::kbLeft;
+using qv::kbRight;
+using qv::kbShiftTab;
+using qv::kbTab;
+using qv::kbUp;
+
 namespace {
 
 // The dialogs whose lock this thread holds, one entry per DialogLock, in

@@ -10,6 +10,14 @@
 #include "console/keysyms.h"
 #include "tui/config.h"
 
+using qv::AltMask;
+using qv::ControlMask;
+using qv::kbAltF1;
+using qv::kbCtrlF1;
+using qv::kbF1;
+using qv::kbShiftF1;
+using qv::ShiftMask;
+
 const char* const key_bar_text[KeyBarRows][KeyBarItems] = {
     {"1Help", "2Menu", "3View", "4Edit", "5Copy", "6RenMov", "7Mkdir", "8Delete", "9PullDn", "10Quit"},
     {"1Left", "2Right", "3View..", "4Edit..", "5DStore", "6Object", "7Find", "8Histry", "9EGA Ln", "10Tree"},

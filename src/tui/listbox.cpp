@@ -98,23 +98,23 @@ int ListBoxBase::ProcessKey(int key) {
     bool seeking = false;
     int used = 1;
     switch (key) {
-    case kbEnter:
+    case qv::kbEnter:
         Accept();
         break;
-    case kbHome:
+    case qv::kbHome:
         current_ = 0;
         break;
-    case kbEnd:
+    case qv::kbEnd:
         current_ = std::max(0, count_ - 1);
         top_ = std::max(0, count_ - height_);
         break;
-    case kbUp:
+    case qv::kbUp:
         MoveCurrent(-1);
         break;
-    case kbDown:
+    case qv::kbDown:
         MoveCurrent(1);
         break;
-    case kbPgUp:
+    case qv::kbPgUp:
         current_ -= height_;
         top_ -= height_;
         if (current_ < 0 || top_ < 0) {
@@ -122,7 +122,7 @@ int ListBoxBase::ProcessKey(int key) {
             top_ = std::max(0, top_);
         }
         break;
-    case kbPgDn:
+    case qv::kbPgDn:
         current_ += height_;
         top_ += height_;
         if (current_ > count_ - 1) {

@@ -24,7 +24,7 @@ void Unregister(ProgressIndicatorThread* indicator) {
 }  // namespace
 
 Clock& SystemTime() {
-    static SystemClock clock;
+    static qv::SystemClock clock;
     return clock;
 }
 

@@ -23,8 +23,8 @@ WinPlacement PlaceWindow(int x1, int y1, int x2, int y2, int cols, int rows) {
 }
 
 int HotAttr(int attr) {
-    int fg = Foreground(attr);
-    int bg = Background(attr);
+    int fg = qv::Foreground(attr);
+    int bg = qv::Background(attr);
     int hot = fg == 14 ? 15 : 14;
     if (bg == 7 || bg == 15)
         hot = fg ^ 1;
@@ -32,7 +32,7 @@ int HotAttr(int attr) {
 }
 
 int ShadowAttr(int attr) {
-    int fg = Foreground(attr);
+    int fg = qv::Foreground(attr);
     return fg < 8 ? 8 : fg - 8;
 }
 
@@ -62,7 +62,7 @@ Win::Win(int x1, int y1, int x2, int y2, int colour, int frame_colour, int no_sh
         colour_ = static_cast<unsigned char>(colour);
         console->Clear(x1_, y1_, x2_ - x1_ + 1, y2_ - y1_ + 1, colour_);
     } else {
-        colour_ = DefaultCellAttr;
+        colour_ = qv::DefaultCellAttr;
     }
     if (shadow_)
         addshadow();

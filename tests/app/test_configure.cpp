@@ -80,7 +80,7 @@ protected:
         write_file(ini(), text);
     }
 
-    HeadlessDisplay display_;
+    qv::HeadlessDisplay display_;
     CConsole con_{display_};
     Config saved_config_;
     std::string saved_home_;

@@ -73,7 +73,7 @@ protected:
         config = saved_;
     }
 
-    HeadlessDisplay display_;
+    qv::HeadlessDisplay display_;
     CConsole con_{display_};
     Config saved_;
     RecordedLayout panels_{con_};
@@ -141,8 +141,8 @@ TEST_F(ScreenSizeTest, ARefusedWindowIsReportedAndTheScreenIs80x25) {
     const ConfigMessages collect = [&](const Westring& message, const Westring&) {
         messages.push_back(message.ToUTF8().c_str());
     };
-    display_.SetSurfaceLimit(std::int64_t{100} * 30 * HeadlessDisplay::CellWidth *
-                             HeadlessDisplay::CellHeight);
+    display_.SetSurfaceLimit(std::int64_t{100} * 30 * qv::HeadlessDisplay::CellWidth *
+                             qv::HeadlessDisplay::CellHeight);
     config.Lines = 60;
     config.Columns = 200;
     apply_configured_screen(collect);

@@ -54,7 +54,7 @@ protected:
 
     ScratchDir scratch_{"qv-finish"};
     std::string dir_;
-    HeadlessDisplay display_;
+    qv::HeadlessDisplay display_;
     std::unique_ptr<CConsole> con_;
 };
 
@@ -103,7 +103,7 @@ TEST(RunProgram, StartsFromTheIniFileAndLeavesThroughTheExitPath) {
     ProgramArgs args;
     args.ini_file = dir + "/my.ini";
     args.exit_script = dir + "/exit.sh";
-    HeadlessDisplay display;
+    qv::HeadlessDisplay display;
     Program program(args, display);
     int status = -1;
     // Both panels are set up before the loop starts: the right one current.
@@ -140,7 +140,7 @@ TEST(RunProgram, AFileSizeLimitIsAnErrorForTheProgram) {
     const ChildOutcome outcome = run_in_child([&]() -> std::string {
         ProgramArgs args;
         args.ini_file = scratch / "none.ini";
-        HeadlessDisplay display;
+        qv::HeadlessDisplay display;
         Program program(args, display);
         const rlimit limit{1024, 1024};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)

@@ -25,7 +25,7 @@ TEST_F(SelectionTest, ThreeRowsCopyThreeLinesWithoutTrailingBlanks) {
     EXPECT_EQ(display.Clipboard(), "first line\nsecond\nthird row\n");
     EXPECT_EQ(display.AttrAt(0, 1), 0x1E);  // hidden again
     _MEVENT mouse;
-    EXPECT_EQ(getkey(nullptr, &mouse, 0), kbMouse);  // the release is queued
+    EXPECT_EQ(getkey(nullptr, &mouse, 0), qv::kbMouse);  // the release is queued
     EXPECT_EQ(mouse.type, _MEVENT::LeftRelease);
     EXPECT_EQ(getkey(nullptr, &mouse, 0), 0);  // the press and drags were not
 }
@@ -52,11 +52,11 @@ TEST_F(SelectionTest, AClickWithoutDragCopiesNothingAndOutsideTheZoneIsInput) {
     display.Press(2, 24);  // the key bar row is outside the zone
     display.Motion(4, 24);
     _MEVENT mouse;
-    EXPECT_EQ(getkey(nullptr, &mouse, 0), kbMouse);  // release of the first click
-    EXPECT_EQ(getkey(nullptr, &mouse, 0), kbMouse);
+    EXPECT_EQ(getkey(nullptr, &mouse, 0), qv::kbMouse);  // release of the first click
+    EXPECT_EQ(getkey(nullptr, &mouse, 0), qv::kbMouse);
     EXPECT_EQ(mouse.type, _MEVENT::LeftPress);
     EXPECT_EQ(mouse.y, 24);
-    EXPECT_EQ(getkey(nullptr, &mouse, 0), kbMouse);
+    EXPECT_EQ(getkey(nullptr, &mouse, 0), qv::kbMouse);
     EXPECT_EQ(mouse.type, _MEVENT::LeftDrag);
 }
 
@@ -75,8 +75,8 @@ TEST_F(SelectionTest, DraggingPastTheZoneStopsAtItsEdgeAndChangingTheZoneHidesIt
     display.AdvanceClock(1000);
     display.Press(2, 1);
     _MEVENT mouse;
-    EXPECT_EQ(getkey(nullptr, &mouse, 0), kbMouse);  // the release
-    EXPECT_EQ(getkey(nullptr, &mouse, 0), kbMouse);
+    EXPECT_EQ(getkey(nullptr, &mouse, 0), qv::kbMouse);  // the release
+    EXPECT_EQ(getkey(nullptr, &mouse, 0), qv::kbMouse);
     EXPECT_EQ(mouse.type, _MEVENT::LeftPress);
 }
 

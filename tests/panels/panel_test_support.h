@@ -76,7 +76,7 @@ public:
         reset_panels();
         console = nullptr;
     }
-    HeadlessDisplay& display() { return display_; }
+    qv::HeadlessDisplay& display() { return display_; }
     // Row y as the model holds it (control characters as their glyphs).
     std::wstring row(int y) const {
         std::wstring text;
@@ -88,7 +88,7 @@ public:
     int attr(int x, int y) const { return console_->CellAt(x, y).attr; }
 
 private:
-    HeadlessDisplay display_;
+    qv::HeadlessDisplay display_;
     std::unique_ptr<CConsole> console_;
     TestLayers layers_;
 };

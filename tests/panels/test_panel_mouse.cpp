@@ -108,17 +108,17 @@ TEST_F(PanelMouseTest, DoubleClickEntersDirectoriesAndHandsFilesToEnter) {
     mouse.handle(twice);  // ".." goes back up, onto d01
     EXPECT_EQ(CurrentName(Left()), L"d01");
 
-    Key(kbEnd);
+    Key(qv::kbEnd);
     ASSERT_EQ(CurrentName(Left()), L"file.txt");
     twice.y = 1 + Left().cursor;
-    EXPECT_EQ(mouse.handle(twice).pending_key, kbEnter);
+    EXPECT_EQ(mouse.handle(twice).pending_key, qv::kbEnter);
     _MEVENT title = At(_MEVENT::RightPress, 5, 0);
-    EXPECT_EQ(mouse.handle(title).pending_key, kbF9);  // the menu bar
+    EXPECT_EQ(mouse.handle(title).pending_key, qv::kbF9);  // the menu bar
 }
 
 TEST_F(PanelMouseTest, ReleasedButtonStopsTheAutoScroll) {
-    Key(kbDown);
-    Key(kbDown);
+    Key(qv::kbDown);
+    Key(qv::kbDown);
     display.Release(5, EntryRows + 2, 1);  // already released when the walk looks
     _MEVENT press = At(_MEVENT::LeftPress, 5, EntryRows + 2);
     mouse.handle(press);

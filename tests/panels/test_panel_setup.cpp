@@ -12,6 +12,15 @@
 #include "panels/panel_setup.h"
 #include "panels/read_panel.h"
 
+using qv::kbCtrlF3;
+using qv::kbCtrlF4;
+using qv::kbCtrlF5;
+using qv::kbCtrlF6;
+using qv::kbCtrlF7;
+using qv::kbCtrlF8;
+using qv::kbCtrlF9;
+using qv::kbCtrlShiftF3;
+
 namespace {
 
 class PanelSetup : public ::testing::Test {

@@ -10,6 +10,17 @@
 #include "tui/ini_format.h"
 #include "tui/ini_reader.h"
 
+using qv::kbCtrlBackslash;
+using qv::kbCtrlDigit;
+using qv::kbCtrlPgUp;
+using qv::kbCtrlShiftDigit;
+using qv::kbDel;
+using qv::kbDown;
+using qv::kbEnd;
+using qv::kbEnter;
+using qv::kbEsc;
+using qv::kbIns;
+
 namespace {
 
 class StoredPaths : public PanelScreenTest {

@@ -5,6 +5,15 @@
 #include "tui/dialog.h"
 #include "tui/tui_fixture.h"
 
+using qv::kbAltH;
+using qv::kbAltK;
+using qv::kbDel;
+using qv::kbDown;
+using qv::kbIns;
+using qv::kbShiftTab;
+using qv::kbTab;
+using qv::kbUp;
+
 namespace {
 
 using ChoiceTest = TuiTest;

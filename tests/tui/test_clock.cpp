@@ -50,7 +50,7 @@ protected:
         config = saved_;
     }
 
-    HeadlessDisplay display_;
+    qv::HeadlessDisplay display_;
     CConsole con_{display_};
     Config saved_;
 };

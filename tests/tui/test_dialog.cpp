@@ -6,6 +6,17 @@
 #include "tui/button.h"
 #include "tui/tui_fixture.h"
 
+using qv::kbAltO;
+using qv::kbDown;
+using qv::kbEnter;
+using qv::kbEsc;
+using qv::kbF3;
+using qv::kbLeft;
+using qv::kbRight;
+using qv::kbShiftTab;
+using qv::kbTab;
+using qv::kbUp;
+
 namespace {
 
 using DialogTest = TuiTest;

@@ -8,6 +8,17 @@
 #include "tui/dialog.h"
 #include "tui/tui_fixture.h"
 
+using qv::kbDown;
+using qv::kbEnd;
+using qv::kbEnter;
+using qv::kbEsc;
+using qv::kbF3;
+using qv::kbHome;
+using qv::kbPgDn;
+using qv::kbPgUp;
+using qv::kbTab;
+using qv::kbUp;
+
 namespace {
 
 class ListTest : public TuiTest {

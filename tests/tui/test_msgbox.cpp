@@ -3,6 +3,19 @@
 
 #include "tui/tui_fixture.h"
 
+using qv::HeadlessDisplay;
+using qv::kbAltA;
+using qv::kbAltD;
+using qv::kbAltE;
+using qv::kbAltO;
+using qv::kbAltR;
+using qv::kbAltS;
+using qv::kbEnter;
+using qv::kbEsc;
+using qv::kbLeft;
+using qv::kbRight;
+using qv::kbTab;
+
 namespace {
 
 using MessageBoxTest = TuiTest;

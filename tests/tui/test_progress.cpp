@@ -132,7 +132,7 @@ TEST_F(ProgressTest, AQuestionStopsTheIndicatorFirst) {
     Program([&] { answer = error(L"Cannot read", L"", 1); });
     EXPECT_FALSE(progress.Running());
     EXPECT_NE(Text(27, 8, 18), L"Reading directory:");
-    Finish({kbEsc});
+    Finish({qv::kbEsc});
     EXPECT_EQ(answer, 27);
     EXPECT_EQ(Screen(), before) << "both windows gone, last in first out";
     progress.Start();  // the caller may show progress again

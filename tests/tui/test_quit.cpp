@@ -12,11 +12,11 @@ TEST_F(QuitTest, YesOrEnterConfirmsAnythingElseCancels) {
         std::initializer_list<int> keys;
         bool confirmed;
     } cases[] = {
-        {{'y'}, true},     {{'Y'}, true},
-        {{kbEnter}, true}, {{kbAltO}, true},
-        {{'n'}, false},    {{'N'}, false},
-        {{kbEsc}, false},  {{'q'}, false},
-        {{kbF10}, false},  {{kbRight, kbEnter}, false},  // Enter on Cancel
+        {{'y'}, true},         {{'Y'}, true},
+        {{qv::kbEnter}, true}, {{qv::kbAltO}, true},
+        {{'n'}, false},        {{'N'}, false},
+        {{qv::kbEsc}, false},  {{'q'}, false},
+        {{qv::kbF10}, false},  {{qv::kbRight, qv::kbEnter}, false},  // Enter on Cancel
     };
     for (const auto& c : cases) {
         QueueKeys(c.keys);

@@ -96,7 +96,7 @@ protected:
         return s;
     }
 
-    HeadlessDisplay display;
+    qv::HeadlessDisplay display;
     std::unique_ptr<CConsole> con;
     std::thread program;
 };
