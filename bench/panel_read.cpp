@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     console = &screen;
     ProgramLayers layers;
     install_upper_layers(&layers);
-    set_default_config(config);
+    qv::set_default_config(config);
     config.cols = CConsole::DefaultCols;
     config.rows = CConsole::DefaultRows;
     config.entry_rows = config.rows - 6;

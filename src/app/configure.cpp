@@ -86,8 +86,10 @@ void apply_ini_text(const std::string& text, bool reload, const ConfigMessages& 
         config.environment.clear();
     }
     Complaints complaints;
-    const IniReport collect = [&complaints](const Westring& m, const Westring& n) { complaints.add(m, n); };
-    IniReader reader(config, reload, collect);
+    const qv::IniReport collect = [&complaints](const Westring& m, const Westring& n) {
+        complaints.add(m, n);
+    };
+    qv::IniReader reader(config, reload, collect);
     reader.read(text.data(), text.size());
     load_associations(config, collect);
     complaints.show(report);
@@ -131,10 +133,10 @@ bool configure(bool reload, const ConfigMessages& report) {
             apply_ini_text(text, true, report);
         return err == 0;
     }
-    set_default_config(config);
+    qv::set_default_config(config);
     InitializeArchivers(config.Archiver);
     apply_ini_text(text, false, report);
-    normalise_config(config);
+    qv::normalise_config(config);
     qv::SetDefaultTextCodePage(config.TextCodePage);
     apply_country_settings();
     apply_configured_screen(report);
@@ -158,7 +160,7 @@ bool save_config(const ConfigMessages& report) {
     store_panel_settings(config);
 
     std::vector<Westring> refused;
-    const Estring text = format_ini(config, &refused);
+    const Estring text = qv::format_ini(config, &refused);
     for (const Westring& name : refused)
         report(Westring(L"Not saved: the value contains a line break"), name);
 
@@ -173,9 +175,9 @@ bool save_config(const ConfigMessages& report) {
 }
 
 bool store_directory(int slot, const Westring& dir, const ConfigMessages& report) {
-    if (slot < 0 || slot >= StoredDirectoryCount)
+    if (slot < 0 || slot >= qv::StoredDirectoryCount)
         return false;
-    if (!fits_on_ini_line(dir)) {
+    if (!qv::fits_on_ini_line(dir)) {
         report(Westring(L"Cannot store a directory whose name contains a line break"), dir);
         return false;
     }

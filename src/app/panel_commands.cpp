@@ -46,7 +46,7 @@ void shift_name(int delta) {
 }  // namespace
 
 int panel_style(MainLoop& loop, int key, const _MEVENT&) {
-    set_style(&current_panel(), StyleBrief + (key - qv::kbAltShiftF1));
+    set_style(&current_panel(), qv::StyleBrief + (key - qv::kbAltShiftF1));
     loop.CursorMoved();
     return RepaintNone;
 }

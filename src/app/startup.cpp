@@ -47,7 +47,7 @@ void finish_session(const std::string& exit_script) {
     reset_panels();
     int cols = 0, rows = 0;
     console->GetSize(cols, rows);
-    console->Clear(0, rows - 2, cols, 2, config.Colours[CommandLineColour]);
+    console->Clear(0, rows - 2, cols, 2, config.Colours[qv::CommandLineColour]);
     console->SetCursorType(CursorShown);
     set_title(oldtitle);
     console->SetCursorPos(0, rows - 1);

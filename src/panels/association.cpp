@@ -2,6 +2,10 @@
 
 #include <memory>
 
+using qv::AssociationLine;
+using qv::AssociationSectionCount;
+using qv::Config;
+
 AssociationSet execAssociations;
 AssociationSet viewAssociations;
 AssociationSet editAssociations;

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+using qv::StyleBrief;
+using qv::StyleBriefWide;
+using qv::StyleTree;
+using qv::StyleWide;
+
 namespace {
 
 constexpr wchar_t BoxUpHorizontal = 0x2534;    // ┴

@@ -25,7 +25,7 @@ struct ColumnLayout {
 
 // The layouts of the styles Brief .. Unix detail (the tree has one column
 // of the whole inner width).
-extern ColumnLayout col_width[StyleTree];
+extern ColumnLayout col_width[qv::StyleTree];
 
 // Inner width of a panel: half the screen minus the two frame columns.
 int panel_inner_width();

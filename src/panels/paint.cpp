@@ -16,6 +16,8 @@
 #include "tui/title.h"
 #include "tui/win.h"
 
+using namespace qv;
+
 bool scroll_lock = false;
 
 namespace {

@@ -66,9 +66,9 @@ struct PanelState {
     std::unique_ptr<CLinkTargetCache> link_targets = std::make_unique<CLinkTargetCache>();
 
     // ---- Settings.
-    int sort_order = SortName;    // SortType
-    int panel_type = FilesPanel;  // PanelType
-    int style = StyleFull;        // PanelStyle
+    int sort_order = qv::SortName;    // SortType
+    int panel_type = qv::FilesPanel;  // PanelType
+    int style = qv::StyleFull;        // PanelStyle
     Westring filter{L"*"};
 
     // ---- State shown in the status line and the names.
@@ -90,8 +90,8 @@ struct PanelState {
     // The entry under the cursor, or null when the panel has none.
     entry* current() const;
     int current_index() const { return top + cursor; }
-    bool is_file_list() const { return panel_type == FilesPanel; }
-    bool is_tree() const { return panel_type == FilesPanel && style == StyleTree; }
+    bool is_file_list() const { return panel_type == qv::FilesPanel; }
+    bool is_tree() const { return panel_type == qv::FilesPanel && style == qv::StyleTree; }
     // The full path of a name in the panel's directory.
     Westring full_path(const wchar_t* name) const;
 

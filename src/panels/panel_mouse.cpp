@@ -106,7 +106,7 @@ int entry_at(int side, int x, int y) {
     if (!on_entry_rows(y))
         return -1;
     const int inner = panel_inner_width();
-    const int columns = p.style == StyleBrief ? 3 : p.style == StyleBriefWide ? 2 : 1;
+    const int columns = p.style == qv::StyleBrief ? 3 : p.style == qv::StyleBriefWide ? 2 : 1;
     const int inner_x = std::clamp(x - panel_left_column(p) - 1, 0, inner - 1);
     const int column = std::min(inner_x * columns / inner, columns - 1);
     const int index = p.top + column * config.entry_rows + (y - 1);

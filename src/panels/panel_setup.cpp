@@ -14,6 +14,17 @@
 #include "tui/title.h"
 #include "tui/win.h"
 
+using qv::Config;
+using qv::FilesPanel;
+using qv::PanelColour;
+using qv::PanelTypeCount;
+using qv::SortCount;
+using qv::SortName;
+using qv::SortReverse;
+using qv::SortUnsorted;
+using qv::StyleCount;
+using qv::StyleFull;
+
 namespace {
 
 // Where one side's settings live in the configuration.

@@ -83,7 +83,7 @@ public:
     static constexpr int MaskHistory = 4;
 
     TagMaskDialog(int mode, bool& directories, Westring& mask)
-        : Dialog(-1, 6, 34, 6 + 10 - 1, config.Colours[MessagesColour]),
+        : Dialog(-1, 6, 34, 6 + 10 - 1, config.Colours[qv::MessagesColour]),
           mode_(mode),
           directories_(directories) {
         PutTitle();
@@ -121,7 +121,7 @@ bool wild_tag(PANEL* panel, int mode, bool shift, Westring& last_mask) {
     for (;;) {
         {
             TagMaskDialog dialog(mode, directories, mask);
-            if (dialog.Process() != DialogEnter)
+            if (dialog.Process() != qv::DialogEnter)
                 return false;
         }
         if (Mask(mask).valid())

@@ -9,6 +9,14 @@
 #include "core/nls.h"
 #include "panels/panel.h"
 
+using qv::SortCount;
+using qv::SortExtension;
+using qv::SortName;
+using qv::SortReverse;
+using qv::SortSize;
+using qv::SortTime;
+using qv::SortUnsorted;
+
 namespace {
 
 // The rank of one character in the name order: the end of a name, then

@@ -27,7 +27,7 @@ int comp_unique(const entry* a, const entry* b);
 
 using EntryComparator = int (*)(const entry*, const entry*, int direction);
 // The comparator of each sort order 0..9 (5..9 repeat 0..4).
-extern const EntryComparator compfn[SortCount];
+extern const EntryComparator compfn[qv::SortCount];
 
 // The extension of a name: the text after its last "."; empty when none.
 const wchar_t* name_extension(const wchar_t* name);

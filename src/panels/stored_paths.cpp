@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int SlotCount = StoredDirectoryCount;
+constexpr int SlotCount = qv::StoredDirectoryCount;
 
 // The list of the window: one line per slot, typed digits left to the
 // window (they choose a slot rather than seek).  Its lines are two cells
@@ -76,7 +76,7 @@ namespace {
 int choose_slot(const PANEL& panel) {
     const int width = window_width();
     int current = 0;
-    Dialog dialog(-1, -4, width + 2, 12, config.Colours[MenuColour]);
+    Dialog dialog(-1, -4, width + 2, 12, config.Colours[qv::MenuColour]);
     dialog.AddStaticText(-1, -1, L" Stored Paths ");
     const int list = dialog.AddElement(std::make_unique<StoredPathList>(dialog, width, current), 1);
     for (;;) {
@@ -85,7 +85,7 @@ int choose_slot(const PANEL& panel) {
         int slot = -1;
         if (key >= L'0' && key <= L'9') {
             slot = key - L'0';
-        } else if (key == qv::kbEnter || key == DialogEnter) {
+        } else if (key == qv::kbEnter || key == qv::DialogEnter) {
             slot = current;
         } else if (key == qv::kbIns || key == qv::kbDel) {
             if (key == qv::kbIns)
@@ -93,7 +93,7 @@ int choose_slot(const PANEL& panel) {
             else
                 config.dirstore[current] = Westring();
             dialog.Draw(list);
-        } else if (key == qv::kbEsc || key == DialogEscape) {
+        } else if (key == qv::kbEsc || key == qv::DialogEscape) {
             return -1;
         }
         if (slot >= 0 && !config.dirstore[slot].empty())

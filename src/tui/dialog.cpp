@@ -18,15 +18,7 @@
 #include "tui/statictext.h"
 #include "tui/stringfield.h"
 
-using qv::kbDown;
-using qv::kbEnter;
-using qv::kbEsc;
-using qv::kbExtended;
-using qv::kbLeft;
-using qv::kbRight;
-using qv::kbShiftTab;
-using qv::kbTab;
-using qv::kbUp;
+using namespace qv;
 
 namespace {
 
@@ -41,6 +33,8 @@ int HotLetterLength(const Westring& label) {
 }  // namespace
 
 // ---- Locking.
+
+namespace qv {
 
 DialogLock::DialogLock(Dialog& dialog) : dialog_(dialog) {
     dialog_.LockSem().Request(qv::WaitForever);
@@ -76,6 +70,8 @@ void WithoutDialogLocks(const std::function<void()>& fn) {
             h.dialog->LockSem().Request(qv::WaitForever);
     }
 }
+
+}  // namespace qv
 
 // ---- Construction.
 

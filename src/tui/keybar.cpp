@@ -11,11 +11,16 @@
 #include "tui/config.h"
 
 using qv::AltMask;
+using qv::CommandLineColour;
 using qv::ControlMask;
 using qv::kbAltF1;
 using qv::kbCtrlF1;
 using qv::kbF1;
 using qv::kbShiftF1;
+using qv::key_bar_item;
+using qv::KeyBarItems;
+using qv::KeyBarRows;
+using qv::MenuBarColour;
 using qv::ShiftMask;
 
 const char* const key_bar_text[KeyBarRows][KeyBarItems] = {
@@ -32,9 +37,13 @@ const char* const key_bar_text[KeyBarRows][KeyBarItems] = {
 
 unsigned key_bar = 0;
 
+namespace qv {
+
 int key_bar_row(unsigned state) {
     return ((state & AltMask) ? 1 : 0) + ((state & ControlMask) ? 2 : 0) + ((state & ShiftMask) ? 4 : 0);
 }
+
+}  // namespace qv
 
 void puts_bar(const char* const labels[KeyBarItems]) {
     int cols = 0, rows = 0;
@@ -61,10 +70,14 @@ void puts_bar(const char* const labels[KeyBarItems]) {
     console->PutStringAt(0, rows - 1, cells.data());
 }
 
+namespace qv {
+
 int key_bar_item(int x, int cols) {
     const int width = std::max(cols / KeyBarItems, 1);
     return std::clamp((x + 1) / width, 0, KeyBarItems - 1);
 }
+
+}  // namespace qv
 
 int key_bar_value(const _MEVENT& mouse) {
     const int item = key_bar_item(mouse.x, console->Cols());

@@ -7,6 +7,20 @@
 #include "tui/config.h"
 #include "tui/progress.h"
 
+using qv::FrameBottomLeft;
+using qv::FrameBottomRight;
+using qv::FrameHorizontal;
+using qv::FrameTopLeft;
+using qv::FrameTopRight;
+using qv::FrameVertical;
+using qv::HotAttr;
+using qv::PlaceWindow;
+using qv::ShadowAttr;
+using qv::StopProgressIndicators;
+using qv::WinPlacement;
+
+namespace qv {
+
 WinPlacement PlaceWindow(int x1, int y1, int x2, int y2, int cols, int rows) {
     if (x1 < 0) {
         int width = x2;
@@ -35,6 +49,8 @@ int ShadowAttr(int attr) {
     int fg = qv::Foreground(attr);
     return fg < 8 ? 8 : fg - 8;
 }
+
+}  // namespace qv
 
 void modcolours(CellString& cells, int n) {
     for (int i = 0; i < n && i < cells.length(); ++i)

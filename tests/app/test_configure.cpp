@@ -24,6 +24,15 @@
 #include "tui/ini_format.h"
 #include "tui/program_files.h"
 
+using qv::ArchiverTar;
+using qv::Config;
+using qv::ExecAssociations;
+using qv::format_ini;
+using qv::InfoPanel;
+using qv::set_default_config;
+using qv::StyleBrief;
+using qv::StyleTree;
+
 namespace {
 
 // The panels start from the record, as start-up sets them up.

@@ -13,6 +13,18 @@
 
 #include "console/keys.h"
 
+using qv::DirectoryHighColour;
+using qv::HighlightColour;
+using qv::HighlightTaggedColour;
+using qv::SortExtension;
+using qv::SortName;
+using qv::SortReverse;
+using qv::SortSize;
+using qv::SortTime;
+using qv::SortUnsorted;
+using qv::StyleBrief;
+using qv::StyleUnix;
+
 namespace {
 
 constexpr unsigned F1 = xk::F1;

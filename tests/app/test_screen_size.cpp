@@ -64,7 +64,7 @@ class ScreenSizeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = config;
-        set_default_config(config);
+        qv::set_default_config(config);
         console = &con_;
         get_screen_size();
     }
@@ -75,7 +75,7 @@ protected:
 
     qv::HeadlessDisplay display_;
     CConsole con_{display_};
-    Config saved_;
+    qv::Config saved_;
     RecordedLayout panels_{con_};
 };
 

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scratch_.ok());
         dir_ = scratch_.path();
-        set_default_config(config);
+        qv::set_default_config(config);
         config.ini_file = Westring((dir_ + "/test.ini").c_str());
         con_ = std::make_unique<CConsole>(display_);
         console = con_.get();
@@ -64,7 +64,7 @@ TEST_F(FinishSessionTest, ClearsTheBottomRowsAndWritesTheExitScript) {
     panel_base[0].path = L"/";
     panel_base[1].path = Westring(target.c_str());
     currpanel = 1;
-    config.Colours[CommandLineColour] = 0x17;
+    config.Colours[qv::CommandLineColour] = 0x17;
     finish_session(dir_ + "/exit.sh");
 
     EXPECT_EQ(display_.RowText(23), std::wstring(80, L' '));

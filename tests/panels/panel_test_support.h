@@ -58,7 +58,7 @@ public:
 // The configuration of an 80 x 25 screen with full-height panels, times
 // in UTC.
 inline void standard_screen_config() {
-    set_default_config(config);
+    qv::set_default_config(config);
     config.cols = 80;
     config.rows = 25;
     config.entry_rows = 19;

@@ -10,6 +10,16 @@
 #include "test_navigation_fixture.h"
 #include "tui/config.h"
 
+using qv::AssociationLine;
+using qv::ColourAssociations;
+using qv::Config;
+using qv::DirColourAssociations;
+using qv::EditAssociations;
+using qv::ExecAssociations;
+using qv::PanelColour;
+using qv::set_default_config;
+using qv::ViewAssociations;
+
 namespace {
 
 using Reports = std::vector<std::pair<Westring, Westring>>;

@@ -5,6 +5,13 @@
 
 #include "panels/columns.h"
 
+using qv::StyleBrief;
+using qv::StyleBriefWide;
+using qv::StyleFull;
+using qv::StyleTree;
+using qv::StyleUnix;
+using qv::StyleWide;
+
 namespace {
 
 std::vector<int> widths(int style) {

@@ -30,6 +30,14 @@
 #include "support/unprivileged.h"
 #include "test_layers.h"
 
+using qv::SortCount;
+using qv::SortExtension;
+using qv::SortName;
+using qv::SortReverse;
+using qv::SortSize;
+using qv::SortTime;
+using qv::SortUnsorted;
+
 namespace {
 
 // ---- The mixed directory.

@@ -51,12 +51,12 @@ protected:
     }
 
     // Shows side listing dir in style.
-    void Open(int side, const std::string& dir, int style = StyleFull) {
+    void Open(int side, const std::string& dir, int style = qv::StyleFull) {
         PANEL& p = panel_base[side];
         p.path = Westring(dir.c_str());
         p.shown_directory = p.path;
         p.style = style;
-        p.panel_type = FilesPanel;
+        p.panel_type = qv::FilesPanel;
         p.visible = true;
         p.top = p.cursor = 0;
         read_panel(&p);

@@ -36,7 +36,7 @@ TEST_F(PanelMouseTest, ClicksWheelAndRightButtonTagging) {
     EXPECT_TRUE(mouse.handle(click).consumed);  // the right panel becomes current, entry 5
     EXPECT_EQ(currpanel, 1);
     EXPECT_EQ(CurrentName(Right()), L"d04");
-    EXPECT_EQ(Attr(41, 6), config.Colours[DirectoryHighColour]);
+    EXPECT_EQ(Attr(41, 6), config.Colours[qv::DirectoryHighColour]);
 
     _MEVENT right = At(_MEVENT::RightPress, 45, 3);
     mouse.handle(right);
@@ -92,7 +92,7 @@ TEST_F(PanelMouseTest, RightDragTagsTheEntriesItsEventsSkip) {
 }
 
 TEST_F(PanelMouseTest, BriefColumnsAreFoundFromTheColumn) {
-    Open(0, root.path(), StyleBrief);
+    Open(0, root.path(), qv::StyleBrief);
     EXPECT_EQ(entry_at(0, 2, 1), 0);
     EXPECT_EQ(entry_at(0, 14, 2), EntryRows + 1);  // second column
     EXPECT_EQ(entry_at(0, 30, 1), 2 * EntryRows);  // third column

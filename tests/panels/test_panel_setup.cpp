@@ -12,6 +12,9 @@
 #include "panels/panel_setup.h"
 #include "panels/read_panel.h"
 
+using qv::Config;
+using qv::DirectoryHighColour;
+using qv::InfoPanel;
 using qv::kbCtrlF3;
 using qv::kbCtrlF4;
 using qv::kbCtrlF5;
@@ -20,6 +23,14 @@ using qv::kbCtrlF7;
 using qv::kbCtrlF8;
 using qv::kbCtrlF9;
 using qv::kbCtrlShiftF3;
+using qv::SortName;
+using qv::SortReverse;
+using qv::SortSize;
+using qv::SortTime;
+using qv::SortUnsorted;
+using qv::StyleBrief;
+using qv::StyleUnix;
+using qv::StyleWide;
 
 namespace {
 

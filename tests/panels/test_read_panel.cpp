@@ -203,7 +203,7 @@ TEST_F(ReadPanel, UnsortedKeepsTheListingOrder) {
     dir.file("m");
     dir.file("a");
     dir.file("z");
-    panel_base[0].sort_order = SortUnsorted;
+    panel_base[0].sort_order = qv::SortUnsorted;
     PANEL& p = read(dir.wpath());
     std::wstring listed;
     Directory d(dir.wpath());

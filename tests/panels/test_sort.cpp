@@ -117,9 +117,9 @@ TEST(SortEntries, LeavesFewerThanTwoAlone) {
     EntryFields f;
     EntryPtr one(entry::create(f, L"z"));
     entry* list[] = {one.get()};
-    sort_entries(list, 1, SortName);
+    sort_entries(list, 1, qv::SortName);
     EXPECT_EQ(list[0], one.get());
-    sort_entries(list, 0, SortName);
+    sort_entries(list, 0, qv::SortName);
 }
 
 TEST(NameExtension, IsTheTextAfterTheLastDot) {

@@ -57,7 +57,7 @@ protected:
 TEST_F(TreeRows, BranchLinesFollowTheMaskAndDepth) {
     PANEL& p = panel_base[0];
     p.path = L"/";
-    p.style = StyleTree;
+    p.style = qv::StyleTree;
     read_panel(&p);
     ASSERT_EQ(p.count, 4);
     make_panel(&p, 0);
@@ -72,7 +72,7 @@ TEST_F(TreeRows, BranchLinesFollowTheMaskAndDepth) {
     print_status(&p);
     EXPECT_EQ(screen.text(1, 21, 10), L"/tree/bin ");
     // Sorting leaves the tree's order alone.
-    set_sort(&p, SortReverse + SortName);
+    set_sort(&p, qv::SortReverse + qv::SortName);
     EXPECT_STREQ(p.entries[1]->name(), L"usr");
     EXPECT_EQ(screen.display().CheckImage(), "");
 }
@@ -82,7 +82,7 @@ TEST_F(TreeRows, NameShiftScrollsTheCursorsLongName) {
     dir.file("a_name_much_longer_than_its_column.txt");
     PANEL& p = panel_base[0];
     p.path = dir.wpath();
-    p.style = StyleBrief;
+    p.style = qv::StyleBrief;
     read_panel(&p);
     make_panel(&p, 0);
     p.cursor = 1;

@@ -8,6 +8,8 @@
 #include "tui/ini_format.h"
 #include "tui/ini_reader.h"
 
+using namespace qv;
+
 namespace {
 
 struct Reading {

@@ -18,6 +18,9 @@ using qv::kbPgDn;
 using qv::kbPgUp;
 using qv::kbTab;
 using qv::kbUp;
+using qv::MenuColour;
+using qv::MenuHighlightColour;
+using qv::StepColour;
 
 namespace {
 

@@ -21,7 +21,7 @@
 class TuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_default_config(config);
+        qv::set_default_config(config);
         con = std::make_unique<CConsole>(display);
         console = con.get();
         lastShiftState = 0;
