@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     CConsole screen(display);
     console = &screen;
     ProgramLayers layers;
-    install_upper_layers(&layers);
+    qv::install_upper_layers(&layers);
     qv::set_default_config(config);
     config.cols = CConsole::DefaultCols;
     config.rows = CConsole::DefaultRows;
@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
     country_info(config.CodePage);
     nls_init();
 
-    init_panels(Westring(argv[1]), Westring());
+    qv::init_panels(Westring(argv[1]), Westring());
     const int listed = panel_base[0].count;
     std::printf("%d entries\n", listed);
     std::fflush(stdout);
-    reset_panels();
-    install_upper_layers(nullptr);
+    qv::reset_panels();
+    qv::install_upper_layers(nullptr);
     console = nullptr;
     return listed > 0 ? 0 : 1;
 }

@@ -91,7 +91,7 @@ void apply_ini_text(const std::string& text, bool reload, const ConfigMessages& 
     };
     qv::IniReader reader(config, reload, collect);
     reader.read(text.data(), text.size());
-    load_associations(config, collect);
+    qv::load_associations(config, collect);
     complaints.show(report);
 }
 
@@ -157,7 +157,7 @@ bool save_config(const ConfigMessages& report) {
     if (config.Lines != 0 && config.Lines != config.rows)
         config.Lines = config.rows;
     // What the user did to the panels is what the next start shows.
-    store_panel_settings(config);
+    qv::store_panel_settings(config);
 
     std::vector<Westring> refused;
     const Estring text = qv::format_ini(config, &refused);

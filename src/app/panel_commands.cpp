@@ -13,6 +13,10 @@
 #include "tui/clipboard.h"
 #include "tui/config.h"
 
+using qv::current_panel;
+using qv::set_style;
+using qv::upper_layers;
+
 namespace {
 
 // The entry under the current panel's cursor, when the panel is shown.

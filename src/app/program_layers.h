@@ -8,7 +8,7 @@
 
 #include "panels/upper_layers.h"
 
-class ProgramLayers : public UpperLayers {
+class ProgramLayers : public qv::UpperLayers {
 public:
     void read_tree_view(PANEL& panel) override;
     void load_tree(PANEL& panel) override;

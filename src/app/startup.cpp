@@ -43,8 +43,8 @@ void finish_session(const std::string& exit_script) {
         save_config();
     // Inside an archive the shell goes where the outermost archive file is,
     // which only the open archive knows.
-    const Westring exit_directory = GetWD(current_panel());
-    reset_panels();
+    const Westring exit_directory = GetWD(qv::current_panel());
+    qv::reset_panels();
     int cols = 0, rows = 0;
     console->GetSize(cols, rows);
     console->Clear(0, rows - 2, cols, 2, config.Colours[qv::CommandLineColour]);
@@ -65,7 +65,7 @@ Program::Program(const ProgramArgs& args, qv::Display& display)
     signal(SIGXFSZ, SIG_IGN);
     console = console_.get();
     console->SetIcons(window_icons());
-    install_upper_layers(&layers_);
+    qv::install_upper_layers(&layers_);
     break_status = 0;
     key_bar = 0;
     alt_on = 0;
@@ -76,14 +76,14 @@ Program::Program(const ProgramArgs& args, qv::Display& display)
     config.ini_file = from_os(args_.ini_file);
     configure(false);  // also sizes the console and sets its code page
 
-    init_panels(from_os(args_.left_dir), from_os(args_.right_dir));
+    qv::init_panels(from_os(args_.left_dir), from_os(args_.right_dir));
     loop_ = std::make_unique<MainLoop>();
     set_title();
 }
 
 Program::~Program() {
-    reset_panels();
-    install_upper_layers(nullptr);
+    qv::reset_panels();
+    qv::install_upper_layers(nullptr);
     if (console == console_.get())
         console = nullptr;
 }

@@ -6,6 +6,13 @@
 
 #include "core/fileattr.h"
 
+using qv::AttrDirectory;
+using qv::SearchAllocate;
+using qv::SearchDirectories;
+using qv::SearchDirectoriesOnly;
+using qv::SearchHidden;
+using qv::sort_class_of;
+
 namespace {
 
 constexpr std::size_t InitialNameRoom = 512;

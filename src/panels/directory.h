@@ -16,6 +16,7 @@
 #include "core/westring.h"
 #include "panels/entry.h"
 
+namespace qv {
 // Search attributes of Directory::FindFirst.
 enum DirectorySearch {
     SearchHidden = 0x0002,       // names beginning with "." (without it "." and ".." are skipped too)
@@ -26,6 +27,7 @@ enum DirectorySearch {
     // accepted and have no effect).
     SearchPanel = 0x10037,
 };
+}  // namespace qv
 
 class Directory {
 public:

@@ -11,6 +11,12 @@
 #include "core/userdb.h"
 #include "core/wild.h"
 
+using qv::AttrDirectory;
+using qv::AttrHidden;
+using qv::AttrReadOnly;
+using qv::AttrSystem;
+using qv::Mask;
+
 namespace {
 
 bool is_blank(wchar_t c) { return c == L' ' || c == L'\t'; }
@@ -97,6 +103,8 @@ std::optional<std::int64_t> right_side(Mask::Key key, const Westring& value) {
 }
 
 }  // namespace
+
+namespace qv {
 
 // Recursive descent over the text, writing the postfix program as it goes.
 // Parentheses are the only recursion and are limited to MaxMaskNesting.
@@ -359,6 +367,8 @@ int Mask::eval(const wchar_t* name) const {
     const EntryPtr bare(entry::create(EntryFields{}, name));
     return eval(*bare);
 }
+
+}  // namespace qv
 
 int mask_eval(const Westring& mask, const entry& e) { return Mask(mask).eval(e); }
 

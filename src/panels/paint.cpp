@@ -18,7 +18,11 @@
 
 using namespace qv;
 
+namespace qv {
+
 bool scroll_lock = false;
+
+}  // namespace qv
 
 namespace {
 
@@ -313,6 +317,8 @@ CellString status_cells(PANEL& p) {
 
 }  // namespace
 
+namespace qv {
+
 int panel_left_column(const PANEL& p) { return p.side() * (config.cols / 2); }
 
 CellString entry_cells(PANEL& p, int index, int colour, int name_shift, int style, int width) {
@@ -330,6 +336,8 @@ CellString entry_cells(PANEL& p, int index, int colour, int name_shift, int styl
         return detail_row(p, e, attr, name_shift, style);
     }
 }
+
+}  // namespace qv
 
 void print_entry(PANEL& p, int index, int colour, int name_shift) {
     const int slot = index - p.top;

@@ -17,6 +17,13 @@ using qv::kbEsc;
 using qv::kbMouse;
 using qv::kbShiftChange;
 using qv::kbShiftTab;
+using qv::panel_left_column;
+using qv::seek_autofill;
+using qv::seek_backspace;
+using qv::seek_clear;
+using qv::seek_step;
+using qv::SeekBackward;
+using qv::SeekForward;
 
 namespace {
 
@@ -62,6 +69,8 @@ void show_search_cursor(const PANEL& p) {
 bool is_alt_character(int key) { return key != un_alt(key) && un_alt(key) < 0x10000; }
 
 }  // namespace
+
+namespace qv {
 
 bool seek_step(PANEL* panel, wchar_t c, int direction) {
     PANEL& p = *panel;
@@ -119,6 +128,8 @@ void seek_clear(PANEL* panel) {
     panel->quick_search = Westring();
     print_status(panel);
 }
+
+}  // namespace qv
 
 int name_seek(PANEL* panel, wchar_t c, _MEVENT* mouse) {
     seek_step(panel, c);

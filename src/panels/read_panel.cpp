@@ -18,6 +18,8 @@
 #include "panels/read_feedback.h"
 #include "panels/sort.h"
 
+using namespace qv;
+
 namespace {
 
 bool is_root(const Westring& path) { return std::wcscmp(path.c_str(), L"/") == 0; }

@@ -11,6 +11,14 @@
 #include "tui/fieldhistory.h"
 #include "tui/msgbox.h"
 
+using qv::group_takes_directories;
+using qv::is_dotdot;
+using qv::Mask;
+using qv::tag_matching;
+using qv::TagOff;
+using qv::TagOn;
+using qv::TagToggle;
+
 namespace {
 
 bool taggable_panel(const PANEL& p) { return p.is_file_list() && !p.is_tree(); }
@@ -60,6 +68,8 @@ bool tag(PANEL* panel, int index, int mode) {
     return true;
 }
 
+namespace qv {
+
 bool group_takes_directories(int mode, bool shift) { return mode == TagOff || config.TagDirs != shift; }
 
 int tag_matching(PANEL* panel, const Westring& mask_text, int mode, bool directories) {
@@ -73,6 +83,8 @@ int tag_matching(PANEL* panel, const Westring& mask_text, int mode, bool directo
     paint_panel(panel);
     return changed;
 }
+
+}  // namespace qv
 
 namespace {
 
@@ -158,6 +170,8 @@ void restore_selection(PANEL* panel) {
     paint_panel(panel);
 }
 
+namespace qv {
+
 bool goto_tagged(PANEL* panel, int direction) {
     PANEL& p = *panel;
     for (int i = p.current_index() + direction; i >= 0 && i < p.count; i += direction) {
@@ -168,3 +182,5 @@ bool goto_tagged(PANEL* panel, int direction) {
     }
     return false;
 }
+
+}  // namespace qv

@@ -52,6 +52,8 @@ Westring sp_line(int slot, int width) {
     return Westring(std::to_wstring(slot).c_str()) + L" - " + shown;
 }
 
+namespace qv {
+
 void store_path(const PANEL& panel, int slot) { config.dirstore[slot] = panel.path; }
 
 int enter_stored_path(PANEL& panel, int slot, const wchar_t* message) {
@@ -68,6 +70,8 @@ int enter_stored_path(PANEL& panel, int slot, const wchar_t* message) {
         show_cursor(panel_base, currpanel, true);
     return 1;
 }
+
+}  // namespace qv
 
 namespace {
 
@@ -89,7 +93,7 @@ int choose_slot(const PANEL& panel) {
             slot = current;
         } else if (key == qv::kbIns || key == qv::kbDel) {
             if (key == qv::kbIns)
-                store_path(panel, current);
+                qv::store_path(panel, current);
             else
                 config.dirstore[current] = Westring();
             dialog.Draw(list);
@@ -105,5 +109,5 @@ int choose_slot(const PANEL& panel) {
 
 bool storepop(PANEL* panel) {
     const int slot = choose_slot(*panel);
-    return slot >= 0 && enter_stored_path(*panel, slot, L"Invalid directory") == 1;
+    return slot >= 0 && qv::enter_stored_path(*panel, slot, L"Invalid directory") == 1;
 }

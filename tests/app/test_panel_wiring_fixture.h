@@ -96,7 +96,7 @@ protected:
 
     // Both panels back to their state before any start.
     static void ResetPanels() {
-        reset_panels();
+        qv::reset_panels();
         DirectoryHistory.DestroyAll();
     }
 

@@ -40,7 +40,7 @@ TEST(ProgramLayers, TheCommandLineReachesTheShellWhole) {
 TEST(ProgramLayers, ATreePanelHasNoRowsWithoutTheTreeLayer) {
     ProgramLayers layers;
     PANEL p;
-    EntryFields fields;
+    qv::EntryFields fields;
     p.entries[0] = entry::create_in(*p.pool, fields, L"x", 1);
     p.count = 1;
     p.cursor = 3;

@@ -73,7 +73,7 @@ class HeadlessScreen {
 public:
     HeadlessScreen() : console_(std::make_unique<CConsole>(display_)) { console = console_.get(); }
     ~HeadlessScreen() {
-        reset_panels();
+        qv::reset_panels();
         console = nullptr;
     }
     qv::HeadlessDisplay& display() { return display_; }

@@ -12,6 +12,14 @@
 #include "panels/entry.h"
 #include "panels/mask.h"
 
+using qv::AttrDirectory;
+using qv::AttrHidden;
+using qv::AttrReadOnly;
+using qv::EntryFields;
+using qv::EntryPtr;
+using qv::Mask;
+using qv::MaxMaskNesting;
+
 namespace {
 
 struct Fields {

@@ -36,7 +36,7 @@ protected:
     }
 
     void TearDown() override {
-        reset_panels();
+        qv::reset_panels();
         TuiTest::TearDown();
     }
 
@@ -65,14 +65,14 @@ protected:
             show_cursor(panel_base, side, true);
     }
 
-    PanelKeyResult Key(int key, unsigned shift = 0) {
+    qv::PanelKeyResult Key(int key, unsigned shift = 0) {
         _MEVENT event;
         event.shift = static_cast<std::uint16_t>(shift);
         return keys.handle(key, event, true);
     }
 
     TestLayers layers;
-    PanelKeys keys;
+    qv::PanelKeys keys;
 
     PANEL& Left() { return panel_base[0]; }
     PANEL& Right() { return panel_base[1]; }

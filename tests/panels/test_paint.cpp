@@ -39,7 +39,7 @@ class PanelPaint : public ::testing::Test {
 protected:
     void SetUp() override {
         standard_screen_config();
-        reset_panels();
+        qv::reset_panels();
     }
 
     PANEL& show(int style, int sort = SortName) {

@@ -11,6 +11,12 @@
 #include "panel_test_support.h"
 #include "panels/panel.h"
 
+using qv::EntryFields;
+using qv::PanelArchive;
+using qv::PanelState;
+using qv::PanelTree;
+using qv::reset_panels;
+
 namespace {
 
 std::wstring w(const Westring& s) { return s.c_str(); }

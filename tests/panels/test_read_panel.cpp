@@ -18,6 +18,8 @@
 #include "panels/directory.h"
 #include "panels/read_panel.h"
 
+using namespace qv;
+
 namespace {
 
 class ReadPanel : public ::testing::Test {

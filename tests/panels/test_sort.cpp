@@ -6,6 +6,15 @@
 
 #include "panels/sort.h"
 
+using qv::AttrDirectory;
+using qv::AttrHidden;
+using qv::EntryFields;
+using qv::EntryPtr;
+using qv::name_extension;
+using qv::panel_name_order;
+using qv::sort_class_of;
+using qv::sort_entries;
+
 namespace {
 
 struct Item {

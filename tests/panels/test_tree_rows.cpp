@@ -30,8 +30,8 @@ public:
     void read_tree_view(PANEL& p) override {
         p.clear_listing();
         for (const Row& r : rows) {
-            EntryFields f;
-            f.attributes = AttrDirectory;
+            qv::EntryFields f;
+            f.attributes = qv::AttrDirectory;
             f.size = r.mask;
             f.size_known = static_cast<std::uint8_t>(r.depth);
             f.tree_node = const_cast<Row*>(&r);
@@ -46,9 +46,9 @@ class TreeRows : public ::testing::Test {
 protected:
     void SetUp() override {
         standard_screen_config();
-        reset_panels();
+        qv::reset_panels();
     }
-    void TearDown() override { reset_panels(); }
+    void TearDown() override { qv::reset_panels(); }
 
     HeadlessScreen screen;
     TreeLayers tree;
