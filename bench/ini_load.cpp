@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     CConsole screen(display);
     console = &screen;
     int messages = 0;
-    const ConfigMessages count = [&messages](const Westring&, const Westring&) { ++messages; };
+    const qv::ConfigMessages count = [&messages](const Westring&, const Westring&) { ++messages; };
 
     const double read = seconds_of([&count] { configure(false, count); });
     const double save = seconds_of([&count] { save_config(count); });

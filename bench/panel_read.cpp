@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     qv::HeadlessDisplay display;
     CConsole screen(display);
     console = &screen;
-    ProgramLayers layers;
+    qv::ProgramLayers layers;
     qv::install_upper_layers(&layers);
     qv::set_default_config(config);
     config.cols = CConsole::DefaultCols;

@@ -154,9 +154,13 @@ const KeyBinding bindings[] = {
 
 }  // namespace
 
+namespace qv {
+
 KeyCommand find_key_command(int key) {
     for (const KeyBinding& b : bindings)
         if (b.key == key)
             return b.command;
     return nullptr;
 }
+
+}  // namespace qv

@@ -9,7 +9,7 @@
 #include "console/gtk/gtk_display.h"
 
 int main(int argc, char** argv) {
-    const ProgramArgs args = parse_args(argc, argv);
+    const qv::ProgramArgs args = qv::parse_args(argc, argv);
     if (args.exit_now) {
         std::fputs(args.message.c_str(), stdout);
         return args.exit_status;
@@ -27,5 +27,5 @@ int main(int argc, char** argv) {
         std::fputs("qv: cannot open the display\n", stderr);
         return 1;
     }
-    return run_program(args, *display);
+    return qv::run_program(args, *display);
 }

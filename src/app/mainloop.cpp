@@ -64,6 +64,8 @@ bool keeps_cursor_bar(int key) {
 
 }  // namespace
 
+namespace qv {
+
 void MainLoop::Request(int repaint) { repaint_ = std::max(repaint_, repaint); }
 
 void MainLoop::remove_panels() {
@@ -229,3 +231,5 @@ void MainLoop::Dispatch(int key, _MEVENT& event) {
     }
     PanelKey(panel_quick_search_key(key, event), event);
 }
+
+}  // namespace qv

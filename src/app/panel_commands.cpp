@@ -49,6 +49,8 @@ void shift_name(int delta) {
 
 }  // namespace
 
+namespace qv {
+
 int panel_style(MainLoop& loop, int key, const _MEVENT&) {
     set_style(&current_panel(), qv::StyleBrief + (key - qv::kbAltShiftF1));
     loop.CursorMoved();
@@ -118,3 +120,5 @@ int open_file_window(MainLoop&, int, const _MEVENT&) {
                     [](const Westring& command) { return upper_layers().run_command(command); });
     return RepaintNone;
 }
+
+}  // namespace qv

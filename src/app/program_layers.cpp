@@ -9,6 +9,8 @@
 
 extern char** environ;
 
+namespace qv {
+
 void ProgramLayers::read_tree_view(PANEL& panel) {
     panel.clear_listing();
     panel.top = 0;
@@ -50,3 +52,5 @@ int ProgramLayers::run_command(const Westring& command) {
 }
 
 bool ProgramLayers::holds_window_title() { return false; }
+
+}  // namespace qv

@@ -8,6 +8,7 @@
 
 #include "panels/upper_layers.h"
 
+namespace qv {
 class ProgramLayers : public qv::UpperLayers {
 public:
     void read_tree_view(PANEL& panel) override;
@@ -26,3 +27,4 @@ public:
     int run_command(const Westring& command) override;
     bool holds_window_title() override;
 };
+}  // namespace qv

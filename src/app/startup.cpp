@@ -33,6 +33,8 @@ Westring from_os(const std::string& path) {
 
 }  // namespace
 
+namespace qv {
+
 std::vector<std::string> window_icons() {
     const std::string theme = std::string(qv::shared_dirs.icons) + "/";
     return {theme + "16x16/apps/quivel.png", theme + "scalable/apps/quivel.svg"};
@@ -101,3 +103,5 @@ int run_program(const ProgramArgs& args, qv::Display& display) {
     Program program(args, display);
     return program.Run();
 }
+
+}  // namespace qv

@@ -10,10 +10,10 @@
 #include "app/program_layers.h"
 #include "core/westring.h"
 
+class CConsole;
+
 namespace qv {
 class Display;
-}  // namespace qv
-class CConsole;
 class MainLoop;
 
 // The program from start-up to exit, in two halves so that a test can start
@@ -54,3 +54,4 @@ std::vector<std::string> window_icons();
 // the start of the last row, clear the window title, and write the exit
 // script for the current panel's directory when one was asked for.
 void finish_session(const std::string& exit_script);
+}  // namespace qv

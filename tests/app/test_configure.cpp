@@ -96,7 +96,7 @@ protected:
     ScratchDir home_dir_{"qv-configure"};
     std::string home_;
     std::vector<std::string> messages_;
-    const ConfigMessages report_ = [this](const Westring& m, const Westring& n) {
+    const qv::ConfigMessages report_ = [this](const Westring& m, const Westring& n) {
         messages_.push_back(utf8(m) + " | " + utf8(n));
     };
 };
@@ -401,12 +401,12 @@ TEST_F(ConfigureTest, BadAssociationMaskIsReportedAndDropped) {
 }
 
 TEST_F(ConfigureTest, DirectoryWithLineBreakIsNotStored) {
-    EXPECT_TRUE(store_directory(4, Westring(L"/srv/data"), report_));
+    EXPECT_TRUE(qv::store_directory(4, Westring(L"/srv/data"), report_));
     EXPECT_EQ(utf8(config.dirstore[4]), "/srv/data");
-    EXPECT_FALSE(store_directory(5, Westring(L"/tmp/a\nd1=/etc"), report_));
+    EXPECT_FALSE(qv::store_directory(5, Westring(L"/tmp/a\nd1=/etc"), report_));
     EXPECT_TRUE(config.dirstore[5].empty());
     EXPECT_EQ(messages_.size(), 1u);
-    EXPECT_FALSE(store_directory(10, Westring(L"/tmp"), report_));
+    EXPECT_FALSE(qv::store_directory(10, Westring(L"/tmp"), report_));
 }
 
 TEST_F(ConfigureTest, SaveSaysWhichValuesItLeftOut) {

@@ -69,13 +69,13 @@ protected:
     void Start(const std::string& left = "-", const std::string& right = "-") {
         if (!std::filesystem::exists(ini_))
             WriteIni();
-        ProgramArgs args;
+        qv::ProgramArgs args;
         args.ini_file = ini_;
         args.left_dir = left == "-" ? left_ : left;
         args.right_dir = right == "-" ? right_ : right;
         args.exit_script = exit_script_;
         display_ = std::make_unique<qv::HeadlessDisplay>();
-        program_ = std::make_unique<Program>(args, *display_);
+        program_ = std::make_unique<qv::Program>(args, *display_);
         loop_ = std::thread([this] { status_ = program_->Run(); });
         ASSERT_TRUE(display_->WaitIdle());
     }
@@ -169,7 +169,7 @@ protected:
     std::string cwd_, root_, left_, right_, ini_;
     std::string exit_script_;  // -x when not empty
     std::unique_ptr<qv::HeadlessDisplay> display_;
-    std::unique_ptr<Program> program_;
+    std::unique_ptr<qv::Program> program_;
     std::thread loop_;
     int status_ = -1;
 };

@@ -17,7 +17,7 @@ struct CommandCase {
 };
 
 TEST(ProgramLayers, CommandLinesRunThroughTheShellAndGiveTheirStatus) {
-    ProgramLayers layers;
+    qv::ProgramLayers layers;
     const CommandCase cases[] = {
         {L"true", 0},
         {L"exit 3", 3},
@@ -31,14 +31,14 @@ TEST(ProgramLayers, CommandLinesRunThroughTheShellAndGiveTheirStatus) {
 TEST(ProgramLayers, TheCommandLineReachesTheShellWhole) {
     ScratchDir dir("qv-layers");
     const std::string out = dir / "out";
-    ProgramLayers layers;
+    qv::ProgramLayers layers;
     const Westring command = Westring(L"printf '%s|' a\\ b \"\x00e9\" > ") + Westring(out.c_str());
     ASSERT_EQ(layers.run_command(command), 0);
     EXPECT_EQ(read_file(out), "a b|\xc3\xa9|");
 }
 
 TEST(ProgramLayers, ATreePanelHasNoRowsWithoutTheTreeLayer) {
-    ProgramLayers layers;
+    qv::ProgramLayers layers;
     PANEL p;
     qv::EntryFields fields;
     p.entries[0] = entry::create_in(*p.pool, fields, L"x", 1);

@@ -9,6 +9,14 @@
 #include "console/headless_display.h"
 #include "tui/config.h"
 
+using qv::apply_configured_screen;
+using qv::ConfigMessages;
+using qv::ega_rows;
+using qv::entry_rows_for;
+using qv::PanelLayout;
+using qv::toggle_columns;
+using qv::toggled_columns;
+
 namespace {
 
 struct RowsCase {
