@@ -185,9 +185,9 @@ bool save_config(const ConfigMessages& report) {
 namespace qv {
 
 bool store_directory(int slot, const Westring& dir, const ConfigMessages& report) {
-    if (slot < 0 || slot >= qv::StoredDirectoryCount)
+    if (slot < 0 || slot >= StoredDirectoryCount)
         return false;
-    if (!qv::fits_on_ini_line(dir)) {
+    if (!fits_on_ini_line(dir)) {
         report(Westring(L"Cannot store a directory whose name contains a line break"), dir);
         return false;
     }

@@ -22,7 +22,7 @@ int write_exit_script(const std::string& path, const std::string& directory) {
     // is replaced, and never written in place.
     Westring target;
     target.FromUTF8(path.c_str());
-    return qv::ReplaceFile(target, exit_script_text(directory));
+    return ReplaceFile(target, exit_script_text(directory));
 }
 
 }  // namespace qv

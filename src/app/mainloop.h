@@ -65,10 +65,10 @@ private:
     void RepaintRequested();
     void PaintCommandLine();
     void Mouse(_MEVENT& event);
-    bool PanelKey(const qv::PanelKeyResult& result, const _MEVENT& event);
+    bool PanelKey(const PanelKeyResult& result, const _MEVENT& event);
 
     CommandLine line_;
-    qv::PanelKeys panel_keys_;
+    PanelKeys panel_keys_;
     int repaint_ = RepaintAll;
     // The panels left a key (and its mouse record) to be handled next as if
     // just read; 0 when none.

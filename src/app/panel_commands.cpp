@@ -14,7 +14,6 @@
 #include "tui/config.h"
 
 using qv::current_panel;
-using qv::set_style;
 using qv::upper_layers;
 
 namespace {
@@ -52,7 +51,7 @@ void shift_name(int delta) {
 namespace qv {
 
 int panel_style(MainLoop& loop, int key, const _MEVENT&) {
-    set_style(&current_panel(), qv::StyleBrief + (key - qv::kbAltShiftF1));
+    set_style(&current_panel(), StyleBrief + (key - kbAltShiftF1));
     loop.CursorMoved();
     return RepaintNone;
 }
@@ -102,7 +101,7 @@ int entry_name_or_prefix_search(MainLoop& loop, int key, const _MEVENT&) {
     const entry* e = shown_current_entry();
     if (!e)
         return RepaintNone;
-    if (key == qv::kbCtrlShiftEnter) {
+    if (key == kbCtrlShiftEnter) {
         putclipline(Westring(e->name()));
         return RepaintNone;
     }

@@ -9,7 +9,7 @@
 #include "panels/upper_layers.h"
 
 namespace qv {
-class ProgramLayers : public qv::UpperLayers {
+class ProgramLayers : public UpperLayers {
 public:
     void read_tree_view(PANEL& panel) override;
     void load_tree(PANEL& panel) override;

@@ -36,7 +36,7 @@ Westring from_os(const std::string& path) {
 namespace qv {
 
 std::vector<std::string> window_icons() {
-    const std::string theme = std::string(qv::shared_dirs.icons) + "/";
+    const std::string theme = std::string(shared_dirs.icons) + "/";
     return {theme + "16x16/apps/quivel.png", theme + "scalable/apps/quivel.svg"};
 }
 
@@ -45,11 +45,11 @@ void finish_session(const std::string& exit_script) {
         save_config();
     // Inside an archive the shell goes where the outermost archive file is,
     // which only the open archive knows.
-    const Westring exit_directory = GetWD(qv::current_panel());
-    qv::reset_panels();
+    const Westring exit_directory = GetWD(current_panel());
+    reset_panels();
     int cols = 0, rows = 0;
     console->GetSize(cols, rows);
-    console->Clear(0, rows - 2, cols, 2, config.Colours[qv::CommandLineColour]);
+    console->Clear(0, rows - 2, cols, 2, config.Colours[CommandLineColour]);
     console->SetCursorType(CursorShown);
     set_title(oldtitle);
     console->SetCursorPos(0, rows - 1);
@@ -59,7 +59,7 @@ void finish_session(const std::string& exit_script) {
     }
 }
 
-Program::Program(const ProgramArgs& args, qv::Display& display)
+Program::Program(const ProgramArgs& args, Display& display)
     : args_(args), console_(std::make_unique<CConsole>(display)) {
     // A file growing past the size limit must fail with EFBIG, which every
     // writer handles, instead of killing the program half-way through a
@@ -67,7 +67,7 @@ Program::Program(const ProgramArgs& args, qv::Display& display)
     signal(SIGXFSZ, SIG_IGN);
     console = console_.get();
     console->SetIcons(window_icons());
-    qv::install_upper_layers(&layers_);
+    install_upper_layers(&layers_);
     break_status = 0;
     key_bar = 0;
     alt_on = 0;
@@ -78,14 +78,14 @@ Program::Program(const ProgramArgs& args, qv::Display& display)
     config.ini_file = from_os(args_.ini_file);
     configure(false);  // also sizes the console and sets its code page
 
-    qv::init_panels(from_os(args_.left_dir), from_os(args_.right_dir));
+    init_panels(from_os(args_.left_dir), from_os(args_.right_dir));
     loop_ = std::make_unique<MainLoop>();
     set_title();
 }
 
 Program::~Program() {
-    qv::reset_panels();
-    qv::install_upper_layers(nullptr);
+    reset_panels();
+    install_upper_layers(nullptr);
     if (console == console_.get())
         console = nullptr;
 }
@@ -99,7 +99,7 @@ int Program::Run() {
     return 0;
 }
 
-int run_program(const ProgramArgs& args, qv::Display& display) {
+int run_program(const ProgramArgs& args, Display& display) {
     Program program(args, display);
     return program.Run();
 }

@@ -25,7 +25,7 @@ public:
     // panels on their start directories (the -l / -r argument, else the
     // saved `Left` / `Right`, else the working directory) with the current
     // side from `StartupSide`, the program's title.
-    Program(const ProgramArgs& args, qv::Display& display);
+    Program(const ProgramArgs& args, Display& display);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -42,7 +42,7 @@ private:
 };
 
 // Runs the whole program on `display`; returns main's exit status.
-int run_program(const ProgramArgs& args, qv::Display& display);
+int run_program(const ProgramArgs& args, Display& display);
 
 // The window icons: a 16x16 PNG and a scalable SVG from the icon theme
 // directory beside the program's data.

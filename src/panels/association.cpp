@@ -2,10 +2,6 @@
 
 #include <memory>
 
-using qv::AssociationLine;
-using qv::AssociationSectionCount;
-using qv::Config;
-
 AssociationSet execAssociations;
 AssociationSet viewAssociations;
 AssociationSet editAssociations;

@@ -63,10 +63,10 @@ using AssociationReport = std::function<void(const Westring& message, const West
 // Fills the five sets from the lines the ini reader stored in cfg, each set
 // emptied first.  A line whose mask does not parse is reported and dropped
 // from cfg as well, so it is not written back.
-void load_associations(qv::Config& cfg, const AssociationReport& report);
+void load_associations(Config& cfg, const AssociationReport& report);
 
 // Puts the sets back into cfg's lines, ready for the ini writer.
-void store_associations(qv::Config& cfg);
+void store_associations(Config& cfg);
 
 // The colour of an entry's name from the colour associations (the
 // directory colours for a directory) applied over base; -1 when no mask

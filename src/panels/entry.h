@@ -20,12 +20,12 @@ class MemoryPool;
 
 namespace qv {
 // Attribute bits: the attribute word of the file system layer.
-constexpr std::uint16_t AttrReadOnly = qv::FileAttrReadOnly;  // not writable for this user
-constexpr std::uint16_t AttrHidden = qv::FileAttrHidden;      // the name begins with "." and is not ".."
-constexpr std::uint16_t AttrSystem = qv::FileAttrSystem;      // set by archive readers only
-constexpr std::uint16_t AttrDirectory = qv::FileAttrDirectory;
-constexpr std::uint16_t AttrLink = qv::FileAttrLink;  // a symbolic link; the other fields describe its target
-constexpr std::uint16_t AttrDanglingLink = qv::FileAttrBrokenLink;  // a link whose target does not exist
+constexpr std::uint16_t AttrReadOnly = FileAttrReadOnly;  // not writable for this user
+constexpr std::uint16_t AttrHidden = FileAttrHidden;      // the name begins with "." and is not ".."
+constexpr std::uint16_t AttrSystem = FileAttrSystem;      // set by archive readers only
+constexpr std::uint16_t AttrDirectory = FileAttrDirectory;
+constexpr std::uint16_t AttrLink = FileAttrLink;  // a symbolic link; the other fields describe its target
+constexpr std::uint16_t AttrDanglingLink = FileAttrBrokenLink;  // a link whose target does not exist
 
 // Sort classes: ".." first, then directories, hidden files, other files,
 // in every order.

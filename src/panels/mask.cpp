@@ -218,7 +218,7 @@ private:
         skip_blanks();
         std::wstring value;
         const bool names = found && (found->key == Key::Owner || found->key == Key::Group);
-        while (is_ascii_alpha(*p_) || is_ascii_digit(*p_) || *p_ == qv::date_separator ||
+        while (is_ascii_alpha(*p_) || is_ascii_digit(*p_) || *p_ == date_separator ||
                (names && (*p_ == L'_' || *p_ == L'-' || *p_ == L'.')))
             value += *p_++;
 

@@ -60,16 +60,16 @@ struct PanelState {
     int capacity = InitialCapacity;
     int count = 0;
     int tagged_count = 0;
-    qv::ByteTotal tagged_bytes;
+    ByteTotal tagged_bytes;
     // Bytes of the files (not directories) the last read met, filtered or not.
-    qv::ByteTotal directory_bytes;
+    ByteTotal directory_bytes;
     SubdirectorySet subdirectories;
     std::unique_ptr<CLinkTargetCache> link_targets = std::make_unique<CLinkTargetCache>();
 
     // ---- Settings.
-    int sort_order = qv::SortName;    // SortType
-    int panel_type = qv::FilesPanel;  // PanelType
-    int style = qv::StyleFull;        // PanelStyle
+    int sort_order = SortName;    // SortType
+    int panel_type = FilesPanel;  // PanelType
+    int style = StyleFull;        // PanelStyle
     Westring filter{L"*"};
 
     // ---- State shown in the status line and the names.
@@ -91,8 +91,8 @@ struct PanelState {
     // The entry under the cursor, or null when the panel has none.
     entry* current() const;
     int current_index() const { return top + cursor; }
-    bool is_file_list() const { return panel_type == qv::FilesPanel; }
-    bool is_tree() const { return panel_type == qv::FilesPanel && style == qv::StyleTree; }
+    bool is_file_list() const { return panel_type == FilesPanel; }
+    bool is_tree() const { return panel_type == FilesPanel && style == StyleTree; }
     // The full path of a name in the panel's directory.
     Westring full_path(const wchar_t* name) const;
 

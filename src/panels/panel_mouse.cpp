@@ -92,9 +92,9 @@ int PanelMouse::auto_scroll(PANEL& p, _MEVENT event) {
         if (p.top == top && !CheckEvent())
             continue;
         const int key = getkey(nullptr, &event, p.top != top ? config.ScrollDelay : 0);
-        if (key == 0 || key == qv::kbShiftChange)
+        if (key == 0 || key == kbShiftChange)
             continue;
-        if (key != qv::kbMouse)
+        if (key != kbMouse)
             return key;
         if (event.type == _MEVENT::LeftRelease || event.type == _MEVENT::RightRelease)
             return 0;
@@ -108,7 +108,7 @@ int entry_at(int side, int x, int y) {
     if (!on_entry_rows(y))
         return -1;
     const int inner = panel_inner_width();
-    const int columns = p.style == qv::StyleBrief ? 3 : p.style == qv::StyleBriefWide ? 2 : 1;
+    const int columns = p.style == StyleBrief ? 3 : p.style == StyleBriefWide ? 2 : 1;
     const int inner_x = std::clamp(x - panel_left_column(p) - 1, 0, inner - 1);
     const int column = std::min(inner_x * columns / inner, columns - 1);
     const int index = p.top + column * config.entry_rows + (y - 1);
@@ -133,7 +133,7 @@ PanelKeyResult PanelMouse::handle(_MEVENT& event) {
     if (!is_press(event))
         return result;
     if (event.type == _MEVENT::RightPress && on_top_frame(event.y)) {
-        result.pending_key = qv::kbF9;
+        result.pending_key = kbF9;
         return result;
     }
     // Only a press that does something makes its panel current: one past

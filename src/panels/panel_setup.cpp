@@ -165,7 +165,7 @@ void paint_panels() {
 }
 
 bool panel_sort_key(int key) {
-    static const int sort_keys[] = {qv::kbCtrlF3, qv::kbCtrlF4, qv::kbCtrlF5, qv::kbCtrlF6, qv::kbCtrlF7};
+    static const int sort_keys[] = {kbCtrlF3, kbCtrlF4, kbCtrlF5, kbCtrlF6, kbCtrlF7};
     PANEL& p = current_panel();
     for (int order = SortName; order <= SortUnsorted; ++order) {
         if (key == sort_keys[order]) {
@@ -173,7 +173,7 @@ bool panel_sort_key(int key) {
             return true;
         }
     }
-    if (key == qv::kbCtrlF8) {
+    if (key == kbCtrlF8) {
         set_sort(&p, reversed_sort(p.sort_order));
         return true;
     }

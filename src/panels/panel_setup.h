@@ -47,5 +47,5 @@ bool panel_sort_key(int key);
 
 // Puts the panels' state into the configuration before it is saved:
 // showing, style, type, filter and sort of each side.
-void store_panel_settings(qv::Config& cfg);
+void store_panel_settings(Config& cfg);
 }  // namespace qv

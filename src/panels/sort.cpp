@@ -15,11 +15,8 @@ using qv::panel_name_order;
 using qv::sort_entries;
 using qv::SortCount;
 using qv::SortExtension;
-using qv::SortName;
-using qv::SortReverse;
 using qv::SortSize;
 using qv::SortTime;
-using qv::SortUnsorted;
 
 namespace {
 

@@ -37,7 +37,7 @@ int HotLetterLength(const Westring& label) {
 namespace qv {
 
 DialogLock::DialogLock(Dialog& dialog) : dialog_(dialog) {
-    dialog_.LockSem().Request(qv::WaitForever);
+    dialog_.LockSem().Request(WaitForever);
     held_dialogs.push_back(&dialog_);
 }
 
@@ -67,7 +67,7 @@ void WithoutDialogLocks(const std::function<void()>& fn) {
     fn();
     for (const Held& h : held) {
         for (int i = 0; i < h.count; ++i)
-            h.dialog->LockSem().Request(qv::WaitForever);
+            h.dialog->LockSem().Request(WaitForever);
     }
 }
 

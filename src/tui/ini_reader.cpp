@@ -13,7 +13,6 @@ using qv::AssociationsSection;
 using qv::DirectoryColoursSection;
 using qv::FirstArchiverSection;
 using qv::GeneralOptionsSection;
-using qv::IniSectionCount;
 
 namespace qv {
 
@@ -205,7 +204,7 @@ void normalise_config(Config& cfg) {
         {&Config::CMPTime, 0, 3},
         {&Config::CodePage, 0, MaxCodePage},
         {&Config::TextCodePage, 0, MaxCodePage},
-        {&Config::FontSize, qv::MinFontSize, qv::MaxFontSize},
+        {&Config::FontSize, MinFontSize, MaxFontSize},
         {&Config::IndentWidth, 1, MaxIndentWidth},
         {&Config::MaxHist, 0, MaxHistoryCommands},
         {&Config::Saver, 0, MaxSaverSetting},
@@ -226,10 +225,10 @@ void normalise_config(Config& cfg) {
     cfg.Confirmations = cfg.Confirmations < 0 ? 0 : cfg.Confirmations & AllConfirmationBits;
     // A size other than 0 is at least the smallest screen the layout is
     // made for.
-    if (cfg.Lines > 0 && cfg.Lines < qv::MinScreenRows)
-        cfg.Lines = qv::MinScreenRows;
-    if (cfg.Columns > 0 && cfg.Columns < qv::MinScreenColumns)
-        cfg.Columns = qv::MinScreenColumns;
+    if (cfg.Lines > 0 && cfg.Lines < MinScreenRows)
+        cfg.Lines = MinScreenRows;
+    if (cfg.Columns > 0 && cfg.Columns < MinScreenColumns)
+        cfg.Columns = MinScreenColumns;
 }
 
 }  // namespace qv

@@ -26,7 +26,7 @@ void Unregister(ProgressIndicatorThread* indicator) {
 namespace qv {
 
 Clock& SystemTime() {
-    static qv::SystemClock clock;
+    static SystemClock clock;
     return clock;
 }
 

@@ -37,8 +37,8 @@ WinPlacement PlaceWindow(int x1, int y1, int x2, int y2, int cols, int rows) {
 }
 
 int HotAttr(int attr) {
-    int fg = qv::Foreground(attr);
-    int bg = qv::Background(attr);
+    int fg = Foreground(attr);
+    int bg = Background(attr);
     int hot = fg == 14 ? 15 : 14;
     if (bg == 7 || bg == 15)
         hot = fg ^ 1;
@@ -46,7 +46,7 @@ int HotAttr(int attr) {
 }
 
 int ShadowAttr(int attr) {
-    int fg = qv::Foreground(attr);
+    int fg = Foreground(attr);
     return fg < 8 ? 8 : fg - 8;
 }
 
