@@ -29,9 +29,9 @@ int main(int argc, char** argv) {
         std::perror("realpath");
         return 2;
     }
-    init_panels(Westring(source_dir), Westring(target_dir));
+    qv::init_panels(Westring(source_dir), Westring(target_dir));
     PANEL& source = panel_base[0];
-    tag_all(&source, TagOn, true);
+    tag_all(&source, qv::TagOn, true);
     const int tagged = source.tagged_count;
     const Westring target = Westring(target_dir).AppendBackslash();
     file_copy_move(0, 0, &target);

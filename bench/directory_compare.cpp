@@ -24,7 +24,7 @@ void fill(PANEL& p, int count, const char* unmatched_prefix) {
     for (int i = 0; i < count; ++i) {
         std::wstring name = (i % 50 == 0 ? std::wstring(unmatched_prefix, unmatched_prefix + 1) : L"f") +
                             std::to_wstring(i) + L".dat";
-        EntryFields fields;
+        qv::EntryFields fields;
         fields.size = static_cast<std::uint64_t>(i);
         fields.time = TimeStamp(1000 + (i % 10 == 0 && unmatched_prefix[0] == 'l' ? 1 : 0), 0);
         fields.mode = 0100644;
@@ -50,6 +50,6 @@ int main(int argc, char** argv) {
     const auto end = std::chrono::steady_clock::now();
     std::printf("%d files a panel: %d and %d tagged in %.1f ms\n", count, left.tagged_count,
                 right.tagged_count, std::chrono::duration<double, std::milli>(end - start).count());
-    reset_panels();
+    qv::reset_panels();
     return 0;
 }

@@ -16,8 +16,8 @@ class HeadlessProgram {
 public:
     HeadlessProgram() : screen_(display_) {
         console = &screen_;
-        install_upper_layers(&layers_);
-        set_default_config(config);
+        qv::install_upper_layers(&layers_);
+        qv::set_default_config(config);
         config.cols = CConsole::DefaultCols;
         config.rows = CConsole::DefaultRows;
         config.entry_rows = config.rows - 6;
@@ -25,15 +25,15 @@ public:
         nls_init();
     }
     ~HeadlessProgram() {
-        reset_panels();
-        install_upper_layers(nullptr);
+        qv::reset_panels();
+        qv::install_upper_layers(nullptr);
         console = nullptr;
     }
     HeadlessProgram(const HeadlessProgram&) = delete;
     HeadlessProgram& operator=(const HeadlessProgram&) = delete;
 
 private:
-    HeadlessDisplay display_;
+    qv::HeadlessDisplay display_;
     CConsole screen_;
-    ProgramLayers layers_;
+    qv::ProgramLayers layers_;
 };

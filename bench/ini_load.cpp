@@ -56,11 +56,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directory(home + "/.qvl");
     write_ini(home + "/.qvl/ini_load.ini", lines);
 
-    HeadlessDisplay display;
+    qv::HeadlessDisplay display;
     CConsole screen(display);
     console = &screen;
     int messages = 0;
-    const ConfigMessages count = [&messages](const Westring&, const Westring&) { ++messages; };
+    const qv::ConfigMessages count = [&messages](const Westring&, const Westring&) { ++messages; };
 
     const double read = seconds_of([&count] { configure(false, count); });
     const double save = seconds_of([&count] { save_config(count); });

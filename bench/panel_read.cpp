@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     config.LeftStyle = det_type(argc > 2 ? argv[2] : "full");
     config.RightShowing = false;
 
-    init_panels(Westring(argv[1]), Westring());
+    qv::init_panels(Westring(argv[1]), Westring());
     const int listed = panel_base[0].count;
     std::printf("%d entries\n", listed);
     std::fflush(stdout);

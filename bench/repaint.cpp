@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     const int cols = argc > 3 ? std::atoi(argv[1]) : 250;
     const int rows = argc > 3 ? std::atoi(argv[2]) : 80;
     const int count = argc > 3 ? std::atoi(argv[3]) : 200;
-    std::unique_ptr<Display> display = CreateGtkDisplay(argc, argv);
+    std::unique_ptr<qv::Display> display = qv::CreateGtkDisplay(argc, argv);
     if (!display) {
         std::fprintf(stderr, "repaint: cannot open the display\n");
         return 1;

@@ -53,10 +53,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FILE TEXT\n", argv[0]);
         return 2;
     }
-    set_default_config(config);
+    qv::set_default_config(config);
     config.ViewerWrap = false;
     casesense = argc > 3 && std::string(argv[3]) == "case";
-    HeadlessDisplay display;
+    qv::HeadlessDisplay display;
     CConsole con(display);
     console = &con;
     const std::string text = argv[2];

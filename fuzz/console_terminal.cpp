@@ -17,12 +17,12 @@ namespace {
 constexpr std::size_t ScrollBackLimit = 50;
 
 struct Screen {
-    HeadlessDisplay display;
+    qv::HeadlessDisplay display;
     CConsole console{display};
     Screen() { ScrollBack.SetLimit(ScrollBackLimit); }
 };
 
-void CheckInvariants(CConsole& con, HeadlessDisplay& display) {
+void CheckInvariants(CConsole& con, qv::HeadlessDisplay& display) {
     const CAnsiTerminalEmulator& term = *con.Terminal();
     int cols, rows;
     con.GetSize(cols, rows);

@@ -11,16 +11,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Westring text;
     text.FromUTF8(reinterpret_cast<const char*>(data), size);
-    const Mask mask(text);
+    const qv::Mask mask(text);
 
-    EntryFields plain;
-    EntryFields odd;
+    qv::EntryFields plain;
+    qv::EntryFields odd;
     odd.size = UINT64_MAX;
     odd.time = TimeStamp(INT64_MIN, 0);
     odd.attributes = 0xFFFF;
     odd.mode = 0177777;
-    for (const EntryFields& fields : {plain, odd}) {
-        const EntryPtr e(entry::create(fields, text.c_str()));
+    for (const qv::EntryFields& fields : {plain, odd}) {
+        const qv::EntryPtr e(entry::create(fields, text.c_str()));
         const int result = mask.eval(*e);
         if (mask.valid() ? (result != 0 && result != 1) : result != -1)
             __builtin_trap();

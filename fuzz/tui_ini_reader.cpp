@@ -10,11 +10,11 @@
 namespace {
 
 Estring read_and_format(const char* text, std::size_t size) {
-    Config cfg{};
-    set_default_config(cfg);
-    IniReader reader(cfg, false, [](const Westring&, const Westring&) {});
+    qv::Config cfg{};
+    qv::set_default_config(cfg);
+    qv::IniReader reader(cfg, false, [](const Westring&, const Westring&) {});
     reader.read(text, size);
-    return format_ini(cfg, nullptr);
+    return qv::format_ini(cfg, nullptr);
 }
 
 }  // namespace

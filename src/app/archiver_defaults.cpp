@@ -6,7 +6,7 @@ namespace {
 // blank after it: the ini file trims its values, so a trailing blank would
 // not survive a save and a restart, and the shell reads "<" followed
 // directly by the quoted list file just the same.
-const ArchiverRecord defaults[ArchiverCount] = {
+const qv::ArchiverRecord defaults[qv::ArchiverCount] = {
     // Extract, ExtractListfileSwitch, Compress, CompressListfileSwitch,
     // Delete, CompressDirSpec, ExtractDirSpec
     {"unzip --z", "", "zip -r", "-@ <", "zip -d", "!", "!/*"},                              // ZIP
@@ -23,7 +23,7 @@ const ArchiverRecord defaults[ArchiverCount] = {
 
 }  // namespace
 
-void InitializeArchivers(ArchiverRecord (&archivers)[ArchiverCount]) {
-    for (int i = 0; i < ArchiverCount; ++i)
+void InitializeArchivers(qv::ArchiverRecord (&archivers)[qv::ArchiverCount]) {
+    for (int i = 0; i < qv::ArchiverCount; ++i)
         archivers[i] = defaults[i];
 }

@@ -7,4 +7,4 @@
 
 // Fills every archiver's seven texts with its default; a text the archiver
 // has no command for is empty.
-void InitializeArchivers(ArchiverRecord (&archivers)[ArchiverCount]);
+void InitializeArchivers(qv::ArchiverRecord (&archivers)[qv::ArchiverCount]);

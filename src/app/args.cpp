@@ -7,12 +7,16 @@
 #include <filesystem>
 #include <string_view>
 
+namespace qv {
+
 const char usage_text[] =
     "Usage:\tqv [ini_file] [-v|-e file_name] [-l|-r directory]\n"
     "\t-v: invoke internal viewer\n"
     "\t-e: invoke internal editor\n"
     "\t-l: specify left panel's directory\n"
     "\t-r: specify right panel's directory\n";
+
+}  // namespace qv
 
 namespace {
 
@@ -58,13 +62,15 @@ const ToolkitOption* find_toolkit_option(std::string_view arg) {
     return nullptr;
 }
 
-void finish(ProgramArgs& result, const char* message) {
+void finish(qv::ProgramArgs& result, const char* message) {
     result.exit_now = true;
     result.exit_status = 1;
     result.message = message;
 }
 
 }  // namespace
+
+namespace qv {
 
 ProgramArgs parse_args(const std::vector<std::string>& args, const std::string& cwd) {
     ProgramArgs result;
@@ -135,3 +141,5 @@ ProgramArgs parse_args(int argc, const char* const* argv) {
     std::string cwd = std::filesystem::current_path(ec).string();
     return parse_args(args, cwd);
 }
+
+}  // namespace qv

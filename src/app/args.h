@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+namespace qv {
 struct ProgramArgs {
     std::string ini_file;     // full path; empty when none was given
     std::string view_file;    // -v
@@ -30,3 +31,4 @@ extern const char usage_text[];
 // Parses argv[1..] in order. `cwd` resolves a relative ini file name.
 ProgramArgs parse_args(const std::vector<std::string>& args, const std::string& cwd);
 ProgramArgs parse_args(int argc, const char* const* argv);
+}  // namespace qv

@@ -9,6 +9,11 @@
 #include "fileops/sym_links.h"
 #include "panels/panel.h"
 
+using qv::MainLoop;
+using qv::RepaintNone;
+using qv::current_panel;
+using qv::other_panel;
+
 int compare_directories_key(MainLoop&, int, const _MEVENT&) {
     directory_compare();
     return RepaintNone;

@@ -5,13 +5,15 @@
 #pragma once
 
 struct _MEVENT;
+namespace qv {
 class MainLoop;
+}
 
-int compare_directories_key(MainLoop& loop, int key, const _MEVENT& event);
-int file_attrib_key(MainLoop& loop, int key, const _MEVENT& event);
-int change_case_key(MainLoop& loop, int key, const _MEVENT& event);
+int compare_directories_key(qv::MainLoop& loop, int key, const _MEVENT& event);
+int file_attrib_key(qv::MainLoop& loop, int key, const _MEVENT& event);
+int change_case_key(qv::MainLoop& loop, int key, const _MEVENT& event);
 // Links to the entries in the other panel's directory.
-int make_sym_links_key(MainLoop& loop, int key, const _MEVENT& event);
-int file_info_key(MainLoop& loop, int key, const _MEVENT& event);
+int make_sym_links_key(qv::MainLoop& loop, int key, const _MEVENT& event);
+int file_info_key(qv::MainLoop& loop, int key, const _MEVENT& event);
 // File Date/Time, a command of the Files menu only.
-int change_date_command(MainLoop& loop, int side, int value);
+int change_date_command(qv::MainLoop& loop, int side, int value);

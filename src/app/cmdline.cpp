@@ -5,6 +5,8 @@
 #include "core/strutil.h"
 #include "tui/wordchars.h"
 
+namespace qv {
+
 void CommandLine::set_text(const Westring& text) {
     text_ = text.left(MaxLength);
     length_ = text_.strlen();
@@ -93,7 +95,9 @@ Westring CommandLine::visible_text(int width) const {
     return text_.mid(scroll_, width);
 }
 
-bool CLPaste(CommandLine& line, const Westring& name, wchar_t cmd_char) {
+}  // namespace qv
+
+bool CLPaste(qv::CommandLine& line, const Westring& name, wchar_t cmd_char) {
     Westring word = QuoteName(name);
     const int n = word.strlen();
     if (n == 0 || word[n - 1] != L'/')

@@ -5,6 +5,7 @@
 
 #include "core/westring.h"
 
+namespace qv {
 class CommandLine {
 public:
     // Longest line; typing or pasting more is refused.
@@ -58,9 +59,10 @@ private:
     int cursor_ = 0;
     int scroll_ = 0;
 };
+}  // namespace qv
 
 // `CLPaste`: puts `name` into the line at the cursor as one shell word:
 // quoted as a file name, followed by a blank unless it ends in "/", with the
 // command character `cmd_char` doubled so that no substitution happens.
 // Refused (false) when the line would grow beyond CommandLine::MaxLength.
-bool CLPaste(CommandLine& line, const Westring& name, wchar_t cmd_char);
+bool CLPaste(qv::CommandLine& line, const Westring& name, wchar_t cmd_char);

@@ -26,6 +26,8 @@
 #include "tui/msgbox.h"
 #include "tui/program_files.h"
 
+using namespace qv;
+
 namespace {
 
 // The ini file is a page of text; anything larger is no ini file.
@@ -108,6 +110,8 @@ int ensure_user_dir(const Westring& ini_path) {
 
 }  // namespace
 
+namespace qv {
+
 void config_message(const Westring& message, const Westring& name) { error(message, name, ButtonsOk); }
 
 void apply_country_settings() {
@@ -115,6 +119,8 @@ void apply_country_settings() {
     if (console)
         console->SetCodePage(Estring::codepage);
 }
+
+}  // namespace qv
 
 Westring decide_ini_file() {
     if (!config.ini_file.empty() && name_exists(config.ini_file))
@@ -176,6 +182,8 @@ bool save_config(const ConfigMessages& report) {
     return true;
 }
 
+namespace qv {
+
 bool store_directory(int slot, const Westring& dir, const ConfigMessages& report) {
     if (slot < 0 || slot >= StoredDirectoryCount)
         return false;
@@ -186,3 +194,5 @@ bool store_directory(int slot, const Westring& dir, const ConfigMessages& report
     config.dirstore[slot] = dir;
     return true;
 }
+
+}  // namespace qv

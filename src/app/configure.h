@@ -7,6 +7,7 @@
 #include "core/westring.h"
 #include "tui/config.h"
 
+namespace qv {
 // Where the configuration code sends a message and the name it concerns.
 using ConfigMessages = std::function<void(const Westring& message, const Westring& name)>;
 
@@ -14,6 +15,7 @@ using ConfigMessages = std::function<void(const Westring& message, const Westrin
 // with the message and the name it concerns.  The functions below send
 // theirs to `report`, this box unless the caller collects them.
 void config_message(const Westring& message, const Westring& name);
+}  // namespace qv
 
 // Start-up (reload clear): every setting to its default (the archivers'
 // commands included), then the ini file read and applied - the screen size and font reach the console. Reload
@@ -25,12 +27,14 @@ void config_message(const Westring& message, const Westring& name);
 // (the defaults at start-up), and the result is false.  The complaints
 // about the file's lines come as one message: the first, and how many
 // more there were.
-bool configure(bool reload, const ConfigMessages& report = config_message);
+bool configure(bool reload, const qv::ConfigMessages& report = qv::config_message);
 
+namespace qv {
 // Country settings from the locale (country_info), and the console's code
 // page from `CodePage` (850 when 0).  At start-up before and after
 // configure, and after the Configuration dialog.
 void apply_country_settings();
+}  // namespace qv
 
 // The ini file, for reading and for saving alike: the file named on the
 // command line (config.ini_file) when that name exists (a dangling link
@@ -49,8 +53,10 @@ Westring decide_ini_file();
 // user may not write.  Any failure keeps the old file and shows "Saving
 // the setup failed: " with the system's message, naming the ini file.
 // Returns true when the file was written.
-bool save_config(const ConfigMessages& report = config_message);
+bool save_config(const qv::ConfigMessages& report = qv::config_message);
 
+namespace qv {
 // Ctrl+Shift+digit: stores dir in slot; a directory whose name holds a
 // line break cannot be kept in the ini file and is refused with a message.
 bool store_directory(int slot, const Westring& dir, const ConfigMessages& report = config_message);
+}  // namespace qv

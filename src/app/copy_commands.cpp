@@ -5,7 +5,7 @@
 #include "fileops/file_copy_move.h"
 #include "panels/panel.h"
 
-int copy_or_move(MainLoop&, int key, const _MEVENT&) {
+int copy_or_move(qv::MainLoop&, int key, const _MEVENT&) {
     int flags = 0;
     if (key == kbF6 || key == kbShiftF6)
         flags |= CopyMoveMove;
@@ -13,5 +13,5 @@ int copy_or_move(MainLoop&, int key, const _MEVENT&) {
         flags |= CopyMoveOwnName;
     // The panels repaint themselves when the command re-reads them.
     file_copy_move(currpanel, flags);
-    return RepaintNone;
+    return qv::RepaintNone;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 struct _MEVENT;
+namespace qv {
 class MainLoop;
+}
 
-int copy_or_move(MainLoop& loop, int key, const _MEVENT& event);
+int copy_or_move(qv::MainLoop& loop, int key, const _MEVENT& event);

@@ -6,6 +6,10 @@
 #include "fileops/make_dir.h"
 #include "panels/panel.h"
 
+using qv::MainLoop;
+using qv::RepaintNone;
+using qv::current_panel;
+
 namespace {
 
 // The commands work on directories of the file system; archive members

@@ -4,9 +4,11 @@
 #pragma once
 
 struct _MEVENT;
+namespace qv {
 class MainLoop;
+}
 
-int make_directory_key(MainLoop& loop, int key, const _MEVENT& event);
-int delete_key(MainLoop& loop, int key, const _MEVENT& event);
-int delete_typed_name_key(MainLoop& loop, int key, const _MEVENT& event);
-int make_launchers_key(MainLoop& loop, int key, const _MEVENT& event);
+int make_directory_key(qv::MainLoop& loop, int key, const _MEVENT& event);
+int delete_key(qv::MainLoop& loop, int key, const _MEVENT& event);
+int delete_typed_name_key(qv::MainLoop& loop, int key, const _MEVENT& event);
+int make_launchers_key(qv::MainLoop& loop, int key, const _MEVENT& event);

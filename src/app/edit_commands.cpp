@@ -6,6 +6,12 @@
 #include "panels/panel.h"
 #include "tui/title.h"
 
+using qv::MainLoop;
+using qv::RepaintAll;
+using qv::RepaintNone;
+using qv::current_panel;
+using qv::reread_panel;
+
 int edit_current(MainLoop& loop, int, const _MEVENT&) {
     PANEL& panel = current_panel();
     const entry* e = panel.visible && panel.is_file_list() && !panel.is_tree() ? panel.current() : nullptr;

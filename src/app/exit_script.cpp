@@ -2,6 +2,8 @@
 
 #include "core/replace_file.h"
 
+namespace qv {
+
 std::string exit_script_text(const std::string& directory) {
     std::string text = "cd -- '";
     for (char c : directory) {
@@ -22,3 +24,5 @@ int write_exit_script(const std::string& path, const std::string& directory) {
     target.FromUTF8(path.c_str());
     return ReplaceFile(target, exit_script_text(directory));
 }
+
+}  // namespace qv

@@ -7,6 +7,12 @@
 #include "exec/history_window.h"
 #include "panels/panel.h"
 
+using qv::CommandLine;
+using qv::MainLoop;
+using qv::RepaintAll;
+using qv::RepaintCommandLine;
+using qv::RepaintNone;
+
 namespace {
 
 // The line with the cursor put back at cursor (or at its end).

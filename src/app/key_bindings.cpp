@@ -24,6 +24,8 @@
 #include "tui/quit.h"
 #include "tui/scrollback_viewer.h"
 
+using namespace qv;
+
 namespace {
 
 // ---- Quitting and the configuration.
@@ -231,9 +233,13 @@ const KeyBinding bindings[] = {
 
 }  // namespace
 
+namespace qv {
+
 KeyCommand find_key_command(int key) {
     for (const KeyBinding& b : bindings)
         if (b.key == key)
             return b.command;
     return nullptr;
 }
+
+}  // namespace qv

@@ -9,6 +9,8 @@
 #pragma once
 
 struct _MEVENT;
+
+namespace qv {
 class MainLoop;
 
 using KeyCommand = int (*)(MainLoop& loop, int key, const _MEVENT& event);
@@ -20,3 +22,4 @@ struct KeyBinding {
 
 // The command bound to key, or null.
 KeyCommand find_key_command(int key);
+}  // namespace qv

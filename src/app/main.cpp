@@ -9,7 +9,7 @@
 #include "console/gtk/gtk_display.h"
 
 int main(int argc, char** argv) {
-    const ProgramArgs args = parse_args(argc, argv);
+    const qv::ProgramArgs args = qv::parse_args(argc, argv);
     if (args.exit_now) {
         std::fputs(args.message.c_str(), stdout);
         return args.exit_status;
@@ -22,10 +22,10 @@ int main(int argc, char** argv) {
     toolkit_argv.push_back(nullptr);
     int toolkit_argc = static_cast<int>(toolkit_argv.size()) - 1;
     char** toolkit_args = toolkit_argv.data();
-    std::unique_ptr<Display> display = CreateGtkDisplay(toolkit_argc, toolkit_args);
+    std::unique_ptr<qv::Display> display = qv::CreateGtkDisplay(toolkit_argc, toolkit_args);
     if (!display) {
         std::fputs("qv: cannot open the display\n", stderr);
         return 1;
     }
-    return run_program(args, *display);
+    return qv::run_program(args, *display);
 }

@@ -19,6 +19,8 @@
 #include "tui/keybar.h"
 #include "tui/title.h"
 
+using namespace qv;
+
 namespace {
 
 constexpr int CursorShown = 15;
@@ -62,6 +64,8 @@ bool keeps_cursor_bar(int key) {
 }
 
 }  // namespace
+
+namespace qv {
 
 void MainLoop::Request(int repaint) { repaint_ = std::max(repaint_, repaint); }
 
@@ -229,3 +233,5 @@ void MainLoop::Dispatch(int key, _MEVENT& event) {
     }
     PanelKey(panel_quick_search_key(key, event), event);
 }
+
+}  // namespace qv

@@ -14,6 +14,7 @@
 #include "core/westring.h"
 #include "panels/panel_keys.h"
 
+namespace qv {
 // What the loop repaints after a command.
 enum RepaintRequest {
     RepaintNone = 0,
@@ -81,3 +82,4 @@ private:
     int key_bar_press_ = -1;  // key bar item under the last press, -1 none
     bool quit_ = false;
 };
+}  // namespace qv

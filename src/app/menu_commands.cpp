@@ -21,6 +21,8 @@
 #include "tui/confirmations_dialog.h"
 #include "tui/menu.h"
 
+using namespace qv;
+
 namespace {
 
 constexpr int cmd(int n) { return kbMenuCommand + n; }

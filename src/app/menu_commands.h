@@ -10,15 +10,17 @@
 #pragma once
 
 struct _MEVENT;
+namespace qv {
 class MainLoop;
+}
 
 // F9 and Ctrl-N open the menu on the current panel's side; Shift-F10
 // reopens the last pull-down and entry.
-int open_menu(MainLoop& loop, int key, const _MEVENT& event);
+int open_menu(qv::MainLoop& loop, int key, const _MEVENT& event);
 
 // Whether a menu result has a command to run.
 bool menu_result_available(int result);
 
 // Runs a command number of the menu (kbMenuCommand + n); returns the
 // repaint the loop must do.
-int run_menu_command(MainLoop& loop, int command);
+int run_menu_command(qv::MainLoop& loop, int command);

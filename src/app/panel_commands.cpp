@@ -14,6 +14,9 @@
 #include "tui/clipboard.h"
 #include "tui/config.h"
 
+using qv::current_panel;
+using qv::upper_layers;
+
 namespace {
 
 // The entry under the current panel's cursor, when the panel is shown.
@@ -45,6 +48,8 @@ void shift_name(int delta) {
 }
 
 }  // namespace
+
+namespace qv {
 
 int panel_style(MainLoop& loop, int key, const _MEVENT&) {
     set_style(&current_panel(), StyleBrief + (key - kbAltShiftF1));
@@ -115,3 +120,5 @@ int open_file_window(MainLoop&, int, const _MEVENT&) {
                     [](const Westring& command) { return upper_layers().run_command(command); });
     return RepaintNone;
 }
+
+}  // namespace qv

@@ -5,6 +5,8 @@
 #pragma once
 
 struct _MEVENT;
+
+namespace qv {
 class MainLoop;
 
 // Alt-Shift-F1 ... F5: the current panel in the Brief, Full, Wide,
@@ -35,3 +37,4 @@ int entry_name_or_prefix_search(MainLoop& loop, int key, const _MEVENT& event);
 // Ctrl-W: the desktop's file window on the current panel's directory (the
 // tree path under the cursor in a tree panel); not inside an archive.
 int open_file_window(MainLoop& loop, int key, const _MEVENT& event);
+}  // namespace qv

@@ -7,6 +7,8 @@
 #include "panels/panel.h"
 #include "viewer/file_viewer.h"
 
+namespace qv {
+
 void ProgramLayers::read_tree_view(PANEL& panel) {
     panel.clear_listing();
     panel.top = 0;
@@ -55,3 +57,5 @@ bool ProgramLayers::edit_file(const Westring& path, std::int64_t start_offset) {
     edit(path, start_offset);
     return true;
 }
+
+}  // namespace qv

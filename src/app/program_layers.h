@@ -8,6 +8,7 @@
 
 #include "panels/upper_layers.h"
 
+namespace qv {
 class ProgramLayers : public UpperLayers {
 public:
     void read_tree_view(PANEL& panel) override;
@@ -32,3 +33,4 @@ public:
     bool view_file(const Westring& path) override;
     bool edit_file(const Westring& path, std::int64_t start_offset) override;
 };
+}  // namespace qv

@@ -5,19 +5,25 @@
 #include "tui/clock.h"
 #include "tui/config.h"
 
+namespace qv {
+
 int entry_rows_for(int rows, bool full_screen) { return full_screen ? rows - 6 : rows - (rows / 2 + 2); }
+
+}  // namespace qv
 
 void get_screen_size() {
     if (console)
         console->GetSize(config.cols, config.rows);
-    config.entry_rows = entry_rows_for(config.rows, config.FullScreen);
+    config.entry_rows = qv::entry_rows_for(config.rows, config.FullScreen);
 }
 
-void set_lines(const ConfigMessages& report) {
+void set_lines(const qv::ConfigMessages& report) {
     if (console && !console->SetSize(config.cols, config.rows, config.FontFamily.c_str(), config.FontSize))
         report(Westring(L"The display refused a window of that size; the screen is 80 x 25"), Westring());
     get_screen_size();
 }
+
+namespace qv {
 
 void apply_configured_screen(const ConfigMessages& report) {
     if (!console)
@@ -37,12 +43,16 @@ void apply_configured_screen(const ConfigMessages& report) {
         get_screen_size();
 }
 
-void change_lines(PanelLayout& panels) {
+}  // namespace qv
+
+void change_lines(qv::PanelLayout& panels) {
     hide_clock();
     panels.remove_panels();
     set_lines();
     panels.rebuild_panels();
 }
+
+namespace qv {
 
 int ega_rows(int rows, int lines) {
     if (rows == 25)
@@ -52,10 +62,14 @@ int ega_rows(int rows, int lines) {
     return rows < 50 ? 50 : 25;
 }
 
-void ega_lines(PanelLayout& panels) {
-    config.rows = ega_rows(config.rows, config.Lines);
+}  // namespace qv
+
+void ega_lines(qv::PanelLayout& panels) {
+    config.rows = qv::ega_rows(config.rows, config.Lines);
     change_lines(panels);
 }
+
+namespace qv {
 
 int toggled_columns(int cols, int columns) {
     if (cols == 80)
@@ -70,7 +84,9 @@ void toggle_columns(PanelLayout& panels) {
     change_lines(panels);
 }
 
-void full_screen(PanelLayout& panels) {
+}  // namespace qv
+
+void full_screen(qv::PanelLayout& panels) {
     config.FullScreen = !config.FullScreen;
     get_screen_size();
     panels.remove_panels();

@@ -8,6 +8,17 @@
 #include "tui/help.h"
 #include "tui/ini_reader.h"
 
+using qv::ColourCount;
+using qv::Config;
+using qv::DialogEnter;
+using qv::DialogEscape;
+using qv::MenuQuickKeyColour;
+using qv::MessagesColour;
+using qv::NoFieldHistory;
+using qv::PanelLayout;
+using qv::apply_country_settings;
+using qv::normalise_config;
+
 namespace {
 
 constexpr int HelpButton = 'h';

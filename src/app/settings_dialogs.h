@@ -11,7 +11,7 @@
 // non-zero `Lines` or `Columns` becomes the screen's size (the screen
 // rebuilt through panels), and the clock is re-created.  True after OK;
 // the caller then refreshes the panels.
-bool edit_config(PanelLayout& panels);
+bool edit_config(qv::PanelLayout& panels);
 
 // The Colours dialog over the 18 colour classes: 0 after OK (the Menu Quick
 // Key class loses its background), -1 after Cancel (every colour as it was,

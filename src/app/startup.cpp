@@ -41,6 +41,8 @@ Westring from_os(const std::string& path) {
 
 }  // namespace
 
+namespace qv {
+
 std::vector<std::string> window_icons() {
     const std::string theme = std::string(shared_dirs.icons) + "/";
     return {theme + "16x16/apps/quivel.png", theme + "scalable/apps/quivel.svg"};
@@ -144,3 +146,5 @@ int run_program(const ProgramArgs& args, Display& display) {
     Program program(args, display);
     return program.Run();
 }
+
+}  // namespace qv

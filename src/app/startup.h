@@ -11,6 +11,8 @@
 #include "core/westring.h"
 
 class CConsole;
+
+namespace qv {
 class Display;
 class MainLoop;
 
@@ -55,3 +57,4 @@ std::vector<std::string> window_icons();
 // the start of the last row, clear the window title, and write the exit
 // script for the current panel's directory when one was asked for.
 void finish_session(const std::string& exit_script);
+}  // namespace qv

@@ -10,6 +10,10 @@
 #include "tui/program_files.h"
 #include "tui/title.h"
 
+using qv::MainLoop;
+using qv::QVUserMenu;
+using qv::RepaintAll;
+
 int open_user_menu(MainLoop& loop, int key, const _MEVENT&) {
     user_menu(currpanel, key == kbShiftF2);
     loop.CursorMoved();

@@ -3,11 +3,13 @@
 #pragma once
 
 struct _MEVENT;
+namespace qv {
 class MainLoop;
+}
 
 // F2: the menu file of the panel's directory or a parent, else the main
 // one; Shift-F2: the main one.
-int open_user_menu(MainLoop& loop, int key, const _MEVENT& event);
+int open_user_menu(qv::MainLoop& loop, int key, const _MEVENT& event);
 
 // The main menu file in the internal editor.
-int edit_user_menu(MainLoop& loop, int side, int value);
+int edit_user_menu(qv::MainLoop& loop, int side, int value);

@@ -13,6 +13,14 @@
 #include "panels/read_feedback.h"
 #include "tui/msgbox.h"
 
+using qv::AttrDirectory;
+using qv::AttrHidden;
+using qv::EntryFields;
+using qv::MessageBox;
+using qv::ReadProgress;
+using qv::SortClassParent;
+using qv::sort_class_of;
+
 namespace {
 
 constexpr mode_t DefaultDirectoryMode = S_IFDIR | 0755;

@@ -15,7 +15,7 @@
 
 struct DirectoryUsage;
 
-class Archive : public PanelArchive {
+class Archive : public qv::PanelArchive {
 public:
     // Shows a message about the archive at path.
     using MessageBox = std::function<void(const Westring& message, const Westring& path)>;

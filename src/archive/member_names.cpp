@@ -21,7 +21,7 @@ ByteTable build_table(int codepage) {
     ByteTable table;
     for (int b = 0; b < 256; ++b)
         table[b] = b < 0x80 ? wchar_t(b) : escape(static_cast<unsigned char>(b));
-    iconv_t cd = iconv_open(WideConverterName, CodePageConverterName(codepage).c_str());
+    iconv_t cd = iconv_open(qv::WideConverterName, qv::CodePageConverterName(codepage).c_str());
     if (cd == iconv_t(-1))
         return table;
     for (int b = 0x80; b < 256; ++b) {
@@ -60,7 +60,7 @@ bool IsUtf8(const unsigned char* bytes, std::size_t n) {
     for (std::size_t i = 0; i < n;) {
         wchar_t c;
         bool valid = true;
-        i += Utf8DecodeOne(bytes + i, n - i, &c, &valid);
+        i += qv::Utf8DecodeOne(bytes + i, n - i, &c, &valid);
         if (!valid)
             return false;
     }

@@ -22,7 +22,7 @@
 // The DEC special graphics set for the codes 0x60 to 0x7E.
 extern const wchar_t V100DrawingChars[31];
 
-class CAnsiTerminalEmulator : public TerminalKeySink, private TerminalActions {
+class CAnsiTerminalEmulator : public qv::TerminalKeySink, private TerminalActions {
 public:
     // Draws on target with default_attr as the colours SGR 0 returns to;
     // keys go to pty_fd (the master side, not owned: the caller closes it

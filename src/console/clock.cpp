@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace qv {
+
 Clock::time_point SystemClock::Now() { return std::chrono::steady_clock::now(); }
 
 void SystemClock::WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
@@ -54,3 +56,5 @@ bool ManualClock::WaitForWaiters(std::size_t count) {
     std::unique_lock lock(mutex_);
     return waiter_added_.wait_for(lock, std::chrono::seconds(20), [&] { return waiters_.size() >= count; });
 }
+
+}  // namespace qv

@@ -26,6 +26,7 @@ public:
     static constexpr time_point Never() { return time_point::max(); }
 };
 
+namespace qv {
 class SystemClock : public Clock {
 public:
     time_point Now() override;
@@ -61,3 +62,4 @@ private:
     time_point now_{};
     std::vector<Waiter> waiters_;  // the waits Advance has not woken yet
 };
+}  // namespace qv

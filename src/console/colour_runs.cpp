@@ -1,5 +1,7 @@
 #include "console/colour_runs.h"
 
+namespace qv {
+
 std::vector<ColourRun> SplitColourRuns(const ScreenCell* cells, int count) {
     std::vector<ColourRun> runs;
     for (int i = 0; i < count; ++i) {
@@ -16,3 +18,5 @@ std::vector<ColourRun> SplitColourRuns(const ScreenCell* cells, int count) {
     }
     return runs;
 }
+
+}  // namespace qv

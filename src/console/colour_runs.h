@@ -7,6 +7,7 @@
 
 #include "console/screencell.h"
 
+namespace qv {
 struct ColourRun {
     int start;  // index of the first cell
     int length;
@@ -14,3 +15,4 @@ struct ColourRun {
 };
 
 std::vector<ColourRun> SplitColourRuns(const ScreenCell* cells, int count);
+}  // namespace qv

@@ -8,6 +8,8 @@
 #include "console/lock_order.h"
 #include "console/screen_limits.h"
 
+using namespace qv;
+
 CConsole* console = nullptr;
 std::atomic<int> break_status{0};
 

@@ -30,6 +30,7 @@
 
 class CAnsiTerminalEmulator;
 
+namespace qv {
 // Where keys go instead of the event queue while a child program runs in
 // the terminal emulator.  Called in the display's thread, display lock held.
 class TerminalKeySink {
@@ -37,6 +38,7 @@ public:
     virtual ~TerminalKeySink() = default;
     virtual void Key(int code) = 0;
 };
+}  // namespace qv
 
 class CConsole {
 public:
@@ -78,7 +80,7 @@ public:
 
     // Sets up 80 x 25 cells in DejaVu Sans Mono 12, title "QV/L", and starts
     // the display.  `display` must outlive the console.
-    explicit CConsole(Display& display);
+    explicit CConsole(qv::Display& display);
     ~CConsole();
     CConsole(const CConsole&) = delete;
     CConsole& operator=(const CConsole&) = delete;
@@ -129,7 +131,7 @@ public:
     int Cols() const;
     int Rows() const;
     bool SetSize(int cols, int rows, const char* font_family = "", int font_size = 0);
-    CellMetrics GetCellMetrics() const;
+    qv::CellMetrics GetCellMetrics() const;
     // The font the cells are drawn in.
     std::string FontFamily() const;
     int FontSize() const;
@@ -230,8 +232,8 @@ public:
 
     // ---- Terminal emulator seam: while a sink is attached, keys go to it
     // instead of the queue.  Display lock held.
-    void AttachTerminal(TerminalKeySink* sink) { terminal_ = sink; }
-    TerminalKeySink* AttachedTerminal() const { return terminal_; }
+    void AttachTerminal(qv::TerminalKeySink* sink) { terminal_ = sink; }
+    qv::TerminalKeySink* AttachedTerminal() const { return terminal_; }
 
     // ---- Screen dump (end-to-end tests): the file written each time the
     // program thread blocks on an empty queue; empty path: none.  The
@@ -258,7 +260,7 @@ public:
         Rect pending;                   // may be empty
         bool cursor_shown = false;
         int cursor_x = 0, cursor_y = 0;
-        CursorMark cursor{0, 0, false};
+        qv::CursorMark cursor{0, 0, false};
     };
     Image ExpectedImage() const;
     bool SelectionShown() const { return selection_shown_; }
@@ -287,7 +289,7 @@ private:
     void PaintRectLocked(int x, int y, int w, int h, bool suppress_cursor = false);
     void PaintCursorCellLocked(bool suppress_cursor = false);
     bool CursorShownLocked() const;
-    CursorMark CursorMarkFor(int attr) const;
+    qv::CursorMark CursorMarkFor(int attr) const;
     void WriteCells(int x, int y, const ScreenCell* src, int n, bool map_controls, bool always);
     void Scroll(int x, int y, int w, int h, int n, int attr, bool up);
     bool ScrollLocked(int x, int y, int w, int h, int n, int attr, bool up);
@@ -303,7 +305,7 @@ private:
     void MaybeWriteScreenDump();
     void WriteTeletype(const char* data, std::size_t n);
 
-    Display& display_;
+    qv::Display& display_;
     Clock& clock_;
 
     // Guarded by the cell mutex.
@@ -317,16 +319,16 @@ private:
     // Guarded by the display lock.
     std::string font_family_ = DefaultFontFamily;
     int font_size_ = DefaultFontSize;
-    CellMetrics cell_{1, 1};
+    qv::CellMetrics cell_{1, 1};
     bool surface_ = false;  // the display has a surface to paint on
-    Rgb16 palette_[16];
+    qv::Rgb16 palette_[16];
     Rect zone_;
     bool selection_shown_ = false;
     bool selecting_ = false;
     Rect selection_;
     bool follow_left_ = false;
     bool follow_top_ = false;
-    TerminalKeySink* terminal_ = nullptr;
+    qv::TerminalKeySink* terminal_ = nullptr;
     std::map<unsigned, unsigned> held_modifiers_;  // hardware key code -> modifier bit
 
     std::atomic<int> cursor_x_{0};
@@ -334,7 +336,7 @@ private:
     std::atomic<int> cursor_type_{0};
     std::atomic<int> flash_phase_{0};
     std::atomic<int> codepage_{DefaultCodePage};
-    std::atomic<int> tty_attr_{DefaultCellAttr};
+    std::atomic<int> tty_attr_{qv::DefaultCellAttr};
     std::wstring title_;  // program thread only
     // Program thread only; terminal_ points to it while it is attached.
     std::unique_ptr<CAnsiTerminalEmulator> emulator_;

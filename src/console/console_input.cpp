@@ -10,6 +10,15 @@
 #include "console/keysyms.h"
 #include "console/lock_order.h"
 
+using qv::CellLock;
+using qv::ControlMask;
+using qv::FirstDigitRowKeycode;
+using qv::IsModifierKey;
+using qv::LastDigitRowKeycode;
+using qv::ModifierBitOfKey;
+using qv::ModifierMask;
+using qv::TranslateKey;
+
 // The state after a modifier key, from the keys held.  The toolkit reports
 // the state from before the key; each physical key (by hardware key code)
 // is tracked, so releasing one of two held Shift keys keeps Shift, and Alt

@@ -11,7 +11,7 @@
 void CConsole::SetPty(int fd) {
     EndPty();
     auto emulator = std::make_unique<CAnsiTerminalEmulator>(*this, fd, tty_attr_.load());
-    DisplayLock lock(display_);
+    qv::DisplayLock lock(display_);
     emulator_ = std::move(emulator);
     terminal_ = emulator_.get();
 }
@@ -23,7 +23,7 @@ void CConsole::EndPty() {
         // cleared under it, no handler is inside the emulator or can reach
         // it, and it may go (leaving its alternate screen paints, which
         // takes the lock again).
-        DisplayLock lock(display_);
+        qv::DisplayLock lock(display_);
         if (terminal_ == emulator_.get())
             terminal_ = nullptr;
         emulator = std::move(emulator_);
@@ -69,7 +69,7 @@ void CConsole::WriteTeletype(const char* data, std::size_t n) {
     for (std::size_t i = 0; i < n;) {
         wchar_t c;
         bool valid;
-        i += Utf8DecodeOne(s + i, n - i, &c, &valid);
+        i += qv::Utf8DecodeOne(s + i, n - i, &c, &valid);
         if (!valid)
             c = L'\uFFFD';
         if (c == L'\t') {

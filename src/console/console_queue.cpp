@@ -5,20 +5,20 @@
 #include "console/lock_order.h"
 
 void CConsole::AddEvent(const TEvent& ev) {
-    QueueLock lock(queue_mutex_);
+    qv::QueueLock lock(queue_mutex_);
     queue_.push_back(ev);
     queue_cv_.notify_all();
 }
 
 int CConsole::GetEventQueueLen() {
-    QueueLock lock(queue_mutex_);
+    qv::QueueLock lock(queue_mutex_);
     return static_cast<int>(queue_.size());
 }
 
 bool CConsole::GetEvent(TEvent& ev, int timeout_ms) {
     bool empty;
     {
-        QueueLock lock(queue_mutex_);
+        qv::QueueLock lock(queue_mutex_);
         empty = queue_.empty();
     }
     // The dump reads the cells, which come before the queue in the lock
@@ -26,7 +26,7 @@ bool CConsole::GetEvent(TEvent& ev, int timeout_ms) {
     if (empty && timeout_ms != 0)
         MaybeWriteScreenDump();
 
-    QueueLock guard(queue_mutex_);
+    qv::QueueLock guard(queue_mutex_);
     if (queue_.empty()) {
         if (timeout_ms == 0)
             return false;
@@ -48,12 +48,12 @@ bool CConsole::GetEvent(TEvent& ev, int timeout_ms) {
 }
 
 std::chrono::steady_clock::time_point CConsole::ReaderDeadline() {
-    QueueLock guard(queue_mutex_);
+    qv::QueueLock guard(queue_mutex_);
     return reader_deadline_;
 }
 
 bool CConsole::WaitUntilReaderBlocked(int timeout_ms) {
-    QueueLock guard(queue_mutex_);
+    qv::QueueLock guard(queue_mutex_);
     // A reader whose time-out has passed is about to wake: not idle yet.
     return idle_cv_.wait_for(guard.lock(), std::chrono::milliseconds(timeout_ms), [this] {
         return reader_blocked_ && queue_.empty() && clock_.Now() < reader_deadline_;

@@ -10,10 +10,10 @@ void CConsole::SetSelectionZone(int x, int y, int w, int h) {
 }
 
 void CConsole::SetSelectionZone(const Rect& zone) {
-    DisplayLock lock(display_);
+    qv::DisplayLock lock(display_);
     HideSelectionLocked();
     selecting_ = false;
-    CellLock cells(cell_mutex_);
+    qv::CellLock cells(cell_mutex_);
     zone_ = Rect{std::max(zone.x1, 0), std::max(zone.y1, 0), std::min(zone.x2, cols_ - 1),
                  std::min(zone.y2, rows_ - 1)};
     if (zone_.Empty())
@@ -33,7 +33,7 @@ void CConsole::HideSelectionLocked() {
 // Display lock held.
 void CConsole::PaintSelectionAreaLocked(const Rect& r) {
     {
-        CellLock cells(cell_mutex_);
+        qv::CellLock cells(cell_mutex_);
         PaintRectLocked(r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1);
     }
     display_.BatchPainted();
@@ -43,7 +43,7 @@ Westring CConsole::SelectionText() const {
     Westring text;
     if (!selection_shown_)
         return text;
-    CellLock cells(cell_mutex_);
+    qv::CellLock cells(cell_mutex_);
     Rect s = selection_;
     s.x2 = std::min(s.x2, cols_ - 1);
     s.y2 = std::min(s.y2, rows_ - 1);
@@ -74,11 +74,11 @@ void CConsole::PutClipText(const char* text) {
 }
 
 void CConsole::PutClipText(const wchar_t* text) {
-    DisplayLock lock(display_);
+    qv::DisplayLock lock(display_);
     PutClipTextNoLock(text);
 }
 
-void CConsole::PutClipTextNoLock(const wchar_t* text) { display_.SetClipboard(ToValidUtf8(text)); }
+void CConsole::PutClipTextNoLock(const wchar_t* text) { display_.SetClipboard(qv::ToValidUtf8(text)); }
 
 bool CConsole::GetClipText(Westring& text) {
     // The deadline is fixed before asking, so the time-out is counted from
@@ -93,7 +93,7 @@ bool CConsole::GetClipText(Westring& text) {
     {
         // The answer comes in the display's thread; an answer to an earlier
         // request that timed out is recognised by its generation and dropped.
-        DisplayLock lock(display_);
+        qv::DisplayLock lock(display_);
         display_.RequestClipboard([this, generation](const char* utf8) {
             std::lock_guard guard(clip_mutex_);
             if (generation != clip_generation_)

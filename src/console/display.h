@@ -19,6 +19,7 @@
 class CConsole;
 class Clock;
 
+namespace qv {
 struct CellMetrics {
     int width;  // pixels
     int height;
@@ -106,3 +107,4 @@ public:
 private:
     Display& display_;
 };
+}  // namespace qv

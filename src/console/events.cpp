@@ -7,6 +7,13 @@
 #include "console/keys.h"
 #include "console/keysyms.h"
 
+using qv::AltKeyRow;
+using qv::ControlMask;
+using qv::FirstDigitRowKeycode;
+using qv::LastDigitRowKeycode;
+using qv::ModifierMask;
+using qv::ShiftMask;
+
 unsigned lastShiftState = 0;
 unsigned alt_on = 0;
 
@@ -32,10 +39,14 @@ bool RunIdleHook() {
 
 }  // namespace
 
+namespace qv {
+
 void SetIdleHook(std::function<void()> hook) {
     std::lock_guard guard(idle_hook_mutex);
     idle_hook = std::move(hook);
 }
+
+}  // namespace qv
 
 bool ConvertMouseEvent(const CConsole::TEvent& ev, _MEVENT* mouse) {
     using T = CConsole::TEvent;

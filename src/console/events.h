@@ -84,8 +84,10 @@ int un_alt(int key, _MEVENT& mouse);
 // does not use (middle and other buttons, motion without a button).
 bool ConvertMouseEvent(const CConsole::TEvent& ev, _MEVENT* mouse);
 
+namespace qv {
 // Run by getkey before each wait and at least once a second while it waits
 // for ever (the clock updates from here).  An empty function removes it.
 // A hook set while getkey already waits without one runs from the next
 // event on.
 void SetIdleHook(std::function<void()> hook);
+}  // namespace qv

@@ -7,6 +7,8 @@
 
 #include "console/lock_order.h"
 
+namespace qv {
+
 namespace {
 
 [[noreturn]] void Fail(const char* what) {
@@ -451,3 +453,5 @@ void HeadlessDisplay::AdvanceClock(int ms) {
 }
 
 bool HeadlessDisplay::WaitIdle() { return console_ && console_->WaitUntilReaderBlocked(20000); }
+
+}  // namespace qv

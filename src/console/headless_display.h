@@ -42,6 +42,7 @@
 #include "console/keysyms.h"
 #include "console/screen_limits.h"
 
+namespace qv {
 class HeadlessDisplay : public Display {
 public:
     // Fixed cell size: a cursor of type 15 is 15 * 17 / 100 = 2 pixels.
@@ -187,3 +188,4 @@ private:
     Clock::time_point last_press_time_{};
     bool last_press_was_double_ = false;
 };
+}  // namespace qv

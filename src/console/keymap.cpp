@@ -3,6 +3,8 @@
 #include "console/keys.h"
 #include "console/keysyms.h"
 
+using namespace qv;
+
 namespace {
 
 constexpr unsigned S = ShiftMask;
@@ -441,6 +443,8 @@ const AltKeyRow alt_keys[AltKeyCount] = {
     {kbAltShiftApostrophe, L'"'},
 };
 
+namespace qv {
+
 int TranslateKey(unsigned keyval, unsigned state) {
     unsigned mods = state & ModifierMask;
     if (keyval >= 'A' && keyval <= 'Z')
@@ -493,3 +497,5 @@ wchar_t KeyvalToChar(unsigned keyval) {
         return 0;
     }
 }
+
+}  // namespace qv

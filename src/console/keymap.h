@@ -3,6 +3,7 @@
 // their plain characters.
 #pragma once
 
+namespace qv {
 // One row of keymap: the key value, the exact combination of ShiftMask,
 // ControlMask and AltMask it applies to (AnyModifiers: every combination),
 // and the key code.
@@ -12,18 +13,22 @@ struct KeyMapRow {
     int code;
 };
 constexpr unsigned AnyModifiers = 0xFFFFFFFFu;
+}  // namespace qv
 
 // Ends with a row whose key value is 0.
-extern const KeyMapRow keymap[];
+extern const qv::KeyMapRow keymap[];
 
+namespace qv {
 // (Alt key code, plain character), 61 rows; the first match wins.
 struct AltKeyRow {
     int code;
     wchar_t ch;
 };
 constexpr int AltKeyCount = 61;
-extern const AltKeyRow alt_keys[AltKeyCount];
+}  // namespace qv
+extern const qv::AltKeyRow alt_keys[qv::AltKeyCount];
 
+namespace qv {
 // The key code for keyval with the modifiers (state & ModifierMask), or 0
 // when the table has none (the key then goes to the input method).  Key
 // values 'A'-'Z' are looked up as lower case.
@@ -33,3 +38,4 @@ int TranslateKey(unsigned keyval, unsigned state);
 bool IsModifierKey(unsigned keyval);
 // ShiftMask, ControlMask or AltMask for a modifier key, else 0.
 unsigned ModifierBitOfKey(unsigned keyval);
+}  // namespace qv

@@ -57,6 +57,7 @@ constexpr unsigned UnicodeFlag = 0x01000000;
 
 }  // namespace xk
 
+namespace qv {
 // Modifier bits of the toolkit's key and pointer state (the X masks).
 constexpr unsigned ShiftMask = 1;
 constexpr unsigned LockMask = 2;
@@ -73,3 +74,4 @@ constexpr unsigned LastDigitRowKeycode = 19;
 // Latin-1 printable keys and Unicode key values give their character,
 // keypad digits and operators theirs; anything else gives 0.
 wchar_t KeyvalToChar(unsigned keyval);
+}  // namespace qv

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace qv {
+
 namespace {
 
 thread_local bool holds_cells = false;
@@ -30,3 +32,5 @@ ConsoleMutexLock::ConsoleMutexLock(std::mutex& m, ConsoleMutex which) : which_(w
 }
 
 ConsoleMutexLock::~ConsoleMutexLock() { Flag(which_) = false; }
+
+}  // namespace qv

@@ -6,6 +6,7 @@
 
 #include <mutex>
 
+namespace qv {
 enum class ConsoleMutex { Cells, Queue };
 
 // True when this thread holds the console's cell or event-queue mutex.
@@ -35,3 +36,4 @@ class QueueLock : public ConsoleMutexLock {
 public:
     explicit QueueLock(std::mutex& m) : ConsoleMutexLock(m, ConsoleMutex::Queue) {}
 };
+}  // namespace qv

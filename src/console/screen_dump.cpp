@@ -12,12 +12,12 @@ std::string CConsole::ScreenDumpText() {
     GetCursorPos(cx, cy);
     std::string out = "cursor " + std::to_string(cx) + " " + std::to_string(cy) + " " +
                       std::to_string(GetCursorType()) + "\n";
-    CellLock cells(cell_mutex_);
+    qv::CellLock cells(cell_mutex_);
     out += "size " + std::to_string(cols_) + " " + std::to_string(rows_) + "\n";
     for (int y = 0; y < rows_; ++y) {
         const ScreenCell* row = Row(y);
         for (int x = 0; x < cols_; ++x)
-            AppendValidUtf8(out, DisplayChar(row[x].ch));
+            qv::AppendValidUtf8(out, qv::DisplayChar(row[x].ch));
         out += '\n';
     }
     static const char hex[] = "0123456789abcdef";
@@ -41,6 +41,6 @@ void CConsole::MaybeWriteScreenDump() {
     // A reader never sees a half-written file.
     Westring path;
     path.FromUTF8(dump_path_.c_str());
-    if (ReplaceFile(path, ScreenDumpText()) == 0)
+    if (qv::ReplaceFile(path, ScreenDumpText()) == 0)
         dumped_version_ = version;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace qv {
+
 namespace {
 
 // The cells of `cell` pixels in `pixels`, at least `minimum`.
@@ -29,3 +31,5 @@ GridSize ClampGrid(GridSize wanted, int cell_width, int cell_height, int screen_
         grid.cols = CellsIn(MaxBackBufferPixels, grid.rows * cw * ch, MinScreenColumns);
     return grid;
 }
+
+}  // namespace qv

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+namespace qv {
 constexpr int MinScreenColumns = 80;
 constexpr int MinScreenRows = 25;
 constexpr int MinFontSize = 6;
@@ -26,3 +27,4 @@ struct GridSize {
 // (and the limits above), never below MinScreenColumns x MinScreenRows.  When
 // the area is too large the rows give way first, then the columns.
 GridSize ClampGrid(GridSize wanted, int cell_width, int cell_height, int screen_width, int screen_height);
+}  // namespace qv

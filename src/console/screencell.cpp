@@ -9,6 +9,8 @@ const wchar_t ctrlmap[32] = {
     0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 };
 
+namespace qv {
+
 bool IsBidiControl(wchar_t c) {
     return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
            (c >= 0x2066 && c <= 0x2069);
@@ -66,6 +68,8 @@ std::string ToValidUtf8(const wchar_t* text, int n) {
         AppendValidUtf8(out, text[i]);
     return out;
 }
+
+}  // namespace qv
 
 // ---- 0-terminated cell arrays
 

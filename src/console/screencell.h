@@ -23,6 +23,7 @@ struct ScreenCell {
     }
 };
 
+namespace qv {
 // The attribute of a freshly allocated cell: light grey on black.
 constexpr unsigned char DefaultCellAttr = 0x07;
 constexpr ScreenCell BlankCell{L' ', DefaultCellAttr};
@@ -30,14 +31,18 @@ constexpr ScreenCell BlankCell{L' ', DefaultCellAttr};
 inline int Foreground(int attr) { return attr & 0x0F; }
 inline int Background(int attr) { return (attr >> 4) & 0x0F; }
 inline int SwapColours(int attr) { return ((attr & 0x0F) << 4) | ((attr >> 4) & 0x0F); }
+}  // namespace qv
 
 // The glyphs that stand for the control characters 1-31 (CP437 symbols);
 // entry 0 is unused.
 extern const wchar_t ctrlmap[32];
+namespace qv {
 // What 127-159 and the bidirectional controls are shown as.
 constexpr wchar_t DeleteGlyph = 0x2302;
 constexpr wchar_t ReplacementChar = 0xFFFD;
+}  // namespace qv
 
+namespace qv {
 // The bidirectional formatting characters: the marks U+200E, U+200F and
 // U+061C, the embeddings and overrides U+202A-U+202E and the isolates
 // U+2066-U+2069.
@@ -59,6 +64,7 @@ wchar_t DisplayChar(wchar_t c);
 // ToValidUtf8 stops at the first 0, or converts n characters when n >= 0.
 int AppendValidUtf8(std::string& out, wchar_t c);
 std::string ToValidUtf8(const wchar_t* text, int n = -1);
+}  // namespace qv
 
 // Cell-array functions over arrays terminated by a cell whose character is
 // 0.  The text forms give every cell attr and copy the terminator too;
@@ -151,7 +157,7 @@ private:
     ScreenCell* cells_;
     int length_ = 0;
     int capacity_ = InlineCapacity;
-    unsigned char defattr_ = DefaultCellAttr;
+    unsigned char defattr_ = qv::DefaultCellAttr;
     ScreenCell inline_[InlineCapacity + 1];
 };
 

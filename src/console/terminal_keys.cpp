@@ -56,7 +56,7 @@ bool IsCtrlShiftLetter(int code) { return code >= kbCtrlShiftA && code <= kbCtrl
 std::string TerminalKeyBytes(int code, bool application_cursor) {
     if (code >= 0 && code < kbExtended) {
         unsigned char utf8[4];
-        std::size_t n = Utf8EncodeOne(static_cast<wchar_t>(code), utf8);
+        std::size_t n = qv::Utf8EncodeOne(static_cast<wchar_t>(code), utf8);
         return std::string(reinterpret_cast<const char*>(utf8), n);
     }
     if (IsCtrlShiftLetter(code))

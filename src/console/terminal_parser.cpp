@@ -67,7 +67,7 @@ void TerminalParser::PrintUtf8(const unsigned char* s, std::size_t n) {
         }
         wchar_t c;
         bool valid;
-        i += Utf8DecodeOne(s + i, n - i, &c, &valid);
+        i += qv::Utf8DecodeOne(s + i, n - i, &c, &valid);
         text_.push_back(valid ? c : L'\uFFFD');
     }
     if (!text_.empty())

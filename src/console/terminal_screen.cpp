@@ -19,7 +19,7 @@ void TerminalScreen::Load(CConsole& target) {
     int cols, rows;
     target.GetSize(cols, rows);
     std::unique_ptr<ScreenCell[]> cells(target.GetRect(0, 0, cols, rows));
-    Reset(cols, rows, BlankCell);
+    Reset(cols, rows, qv::BlankCell);
     std::copy(cells.get(), cells.get() + cells_.size(), cells_.begin());
 }
 

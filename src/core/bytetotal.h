@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+namespace qv {
 class ByteTotal {
 public:
     constexpr ByteTotal(std::uint64_t bytes = 0) : low_(bytes) {}
@@ -29,3 +30,4 @@ private:
     std::uint64_t low_ = 0;
     std::uint64_t high_ = 0;
 };
+}  // namespace qv

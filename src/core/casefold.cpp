@@ -1,13 +1,13 @@
 #include "core/casefold.h"
 
-const UnicodeCasePair UnicodeUpcaseList[] = {
+const qv::UnicodeCasePair UnicodeUpcaseList[] = {
 #include "core/casefold_table.inc"
 };
 
 CUnicodeCaseFold::CUnicodeCaseFold() {
     for (unsigned i = 0; i < 0x10000; ++i)
         table_[i] = static_cast<std::uint16_t>(i);
-    for (const UnicodeCasePair* p = UnicodeUpcaseList; p->upper || p->lower; ++p)
+    for (const qv::UnicodeCasePair* p = UnicodeUpcaseList; p->upper || p->lower; ++p)
         table_[p->lower] = p->upper;
 }
 

@@ -94,6 +94,8 @@ private:
 
 }  // namespace
 
+namespace qv {
+
 std::string CodePageConverterName(int codepage) {
     switch (codepage) {
     case 819:
@@ -112,8 +114,10 @@ bool CodePageAvailable(int codepage) {
     return to.ok() && from.ok();
 }
 
+}  // namespace qv
+
 bool Westring::FromCodePage(const char* s, int codepage) {
-    Converter converter(WideConverterName, CodePageConverterName(codepage).c_str());
+    Converter converter(qv::WideConverterName, qv::CodePageConverterName(codepage).c_str());
     if (!converter.ok()) {
         *this = L"";
         return false;
@@ -145,7 +149,7 @@ bool Westring::FromCodePage(const char* s, int codepage) {
 Estring Westring::ToCodePage(int codepage, bool* substituted) const {
     if (substituted)
         *substituted = false;
-    Converter converter(CodePageConverterName(codepage).c_str(), WideConverterName);
+    Converter converter(qv::CodePageConverterName(codepage).c_str(), qv::WideConverterName);
     if (!converter.ok()) {
         if (substituted)
             *substituted = !empty();
@@ -163,7 +167,7 @@ Estring Westring::ToCodePage(int codepage, bool* substituted) const {
             wchar_t c;
             std::memcpy(&c, in, sizeof c);
             // A byte that came from undecodable UTF-8 goes back as itself.
-            bool raw_byte = c >= Utf8EscapeFirst && c <= Utf8EscapeLast;
+            bool raw_byte = c >= qv::Utf8EscapeFirst && c <= qv::Utf8EscapeLast;
             out.put(raw_byte ? static_cast<char>(c & 0xFF) : Unrepresentable);
             if (!raw_byte && substituted)
                 *substituted = true;
@@ -186,4 +190,8 @@ Westring MkWestring(const Westring& s) { return s; }
 
 int DefaultTextCodePage() { return default_text_codepage_setting != 0 ? default_text_codepage_setting : 819; }
 
+namespace qv {
+
 void SetDefaultTextCodePage(int configured) { default_text_codepage_setting = configured; }
+
+}  // namespace qv

@@ -3,6 +3,7 @@
 
 #include <string>
 
+namespace qv {
 // 819 -> "ISO-8859-1", 878 and 20866 -> "KOI8-R", n -> "CP<n>".
 std::string CodePageConverterName(int codepage);
 
@@ -11,3 +12,4 @@ bool CodePageAvailable(int codepage);
 
 // The name of the wide side of every conversion (one wchar_t per character).
 constexpr const char* WideConverterName = "UCS-4LE";
+}  // namespace qv

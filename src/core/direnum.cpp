@@ -26,6 +26,8 @@ constexpr std::size_t BatchesAhead = 8;
 
 }  // namespace
 
+namespace qv {
+
 // A run of names in the order readdir gave them, and their statuses once
 // taken.  The reader fills the names before it posts the batch; from then
 // on the one taker that holds it writes the statuses, and nobody else
@@ -271,3 +273,5 @@ int DirEnumerator::Next(DirEntryInfo& out) {
     }
     return ErrorNoMoreFiles;
 }
+
+}  // namespace qv

@@ -21,6 +21,7 @@
 
 #include "core/westring.h"
 
+namespace qv {
 struct DirEntryInfo {
     // The name as the system spells it (decode it with the round-trip
     // rule); valid until the next call of Next.
@@ -69,3 +70,4 @@ private:
     std::size_t position_ = 0;                    // the next name of the front batch
     std::unique_ptr<StatTakers> takers_;
 };
+}  // namespace qv

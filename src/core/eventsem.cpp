@@ -39,7 +39,7 @@ bool EventSem::IsTriggered() {
 int EventSem::WaitFor(int ms) {
     timespec deadline{};
     if (ms > 0)
-        deadline = DeadlineAfter(ms);
+        deadline = qv::DeadlineAfter(ms);
     pthread_mutex_lock(&mutex_);
     int rc = 0;
     // The loop absorbs spurious wake-ups: only the flag or the deadline ends it.

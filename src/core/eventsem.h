@@ -20,7 +20,7 @@ public:
     // 0 once the event is set (already, or when it becomes set); ETIMEDOUT
     // when it is still clear after ms milliseconds (at once for ms = 0).
     // WaitForever waits without limit.  Waiting does not clear the event.
-    int WaitFor(int ms = WaitForever);
+    int WaitFor(int ms = qv::WaitForever);
 
 private:
     pthread_mutex_t mutex_;

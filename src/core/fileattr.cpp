@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <vector>
 
+namespace qv {
+
 RealIds RealIds::OfProcess() { return RealIds{getuid(), getgid()}; }
 
 namespace {
@@ -41,6 +43,8 @@ unsigned FileAttributes(const char* name, const struct stat& st, bool isLink, bo
     return AttributesOf(name, st, isLink, brokenLink, ids);
 }
 
+}  // namespace qv
+
 int GetFileAttr(const Westring& name, unsigned& attr) {
     Estring path = name.ToUTF8();
     struct stat st;
@@ -55,7 +59,7 @@ int GetFileAttr(const Westring& name, unsigned& attr) {
         else
             broken = true;
     }
-    attr = FileAttributes(name.filename(), st, isLink, broken);
+    attr = qv::FileAttributes(name.filename(), st, isLink, broken);
     return 0;
 }
 
@@ -66,9 +70,9 @@ int SetFileAttr(const Westring& name, unsigned attr) {
         return errno;
     mode_t mode = st.st_mode & 07777;
     mode_t wanted;
-    if (attr & FileAttrReadOnly)
+    if (attr & qv::FileAttrReadOnly)
         wanted = mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH);
-    else if (FileAttributes(name.filename(), st, false, false) & FileAttrReadOnly)
+    else if (qv::FileAttributes(name.filename(), st, false, false) & qv::FileAttrReadOnly)
         wanted = mode | S_IWUSR;
     else
         wanted = mode;

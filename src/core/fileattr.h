@@ -7,6 +7,7 @@
 #include "core/timestamp.h"
 #include "core/westring.h"
 
+namespace qv {
 // The attribute word of a listed name.
 enum : unsigned {
     FileAttrReadOnly = 0x0001,  // this user may not write it (below)
@@ -33,6 +34,7 @@ unsigned FileAttributes(const Westring& name, const struct stat& st, bool isLink
 // The same for a name as the system spells it (UTF-8), judged by ids.
 unsigned FileAttributes(const char* name, const struct stat& st, bool isLink, bool brokenLink,
                         const RealIds& ids);
+}  // namespace qv
 
 // The attribute word of the named file as a directory listing shows it.
 int GetFileAttr(const Westring& name, unsigned& attr);

@@ -32,24 +32,24 @@ const wchar_t* TypeName(mode_t mode) {
 }
 
 Westring Owner(uid_t uid) {
-    Westring name = UserName(uid);
+    Westring name = qv::UserName(uid);
     if (name.empty())
         return Decimal(uid);
     Westring text = name + L"(" + Decimal(uid) + L")";
-    Westring full = UserFullName(uid);
+    Westring full = qv::UserFullName(uid);
     if (!full.empty())
         text += L" - " + full;
     return text;
 }
 
 Westring Group(gid_t gid) {
-    Westring name = GroupName(gid);
+    Westring name = qv::GroupName(gid);
     return name.empty() ? Decimal(gid) : name + L"(" + Decimal(gid) + L")";
 }
 
 }  // namespace
 
-bool GetFileInfo(const Westring& name, CFileInfoItems& items, const FileInfoFormat& format) {
+bool GetFileInfo(const Westring& name, CFileInfoItems& items, const qv::FileInfoFormat& format) {
     struct stat st;
     if (lstat(name.ToUTF8().c_str(), &st) != 0)
         return false;

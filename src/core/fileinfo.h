@@ -7,16 +7,19 @@
 #include "core/objectstore.h"
 #include "core/westring.h"
 
+namespace qv {
 struct FileInfoItem {
     Westring label;
     Westring value;
 };
+}  // namespace qv
 
-class CFileInfoItems : public TObjectStore<FileInfoItem> {
+class CFileInfoItems : public TObjectStore<qv::FileInfoItem> {
 public:
-    void Add(const Westring& label, const Westring& value) { AddObject(new FileInfoItem{label, value}); }
+    void Add(const Westring& label, const Westring& value) { AddObject(new qv::FileInfoItem{label, value}); }
 };
 
+namespace qv {
 // How GetFileInfo shows what belongs to the layers above it.
 struct FileInfoFormat {
     // The size as the window shows it; plain decimal digits when empty.
@@ -25,9 +28,10 @@ struct FileInfoFormat {
     // minus 20); no cut when 0 or less.
     int targetWidth = 0;
 };
+}  // namespace qv
 
 // Appends to items, for name itself (a link is not followed): "Size",
 // "Access Time", "Modified Time", "Changed Time", "Mode", "Hard Links",
 // "Type", "Target" (links only), "Owner", "Group".  False, and nothing
 // added, when name has no status.
-bool GetFileInfo(const Westring& name, CFileInfoItems& items, const FileInfoFormat& format = {});
+bool GetFileInfo(const Westring& name, CFileInfoItems& items, const qv::FileInfoFormat& format = {});

@@ -43,6 +43,8 @@ bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 
 }  // namespace
 
+namespace qv {
+
 bool IsRemoteMount(const Westring& fstype, const Westring& device) {
     for (const wchar_t* type : RemoteTypes) {
         if (fncompare(fstype.c_str(), type) == 0)
@@ -51,6 +53,8 @@ bool IsRemoteMount(const Westring& fstype, const Westring& device) {
     const wchar_t* d = device.c_str();
     return (d[0] == L'/' && d[1] == L'/') || (d[0] != L'/' && device.instr(Westring(L":/")) > 0);
 }
+
+}  // namespace qv
 
 CMountPointList::CMountPointList(const char* table) : table_(table) {}
 
@@ -65,7 +69,7 @@ void CMountPointList::Forget() {
 }
 
 bool CMountPointList::HasTotals(const TMountPoint& m) const {
-    if (IsRemoteMount(m.fstype, m.device))
+    if (qv::IsRemoteMount(m.fstype, m.device))
         return fncompare(m.fstype.c_str(), L"autofs") != 0;
     struct statvfs st;
     return statvfs(m.mountpoint.ToUTF8().c_str(), &st) == 0 && st.f_blocks != 0;

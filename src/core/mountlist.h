@@ -6,8 +6,10 @@
 #include "core/objectstore.h"
 #include "core/westring.h"
 
+namespace qv {
 // Where the table is read from; tests name a file of their own.
 constexpr const char* MountTablePath = "/proc/self/mounts";
+}  // namespace qv
 
 struct TMountPoint {
     Westring device;
@@ -15,14 +17,16 @@ struct TMountPoint {
     Westring fstype;
 };
 
+namespace qv {
 // True for file systems served over the network (by type, or by a
 // "host:/path" or "//host/share" device) and for automounter placeholders:
 // asking them for statistics can block for as long as the server is gone.
 bool IsRemoteMount(const Westring& fstype, const Westring& device);
+}  // namespace qv
 
 class CMountPointList : public TObjectStore<TMountPoint> {
 public:
-    explicit CMountPointList(const char* table = MountTablePath);
+    explicit CMountPointList(const char* table = qv::MountTablePath);
     ~CMountPointList() override;
 
     // Reads the table afresh (octal escapes such as "\040" decoded).
@@ -51,4 +55,4 @@ private:
 // equals path or is followed in it by "/" ("/" is a prefix of every path);
 // of equal mount points the last mounted.  False when none matched.
 bool GetUnixFSInfo(Westring& fstype, Westring& mountpoint, const Westring& path,
-                   const char* table = MountTablePath);
+                   const char* table = qv::MountTablePath);

@@ -27,7 +27,7 @@ int MutexSem::Request(int ms) {
     } else if (ms < 0) {
         rc = pthread_mutex_lock(&mutex_);
     } else {
-        timespec deadline = DeadlineAfter(ms);
+        timespec deadline = qv::DeadlineAfter(ms);
         rc = pthread_mutex_clocklock(&mutex_, CLOCK_MONOTONIC, &deadline);
     }
     if (rc != 0)

@@ -20,7 +20,7 @@ public:
     // 0 on success (one more lock for the calling thread), else an error
     // number: ms = 0 tries once (EBUSY), WaitForever waits without limit,
     // any other ms waits at most that long (ETIMEDOUT).
-    int Request(int ms = WaitForever);
+    int Request(int ms = qv::WaitForever);
     // Unlocks once if the calling thread holds the mutex; any other call
     // does nothing.
     void Release();
@@ -37,6 +37,7 @@ private:
     std::atomic<pthread_t> owner_{0};
 };
 
+namespace qv {
 // Holds a MutexSem for the lifetime of a scope.
 class MutexLock {
 public:
@@ -48,3 +49,4 @@ public:
 private:
     MutexSem& m_;
 };
+}  // namespace qv

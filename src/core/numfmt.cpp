@@ -14,7 +14,9 @@
 
 wchar_t thousand_separator = L',';
 int date_fmt = 0;
+namespace qv {
 wchar_t date_separator = L'/';
+}  // namespace qv
 Estring date_str = "%02d/%02d/%02d";
 
 namespace {
@@ -72,7 +74,7 @@ bool is_ascii_letter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <
 wchar_t separator_at(const unsigned char* s, std::size_t n) {
     wchar_t c = 0;
     bool valid = false;
-    Utf8DecodeOne(s, n, &c, &valid);
+    qv::Utf8DecodeOne(s, n, &c, &valid);
     return valid ? c : static_cast<wchar_t>(*s);
 }
 
@@ -83,6 +85,8 @@ Estring make_date_str(wchar_t separator) {
 }
 
 }  // namespace
+
+namespace qv {
 
 CountryInfo date_order_of(const char* date_format) {
     const std::string format = expand_date_shorthands(date_format);
@@ -120,15 +124,17 @@ std::optional<CountryInfo> read_country_info(const char* locale_name) {
     return info;
 }
 
+}  // namespace qv
+
 void country_info(int code_page) {
-    std::optional<CountryInfo> info = read_country_info("");
+    std::optional<qv::CountryInfo> info = qv::read_country_info("");
     if (!info)
-        info = read_country_info("C");
+        info = qv::read_country_info("C");
     if (info) {
         thousand_separator = info->thousand_separator;
         date_fmt = info->date_fmt;
-        date_separator = info->date_separator;
-        date_str = make_date_str(date_separator);
+        qv::date_separator = info->date_separator;
+        date_str = make_date_str(qv::date_separator);
     }
     Estring::codepage = code_page ? code_page : 850;
     nls_init();
@@ -222,6 +228,6 @@ Westring collapse_path(const Westring& path, int n) {
             return path.left(k) + L"..." + path.right(n - k - 3);
     }
     Westring cut = path.left(n);
-    cut[n - 1] = CutMark;
+    cut[n - 1] = qv::CutMark;
     return cut;
 }

@@ -11,11 +11,14 @@
 extern wchar_t thousand_separator;
 // Order of the date parts: 0 month-day-year, 1 day-month-year, 2 other.
 extern int date_fmt;
+namespace qv {
 extern wchar_t date_separator;
+}  // namespace qv
 // printf format of a date, "%02d" three times joined by the separator
 // (UTF-8).
 extern Estring date_str;
 
+namespace qv {
 struct CountryInfo {
     wchar_t thousand_separator;
     int date_fmt;
@@ -32,6 +35,7 @@ wchar_t first_locale_character(const char* text, const char* locale_name);
 
 // Date order and separator from a strftime date format ("%d.%m.%Y").
 CountryInfo date_order_of(const char* date_format);
+}  // namespace qv
 
 // Takes the country settings from the environment's locale, sets the 8-bit
 // code page to code_page (the `CodePage` setting; 850 when that is 0) and
@@ -48,9 +52,11 @@ Westring addCommas(const char* digits);
 Westring itoa_comma(std::uint32_t value, int width);
 Westring itoa_comma(std::uint64_t value, int width);
 
+namespace qv {
 // The character that marks a path cut at its end (a right-pointing
 // triangle on screen).
 constexpr wchar_t CutMark = 16;
+}  // namespace qv
 
 // path shortened to n characters for display: an absolute path keeps its
 // first directory, then "...", then its end; anything else is cut and ends

@@ -60,7 +60,7 @@ protected:
 
 private:
     int current_ = -1;
-    PointerArray items_{InitialCapacity};
+    qv::PointerArray items_{InitialCapacity};
 };
 
 // The typed store: items are T, freed with delete.  A subclass that frees
@@ -87,8 +87,8 @@ public:
     T* RemoveCurrent() { return static_cast<T*>(ObjectStore::RemoveCurrent()); }
 
     // Range-for over the items in order; does not move the cursor.
-    PointerIterator<T> begin() const { return PointerIterator<T>(Items()); }
-    PointerIterator<T> end() const { return PointerIterator<T>(Items() + Count()); }
+    qv::PointerIterator<T> begin() const { return qv::PointerIterator<T>(Items()); }
+    qv::PointerIterator<T> end() const { return qv::PointerIterator<T>(Items() + Count()); }
 };
 
 template <typename T>

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace qv {
+
 PointerArray::PointerArray(int initialCapacity)
     : capacity_(initialCapacity > 0 ? initialCapacity : 1), items_(new void*[capacity_]) {}
 
@@ -42,3 +44,5 @@ int PointerArray::Clear() {
     count_ = 0;
     return n;
 }
+
+}  // namespace qv

@@ -2,6 +2,7 @@
 // SortedCollection.  It owns the array, not the items.
 #pragma once
 
+namespace qv {
 class PointerArray {
 public:
     explicit PointerArray(int initialCapacity);
@@ -48,3 +49,4 @@ public:
 private:
     void* const* p_;
 };
+}  // namespace qv

@@ -20,6 +20,8 @@ Westring home_dir() {
 
 }  // namespace
 
+namespace qv {
+
 Westring base_with_dot(const Westring& name) {
     const int dot = name.rchr(L'.');
     return dot < 0 ? name + L"." : name.left(dot + 1);
@@ -83,3 +85,5 @@ Westring process_qv_filename(const Westring& ini_file, int type, int location) {
     paths.doc_dir = Westring(shared_dirs.doc).AppendBackslash();
     return qv_filename(paths, type, location);
 }
+
+}  // namespace qv

@@ -5,6 +5,7 @@
 
 #include "core/westring.h"
 
+namespace qv {
 enum QVFileType {
     QVHelpFile,   // shared: <base>fch
     QVManual,     // shared: manual/<base>html
@@ -43,3 +44,4 @@ Westring program_path();
 // name cut after its last "." (keeping it), or with "." appended when it
 // has none: "qv" and "qv.bin" give "qv.".
 Westring base_with_dot(const Westring& name);
+}  // namespace qv

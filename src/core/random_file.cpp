@@ -291,7 +291,7 @@ bool RandomFile::TakeReadAhead(Block& block) {
         // The helper is at it already: waiting for the rest of its read is
         // cheaper than reading the block twice.
         readAheadLock_.Release();
-        readAheadIdle_.WaitFor(WaitForever);
+        readAheadIdle_.WaitFor(qv::WaitForever);
         readAheadLock_.Request();
     }
     const bool ready = readAheadOffset_ == block.start && readAheadCount_ > 0 && readAheadError_ == 0;
@@ -307,8 +307,8 @@ bool RandomFile::TakeReadAhead(Block& block) {
 }
 
 std::int64_t RandomFile::WaitReadAhead() {
-    readAheadIdle_.WaitFor(WaitForever);
-    MutexLock lock(readAheadLock_);
+    readAheadIdle_.WaitFor(qv::WaitForever);
+    qv::MutexLock lock(readAheadLock_);
     return readAheadCount_ > 0 ? readAheadOffset_ : -1;
 }
 
@@ -317,7 +317,7 @@ void RandomFile::ReadAheadThread(void* self) { static_cast<RandomFile*>(self)->R
 void RandomFile::ReadAhead() {
     RaisePriority();
     for (;;) {
-        readAheadWake_.WaitFor(WaitForever);
+        readAheadWake_.WaitFor(qv::WaitForever);
         readAheadLock_.Request();
         readAheadWake_.Reset();
         if (readAheadStop_) {

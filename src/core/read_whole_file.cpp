@@ -39,6 +39,8 @@ int read_all(int fd, std::string& bytes, std::size_t max_size) {
 
 }  // namespace
 
+namespace qv {
+
 int ReadWholeFile(const Westring& path, std::string& bytes, std::size_t max_size) {
     bytes.clear();
     const Estring name = path.ToUTF8();
@@ -61,3 +63,5 @@ int ReadWholeFile(const Westring& path, std::string& bytes, std::size_t max_size
         bytes.clear();
     return err;
 }
+
+}  // namespace qv

@@ -8,6 +8,7 @@
 
 #include "core/westring.h"
 
+namespace qv {
 // Reads the file at path into bytes.  Only a regular file (links followed)
 // of at most max_size bytes is read; it is opened without blocking, so a
 // FIFO cannot hang the caller and a device is never opened at all.
@@ -15,3 +16,4 @@
 // ErrorNotRegularFile, or EFBIG for a file larger than max_size.  bytes is
 // left empty on error.
 int ReadWholeFile(const Westring& path, std::string& bytes, std::size_t max_size);
+}  // namespace qv

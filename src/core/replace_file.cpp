@@ -100,6 +100,8 @@ int sync_directory(const std::string& dir) {
 
 }  // namespace
 
+namespace qv {
+
 int ReplacementFile::Open(const Westring& path, ReadOnlyTarget read_only) {
     Abandon();
     struct stat st {};
@@ -173,3 +175,5 @@ int ReplaceFile(const Westring& path, std::string_view bytes, ReadOnlyTarget rea
         return err;
     return file.Commit();
 }
+
+}  // namespace qv

@@ -28,6 +28,7 @@
 #include "core/stdfile.h"
 #include "core/westring.h"
 
+namespace qv {
 // Whether an existing target the user may not write to is replaced (the
 // directory permitting): a program asks the user first, and says so.
 enum class ReadOnlyTarget { Refuse, Replace };
@@ -76,3 +77,4 @@ private:
 // The whole replacement in one call: 0 or the error of the failing step.
 int ReplaceFile(const Westring& path, std::string_view bytes,
                 ReadOnlyTarget read_only = ReadOnlyTarget::Refuse);
+}  // namespace qv

@@ -31,6 +31,8 @@ void GetPaths(WestringStore& store, const Westring& path_append) {
     AddElements(path_append, store);
 }
 
+namespace qv {
+
 Westring FindOnSearchPath(const Westring& program, const Westring& path_append) {
     WestringStore dirs;
     GetPaths(dirs, path_append);
@@ -43,3 +45,5 @@ Westring FindOnSearchPath(const Westring& program, const Westring& path_append) 
     }
     return Westring();
 }
+
+}  // namespace qv

@@ -3,4 +3,8 @@
 // library.
 #include "core/shared_dirs.h"
 
+namespace qv {
+
 const SharedDirs shared_dirs = {QV_DATA_DIR, QV_HELP_DIR, QV_ICON_DIR, QV_DOC_DIR};
+
+}  // namespace qv

@@ -9,6 +9,7 @@
 // `make install` installs uses the installed files.
 #pragma once
 
+namespace qv {
 struct SharedDirs {
     const char* data;   // without a trailing "/"
     const char* help;   // the compiled help file, which the build makes
@@ -17,3 +18,4 @@ struct SharedDirs {
 };
 
 extern const SharedDirs shared_dirs;
+}  // namespace qv

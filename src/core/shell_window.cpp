@@ -17,9 +17,9 @@ const FileManager FileManagers[] = {
 
 }  // namespace
 
-bool OpenShellWindow(const Westring& directory, const Westring& path_append, const CommandRunner& run) {
+bool OpenShellWindow(const Westring& directory, const Westring& path_append, const qv::CommandRunner& run) {
     for (const FileManager& fm : FileManagers) {
-        Westring found = FindOnSearchPath(fm.program, path_append);
+        Westring found = qv::FindOnSearchPath(fm.program, path_append);
         if (found.empty())
             continue;
         Westring arguments = fm.arguments;

@@ -74,7 +74,7 @@ private:
     bool duplicates_;
     bool unsorted_ = false;
     int current_ = -1;
-    PointerArray items_{InitialCapacity};
+    qv::PointerArray items_{InitialCapacity};
 };
 
 // Typed collection: items T, keys K (often T itself).  A subclass supplies
@@ -110,6 +110,6 @@ public:
     T* RemoveCurrent() { return static_cast<T*>(SortedCollection::RemoveCurrent()); }
 
     // Range-for over the items in key order; does not move current.
-    PointerIterator<T> begin() const { return PointerIterator<T>(Items()); }
-    PointerIterator<T> end() const { return PointerIterator<T>(Items() + Count()); }
+    qv::PointerIterator<T> begin() const { return qv::PointerIterator<T>(Items()); }
+    qv::PointerIterator<T> end() const { return qv::PointerIterator<T>(Items() + Count()); }
 };

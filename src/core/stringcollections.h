@@ -10,6 +10,7 @@
 using WestringStore = TObjectStore<Westring>;
 using EstringStore = TObjectStore<Estring>;
 
+namespace qv {
 // A sorted set whose items are their own keys.
 template <typename S>
 class TStringCollection : public TSortedCollection<S, S> {
@@ -26,9 +27,10 @@ public:
         return 0;
     }
 };
+}  // namespace qv
 
 // Byte strings compared case-insensitively (strcasecmp).
-class StringCollection : public TStringCollection<Estring> {
+class StringCollection : public qv::TStringCollection<Estring> {
 public:
     using TStringCollection::TStringCollection;
     int compare(const Estring* a, const Estring* b) const override;
@@ -41,7 +43,7 @@ public:
 };
 
 // Wide strings; the order comes from the subclass.
-using WestringCollection = TStringCollection<Westring>;
+using WestringCollection = qv::TStringCollection<Westring>;
 
 // File names compared case-insensitively (qv::wcscasecmp).
 class FnStringCollection : public WestringCollection {

@@ -35,7 +35,7 @@ void ThreadHandle::Close() {
 
 namespace {
 struct Start {
-    ThreadFunction function;
+    qv::ThreadFunction function;
     void* argument;
 };
 
@@ -53,7 +53,7 @@ void RunBody(void* p) {
 }
 }  // namespace
 
-ThreadHandle StartThread(ThreadFunction function, void* argument, std::size_t) {
+ThreadHandle StartThread(qv::ThreadFunction function, void* argument, std::size_t) {
     auto* start = new Start{function, argument};
     pthread_t id;
     if (pthread_create(&id, nullptr, RunStart, start) != 0) {

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <functional>
 
+namespace qv {
 using ThreadFunction = void (*)(void* argument);
+}  // namespace qv
 
 // A joinable thread started by StartThread.  Every helper thread is joined
 // by the command that started it; a handle that is destroyed while still
@@ -38,7 +40,7 @@ private:
 // handle is invalid when the thread could not be created.  Threads get the
 // system's default stack; the size argument is accepted for callers that
 // name one.
-ThreadHandle StartThread(ThreadFunction function, void* argument, std::size_t stackSize = 0);
+ThreadHandle StartThread(qv::ThreadFunction function, void* argument, std::size_t stackSize = 0);
 ThreadHandle StartThread(std::function<void()> body);
 
 void DosSleep(int ms);

@@ -82,6 +82,8 @@ std::int64_t IdByName(const Westring& name, ByName by_name, Id Record::*id) {
 
 }  // namespace
 
+namespace qv {
+
 Westring UserName(uid_t uid) {
     passwd pw;
     std::vector<char> buffer;
@@ -96,15 +98,19 @@ Westring GroupName(gid_t gid) {
     return found ? Decode(found->gr_name) : Westring();
 }
 
+}  // namespace qv
+
 Westring UID2Str(uid_t uid) {
-    Westring name = UserName(uid);
+    Westring name = qv::UserName(uid);
     return name.empty() ? Decimal(uid) : name;
 }
 
 Westring GID2Str(gid_t gid) {
-    Westring name = GroupName(gid);
+    Westring name = qv::GroupName(gid);
     return name.empty() ? Decimal(gid) : name;
 }
+
+namespace qv {
 
 Westring UserFullName(uid_t uid) {
     passwd pw;
@@ -116,6 +122,8 @@ Westring UserFullName(uid_t uid) {
     int comma = gecos.chr(L',');
     return comma < 0 ? gecos : gecos.left(comma);
 }
+
+}  // namespace qv
 
 std::int64_t Str2UID(const Westring& name) { return IdByName<passwd>(name, getpwnam_r, &passwd::pw_uid); }
 

@@ -11,12 +11,14 @@
 // The user's or group's name, or the number in decimal when it has none.
 Westring UID2Str(uid_t uid);
 Westring GID2Str(gid_t gid);
+namespace qv {
 // The user's name, or the empty string when it has none.
 Westring UserName(uid_t uid);
 Westring GroupName(gid_t gid);
 // The first comma-separated part of the user's full-name (GECOS) field;
 // empty when there is none.
 Westring UserFullName(uid_t uid);
+}  // namespace qv
 
 // The id of the named user or group; a name that is all decimal digits and
 // no user's (group's) name is taken as the number itself.  -1 when

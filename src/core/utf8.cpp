@@ -38,11 +38,13 @@ LeadRule lead_rule(unsigned char b) {
     return {0, 0, 0};
 }
 
-bool is_escape(wchar_t c) { return c >= Utf8EscapeFirst && c <= Utf8EscapeLast; }
+bool is_escape(wchar_t c) { return c >= qv::Utf8EscapeFirst && c <= qv::Utf8EscapeLast; }
 
 bool is_encodable(wchar_t c) { return c >= 0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
 
 }  // namespace
+
+namespace qv {
 
 std::size_t Utf8DecodeOne(const unsigned char* s, std::size_t n, wchar_t* out, bool* valid) {
     unsigned char b = s[0];
@@ -98,6 +100,8 @@ std::size_t Utf8EncodeOne(wchar_t c, unsigned char* out) {
     return 4;
 }
 
+}  // namespace qv
+
 bool Westring::FromUTF8(const char* s) {
     if (!s) {
         *this = L"";
@@ -118,7 +122,7 @@ bool Westring::FromUTF8(const char* s, std::size_t n) {
     while (i < n && in[i] != 0) {
         bool valid;
         wchar_t c;
-        i += Utf8DecodeOne(in + i, n - i, &c, &valid);
+        i += qv::Utf8DecodeOne(in + i, n - i, &c, &valid);
         all_valid = all_valid && valid;
         out[written++] = c;
     }
@@ -131,12 +135,12 @@ Estring Westring::ToUTF8() const {
     unsigned char scratch[4];
     std::size_t size = 0;
     for (const wchar_t* p = c_str(); *p; ++p)
-        size += Utf8EncodeOne(*p, scratch);
+        size += qv::Utf8EncodeOne(*p, scratch);
     Estring result;
     auto* out = reinterpret_cast<unsigned char*>(result.prepare(static_cast<int>(size)));
     std::size_t written = 0;
     for (const wchar_t* p = c_str(); *p; ++p)
-        written += Utf8EncodeOne(*p, out + written);
+        written += qv::Utf8EncodeOne(*p, out + written);
     out[written] = 0;
     return result;
 }

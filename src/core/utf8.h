@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+namespace qv {
 // First and last code points standing for one undecodable byte b
 // (0x80..0xFF) as U+DC00 + b.
 constexpr wchar_t Utf8EscapeFirst = 0xDC80;
@@ -19,3 +20,4 @@ std::size_t Utf8DecodeOne(const unsigned char* s, std::size_t n, wchar_t* out, b
 // An escape U+DC80..U+DCFF becomes its one byte; a value no UTF-8 sequence
 // can carry (another surrogate, negative, above U+10FFFF) becomes U+FFFD.
 std::size_t Utf8EncodeOne(wchar_t c, unsigned char* out);
+}  // namespace qv

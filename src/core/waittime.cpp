@@ -1,5 +1,7 @@
 #include "core/waittime.h"
 
+namespace qv {
+
 timespec DeadlineAfter(int ms) {
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -11,3 +13,5 @@ timespec DeadlineAfter(int ms) {
     }
     return t;
 }
+
+}  // namespace qv

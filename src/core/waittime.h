@@ -5,8 +5,10 @@
 
 #include <ctime>
 
+namespace qv {
 // A wait of this many milliseconds has no limit.
 constexpr int WaitForever = -1;
 
 // The monotonic time ms milliseconds from now.
 timespec DeadlineAfter(int ms);
+}  // namespace qv

@@ -201,7 +201,9 @@ Westring MkWestring(const Westring& s);
 // the setting is 0.  SetDefaultTextCodePage is called when the
 // configuration is loaded.
 int DefaultTextCodePage();
+namespace qv {
 void SetDefaultTextCodePage(int configured);
+}  // namespace qv
 
 // Westrings print as UTF-8 (handy in test failure messages and logs).
 std::ostream& operator<<(std::ostream& os, const Westring& s);

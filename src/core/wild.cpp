@@ -41,7 +41,7 @@ public:
 private:
     FoldPreimages() {
         const CUnicodeCaseFold& table = CUnicodeCaseFold::Get();
-        for (const UnicodeCasePair* p = UnicodeUpcaseList; p->upper || p->lower; ++p) {
+        for (const qv::UnicodeCasePair* p = UnicodeUpcaseList; p->upper || p->lower; ++p) {
             wchar_t folded = table.toupper(p->lower);
             if (folded != p->lower)
                 pairs_.emplace_back(folded, p->lower);

@@ -13,6 +13,12 @@
 #include "core/utf8.h"
 #include "tui/text_file.h"
 
+using qv::ReadOnlyTarget;
+using qv::ReplacementFile;
+using qv::Utf8EncodeOne;
+using qv::Utf8EscapeFirst;
+using qv::Utf8EscapeLast;
+
 namespace {
 
 // Bytes read between two questions to keep_going.

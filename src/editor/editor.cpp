@@ -22,6 +22,16 @@
 #include "tui/msgbox.h"
 #include "tui/text_file.h"
 
+using qv::ErrorsColour;
+using qv::FileViewerColour;
+using qv::HighlightColour;
+using qv::KeyBarItems;
+using qv::MapControlChar;
+using qv::MenuColour;
+using qv::Utf8EscapeFirst;
+using qv::Utf8EscapeLast;
+using qv::clock_shown;
+
 namespace {
 
 const char* const editor_key_labels[KeyBarItems] = {"1Help",  "2Save",   "3SaveAs", "4Cut", "5Copy",

@@ -14,6 +14,10 @@
 #include "tui/msgbox.h"
 #include "tui/text_file.h"
 
+using qv::DialogEnter;
+using qv::ErrorsColour;
+using qv::NoFieldHistory;
+
 namespace {
 
 // The format dialog with the file's name above the choices.

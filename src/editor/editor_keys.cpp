@@ -91,7 +91,7 @@ bool QVEditor::HandleKey(int key, const _MEVENT& mouse) {
     }
     quoteNext = false;
     // Space and Ctrl-Space share their code; the modifiers tell them apart.
-    const bool ctrl_space = key == kbCtrlSpace && (mouse.shift & ControlMask);
+    const bool ctrl_space = key == kbCtrlSpace && (mouse.shift & qv::ControlMask);
     if (IsTypedChar(key) && !ctrl_space) {
         TypeChar(wchar_t(key));
         return false;
@@ -150,7 +150,7 @@ bool QVEditor::HandleKey(int key, const _MEVENT& mouse) {
         quoteNext = true;
         break;
     case kbEnter:
-        if (mouse.shift & ShiftMask)
+        if (mouse.shift & qv::ShiftMask)
             InsertLineAbove();
         else
             BreakLine(true);

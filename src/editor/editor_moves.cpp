@@ -185,12 +185,12 @@ void QVEditor::MatchBracket() {
 void QVEditor::GotoLine() {
     int number = CurLine() + 1;
     for (;;) {
-        Dialog box(-1, -3, 27, 6, config.Colours[MessagesColour]);
+        Dialog box(-1, -3, 27, 6, config.Colours[qv::MessagesColour]);
         box.AddStaticText(1, 0, L"Line to go to:");
         box.AddIntField(16, 0, 1, number, 6);
         box.AddStaticText(1, 2, Westring(L"1-") + Westring(std::to_string(buf.Count()).c_str()));
         box.AddOkCancel(-1, 3, 1);
-        if (box.Process() != DialogEnter) {
+        if (box.Process() != qv::DialogEnter) {
             redrawAll = true;
             return;
         }

@@ -13,6 +13,10 @@
 #include "tui/wordchars.h"
 #include "viewer/search_options.h"
 
+using qv::DialogEnter;
+using qv::MessagesColour;
+using qv::NoFieldHistory;
+
 namespace {
 
 // The replacement text of the last replace, for the whole run.

@@ -32,7 +32,7 @@ std::wstring DecodeLine(std::string_view bytes) {
         }
         wchar_t c;
         bool valid;
-        const std::size_t used = Utf8DecodeOne(s, n, &c, &valid);
+        const std::size_t used = qv::Utf8DecodeOne(s, n, &c, &valid);
         text += c;
         s += used;
         n -= used;
@@ -48,7 +48,7 @@ void EncodeLine(std::wstring_view text, std::string& out) {
         if (std::uint32_t(c) < 0x80)
             out += char(c);
         else
-            out.append(reinterpret_cast<const char*>(buffer), Utf8EncodeOne(c, buffer));
+            out.append(reinterpret_cast<const char*>(buffer), qv::Utf8EncodeOne(c, buffer));
     }
 }
 

@@ -81,7 +81,7 @@ WordBeforeCursor word_before(const Westring& line, int cursor) {
 class PickDialog : public Dialog {
 public:
     PickDialog(WestringStore& matches, int width, int height, int& current)
-        : Dialog(-1, -2, width, height, config.Colours[MenuColour]) {
+        : Dialog(-1, -2, width, height, config.Colours[qv::MenuColour]) {
         AddListBox(1, 0, 1, width - 4, height - 2, matches, current);
         AddExitKey(0x0A);
     }
@@ -182,8 +182,8 @@ bool CFileNameCompletion::PickMatch(Westring& result) {
     PickDialog dialog(matches_, std::min(width + 4, cols - 6), std::min(matches_.Count() + 2, rows - 4),
                       current);
     const int key = dialog.Process();
-    dialog.SetResult(DialogEscape);
-    if (key == DialogEscape || current < 0 || current >= matches_.Count())
+    dialog.SetResult(qv::DialogEscape);
+    if (key == qv::DialogEscape || current < 0 || current >= matches_.Count())
         return false;
     result = *matches_[current];
     return true;

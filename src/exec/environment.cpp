@@ -82,9 +82,9 @@ std::string extended_path(const char* path, const Westring& path_append) {
     return result + path_append.ToUTF8().c_str();
 }
 
-void load_configured_environment(const std::vector<EnvironmentLine>& lines) {
+void load_configured_environment(const std::vector<qv::EnvironmentLine>& lines) {
     ConfEnv.Clear();
-    for (const EnvironmentLine& line : lines) {
+    for (const qv::EnvironmentLine& line : lines) {
         Westring value;
         value.FromUTF8(line.value.c_str());
         SubstEnvVars(value, ConfEnv);

@@ -67,7 +67,7 @@ extern Environment SessionEnv;  // `set name=value`, child of ConfEnv
 // value has its variables and a leading "~/" expanded (SubstEnvVars) over
 // the levels above it and the lines before it, so "PATH=$PATH:/opt/x"
 // extends the process's PATH.
-void load_configured_environment(const std::vector<EnvironmentLine>& lines);
+void load_configured_environment(const std::vector<qv::EnvironmentLine>& lines);
 
 // `PATH` with `PathAppend` added: the value a child and the program search
 // see.

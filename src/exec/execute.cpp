@@ -50,7 +50,7 @@ void run_per_target(const Westring& echo, int panel, const CommandText& command)
             return;
         first = false;
         if (const int i = index_of(p, target); i >= 0)
-            tag(&p, i, TagOff);
+            tag(&p, i, qv::TagOff);
     }
 }
 
@@ -113,7 +113,7 @@ int execute(PANEL* panels, int panel, const Westring& command, bool background) 
     if (assoc(*e, to_run, panel) != 0) {
         if (!enter_archive(p))
             return ExecuteNothing;
-        repaint_panel(p);
+        qv::repaint_panel(p);
         return ExecuteRan;
     }
     if (background)

@@ -16,6 +16,12 @@
 #include "tui/config.h"
 #include "tui/fieldhistory.h"
 
+using qv::FieldHistoryCount;
+using qv::ReadWholeFile;
+using qv::ReplaceFile;
+using qv::SetFieldHistoryWriter;
+using qv::field_histories;
+
 WestringStore history;
 HistoryBrowser history_browser;
 

@@ -13,6 +13,12 @@
 #include "tui/dialog.h"
 #include "tui/msgbox.h"
 
+using qv::DialogEnter;
+using qv::DialogEscape;
+using qv::MenuColour;
+using qv::MessageInfo;
+using qv::MessagesColour;
+
 namespace {
 
 // The search window's field keeps its texts in this history.

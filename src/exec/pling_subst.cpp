@@ -37,10 +37,10 @@ bool ask(const Westring& prompt, Westring& answer) {
     const int width = std::max(PromptMinWidth, prompt.strlen());
     bool ok = false;
     {
-        Dialog dialog(-1, -3, width + 4, 5, config.Colours[MessagesColour]);
+        Dialog dialog(-1, -3, width + 4, 5, config.Colours[qv::MessagesColour]);
         dialog.AddStaticText(-1, 0, prompt);
-        dialog.AddStringField(1, 1, 1, answer, width, PromptMaxLength, NoFieldHistory);
-        ok = dialog.Process() != DialogEscape;
+        dialog.AddStringField(1, 1, 1, answer, width, PromptMaxLength, qv::NoFieldHistory);
+        ok = dialog.Process() != qv::DialogEscape;
     }
     console->SetCursorPos(x, y);
     return ok;
@@ -291,7 +291,7 @@ private:
     void UntagEntry(const Untag& u) {
         for (int i = 0; i < u.panel->count; ++i)
             if (u.panel->entries[i] == u.e) {
-                tag(u.panel, i, TagOff);
+                tag(u.panel, i, qv::TagOff);
                 return;
             }
     }

@@ -29,6 +29,11 @@
 #include "tui/msgbox.h"
 #include "tui/title.h"
 
+using qv::CommandLineColour;
+using qv::FilesPanel;
+using qv::reread_panel;
+using qv::upper_layers;
+
 namespace {
 
 constexpr int CursorShown = 15;

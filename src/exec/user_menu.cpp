@@ -23,6 +23,14 @@
 #include "tui/msgbox.h"
 #include "tui/program_files.h"
 
+using qv::DialogEnter;
+using qv::DialogEscape;
+using qv::MenuColour;
+using qv::QVUserMenu;
+using qv::ReadWholeFile;
+using qv::TagOff;
+using qv::TagOn;
+
 namespace {
 
 constexpr std::size_t MaxMenuFile = 16u << 20;

@@ -137,7 +137,7 @@ private:
 
     void ShowProgress(const Westring& directory) {
         if (!window_) {
-            window_ = std::make_unique<Dialog>(-1, -1, 60, 5, config.Colours[MessagesColour]);
+            window_ = std::make_unique<Dialog>(-1, -1, 60, 5, config.Colours[qv::MessagesColour]);
             window_->AddStaticText(-1, -1, Westring(L" Changing file case "));
         }
         window_->Clear();
@@ -170,7 +170,7 @@ char mode_of(int index) {
 // The dialog; false when cancelled.  CaseMod keeps the modes either way.
 bool ask_case_modes(const PANEL& p) {
     const entry* e = p.current();
-    Dialog dlg(-1, -4, 36, 17, config.Colours[MessagesColour]);
+    Dialog dlg(-1, -4, 36, 17, config.Colours[qv::MessagesColour]);
     dlg.AddStaticText(1, 0, Westring(L"Change case of"));
     Westring what;
     if (p.tagged_count > 0) {
@@ -199,7 +199,7 @@ bool ask_case_modes(const PANEL& p) {
     const int result = dlg.Process();
     char modes[3] = {mode_of(name_mode), mode_of(ext_mode), 0};
     config.CaseMod = Estring(modes);
-    if (result == DialogEscape || result <= 0)
+    if (result == qv::DialogEscape || result <= 0)
         return false;
     config.CaseModRecurse = recurse != 0;
     config.CaseModDirs = dirs != 0;
@@ -210,7 +210,7 @@ bool ask_case_modes(const PANEL& p) {
 class TaggedProgress {
 public:
     TaggedProgress(const PANEL& p)
-        : window_(-1, -4, 60, 5, config.Colours[MessagesColour]), total_(p.tagged_count) {
+        : window_(-1, -4, 60, 5, config.Colours[qv::MessagesColour]), total_(p.tagged_count) {
         window_.AddStaticText(-1, -1, Westring(L" Changing file case "));
         window_.puts_at(1, 0, collapse_path(p.path, 56));
         window_.AddProgressIndicator(1, 1, 56, fraction_);

@@ -48,15 +48,15 @@ DateFields fields_of(const TimeStamp& t, bool twelve_hour) {
 class DateDialog : public Dialog {
 public:
     DateDialog(const Westring& what, const TimeStamp& start)
-        : Dialog(-1, -3, 33, 12, config.Colours[MessagesColour]), twelve_(config.TimeMode != 24) {
+        : Dialog(-1, -3, 33, 12, config.Colours[qv::MessagesColour]), twelve_(config.TimeMode != 24) {
         d_ = fields_of(start, twelve_);
         pm_ = d_.pm ? 1 : 0;
         AddStaticText(1, 0, Westring(L"Change date of"));
         AddStaticText(1, 1, what);
         AddDateFields();
         AddTimeFields();
-        AddPushButton(2, 9, 1, DialogEnter, Westring(L"_OK"));
-        AddPushButton(10, 9, 0, DialogEscape, Westring(L"Cancel"));
+        AddPushButton(2, 9, 1, qv::DialogEnter, Westring(L"_OK"));
+        AddPushButton(10, 9, 0, qv::DialogEscape, Westring(L"Cancel"));
         AddPushButton(22, 9, 0, NowButton, Westring(L"_Now"));
     }
 
@@ -68,7 +68,7 @@ public:
                 Reset(TimeStamp::Now());
                 continue;
             }
-            if (r != DialogEnter)
+            if (r != qv::DialogEnter)
                 return false;
             d_.pm = pm_ == 1;
             if (valid_date(d_)) {

@@ -6,6 +6,11 @@
 #include "panels/panel.h"
 #include "tui/config.h"
 
+using qv::ButtonSpec;
+using qv::DialogEnter;
+using qv::DialogEscape;
+using qv::MessagesColour;
+
 namespace {
 
 constexpr int DialogWidth = 76;

@@ -175,7 +175,7 @@ void ShowCopyEntry(copy_status* status, const Westring& source_path, const Westr
     if (!fwin || fwin->X2() - fwin->X1() + 1 < width + 4) {
         status->StopUpdate();
         fwin.reset();
-        const int colour = config.Colours[MessagesColour];
+        const int colour = config.Colours[qv::MessagesColour];
         fwin = std::make_unique<Win>(-1, -4, width + 4, ProgressWindowHeight, colour, colour);
         fwin->PutCentre(0, Westring(move ? L"Moving" : L"Copying"));
         fwin->PutCentre(2, Westring(L"to"));

@@ -46,7 +46,7 @@ void show_deleting(const Westring& path) {
     if (!deletion_window) {
         deletion_window_width = std::max(deletion_window_width, length);
         const int w = deletion_window_width + deletion_window_width % 2 + 4;
-        const int colour = config.Colours[MessagesColour];
+        const int colour = config.Colours[qv::MessagesColour];
         deletion_window = std::make_unique<Win>(-1, -4, w, 4, colour, colour);
         deletion_window->PutCentre(0, Westring(L"Deleting the file"));
     }
@@ -291,7 +291,7 @@ private:
             forget_description(gone);
     }
 
-    Mask mask_;
+    qv::Mask mask_;
 };
 
 // path made absolute without the rules for typed text: it names an entry.

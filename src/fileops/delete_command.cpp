@@ -17,6 +17,14 @@
 #include "tui/config.h"
 #include "tui/msgbox.h"
 
+using qv::DialogEnter;
+using qv::DialogEscape;
+using qv::ErrorsColour;
+using qv::MessagesColour;
+using qv::NoFieldHistory;
+using qv::is_dotdot;
+using qv::upper_layers;
+
 namespace {
 
 constexpr int MinDialogWidth = 18;

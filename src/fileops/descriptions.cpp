@@ -84,7 +84,7 @@ int DescriptionFile::Load(const Westring& directory) {
     path_ = directory.AppendBackslash() + DescriptionFileName;
     directory_ = directory;
     std::string bytes;
-    const int err = ReadWholeFile(path_, bytes, MaxDescriptionFileSize);
+    const int err = qv::ReadWholeFile(path_, bytes, MaxDescriptionFileSize);
     if (err != 0 && err != ENOENT)
         return err;
     std::string_view rest = bytes;
@@ -165,7 +165,7 @@ int DescriptionFile::Commit() {
         std::string bytes;
         for (const Line& line : lines_)
             bytes += line.bytes + "\r\n";
-        err = ReplaceFile(path_, bytes);
+        err = qv::ReplaceFile(path_, bytes);
     }
     if (err == 0)
         changed_ = false;

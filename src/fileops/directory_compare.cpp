@@ -25,6 +25,15 @@
 #include "tui/help_pages.h"
 #include "tui/msgbox.h"
 
+using qv::DialogEnter;
+using qv::DialogEscape;
+using qv::Mask;
+using qv::MessageInfo;
+using qv::MessagesColour;
+using qv::current_panel;
+using qv::other_panel;
+using qv::repaint_panel;
+
 namespace {
 
 constexpr std::size_t ContentBlock = 256 * 1024;

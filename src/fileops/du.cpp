@@ -77,7 +77,7 @@ bool count_directory(int dir, const Westring& path, DirectoryUsage& usage, Direc
 class UsageWindow {
 public:
     explicit UsageWindow(const DirectoryUsage& usage)
-        : usage_(usage), dialog_(-1, -4, WindowWidth, WindowHeight, config.Colours[MessagesColour]) {
+        : usage_(usage), dialog_(-1, -4, WindowWidth, WindowHeight, config.Colours[qv::MessagesColour]) {
         dialog_.AddStaticText(-1, -1, Westring(L" Reading Directories "));
         dialog_.Draw();
         Paint();

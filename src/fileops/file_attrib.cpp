@@ -38,7 +38,7 @@ mode_t bit_of(int row, int column) {
 class AttributeDialog : public Dialog {
 public:
     AttributeDialog(const Westring& path, AttributeChange& change, Westring& owner, Westring& group)
-        : Dialog(-1, -4, 45, 10, config.Colours[MessagesColour]), change_(change) {
+        : Dialog(-1, -4, 45, 10, config.Colours[qv::MessagesColour]), change_(change) {
         AddStaticText(-1, -1, Westring(L" File  Attributes "));
         AddStaticText(1, 0, collapse_path(path, 41));
         AddStaticText(8, 2, Westring(L" R   W   X   S"));
@@ -52,7 +52,7 @@ public:
         AddStringField(34, 3, 1, owner, 8, 20);
         AddStaticText(28, 4, Westring(L"Group"));
         AddStringField(34, 4, 1, group, 8, 20);
-        AddPushButtonGroup(-1, -1, 1, {{DialogEnter, "_OK"}, {DialogEscape, "Cancel"}});
+        AddPushButtonGroup(-1, -1, 1, {{qv::DialogEnter, "_OK"}, {qv::DialogEscape, "Cancel"}});
     }
 
     int OnOtherKey(int key) override {
@@ -214,7 +214,7 @@ void file_attrib(PANEL* panel) {
     {
         // A refused name or a cancelled file leaves the dialog open.
         AttributeDialog dialog(path, change, owner, group);
-        while (dialog.Process() == DialogEnter)
+        while (dialog.Process() == qv::DialogEnter)
             if (resolve_owner(owner, group, change) && apply_to_entries(p, change))
                 break;
     }

@@ -62,7 +62,7 @@ Westring default_target(const PANEL& source, const PANEL& other, int flags) {
 bool ask_target(PANEL* source, PANEL* other, const Westring& prompt, bool with_overwrite, bool single,
                 Westring& target) {
     CCopyDlg dialog(source, other, prompt, target, with_overwrite, single);
-    if (dialog.Process() != DialogEnter)
+    if (dialog.Process() != qv::DialogEnter)
         return false;
     target = dialog.target.trim();
     overwrite_mode = dialog.overwrite;
@@ -187,7 +187,7 @@ int copy_tagged(Command& command, PANEL* other, int flags, const Westring* given
         editname(from, resolved, final_target);
         const int r = command.Run(from, final_target, ++index, count);
         if (r == 0) {
-            tag(source, i, TagOff);
+            tag(source, i, qv::TagOff);
             e->was_tagged = true;
         }
         if (r == -1) {
@@ -221,7 +221,7 @@ int file_copy_move(PANEL* source, PANEL* other, int flags, const Westring* targe
     panel_refresh();
     if (!rename_to.empty() && source->visible) {
         goto_fname(source, rename_to.c_str());
-        repaint_panel(*source);
+        qv::repaint_panel(*source);
     }
     return result;
 }

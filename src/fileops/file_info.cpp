@@ -9,6 +9,11 @@
 #include "tui/config.h"
 #include "tui/dialog.h"
 
+using qv::DialogEnter;
+using qv::FileInfoFormat;
+using qv::FileInfoItem;
+using qv::MessagesColour;
+
 Westring FileInfoSizeFormat(std::uint64_t size) {
     const Westring full = addCommas(std::to_string(size).c_str());
     const Westring compact = itoa_comma(size, 6).trim();

@@ -19,6 +19,13 @@
 #include "tui/dialog.h"
 #include "tui/msgbox.h"
 
+using qv::DialogEnter;
+using qv::MessagesColour;
+using qv::NoFieldHistory;
+using qv::ReplaceFile;
+using qv::TagOff;
+using qv::is_dotdot;
+
 namespace {
 
 constexpr int MinDialogWidth = 40;

@@ -12,6 +12,16 @@
 #include "tui/dialog.h"
 #include "tui/msgbox.h"
 
+using qv::DialogEnter;
+using qv::DialogEscape;
+using qv::FileAttrDirectory;
+using qv::InfoPanel;
+using qv::MessagesColour;
+using qv::NoFieldHistory;
+using qv::other_panel;
+using qv::repaint_panel;
+using qv::upper_layers;
+
 namespace {
 
 constexpr int MaxName = 512;

@@ -17,10 +17,10 @@ Westring TmpDir() {
 }
 
 bool ValidDirectory(const Westring& path) {
-    DirEnumerator listing;
+    qv::DirEnumerator listing;
     if (listing.Open(path) != 0)
         return false;
-    DirEntryInfo info;
+    qv::DirEntryInfo info;
     const int err = listing.Next(info);
     return err == 0 || err == ErrorNoMoreFiles;
 }

@@ -24,11 +24,11 @@ constexpr int LinkFieldHistory = 10;
 class LinkDialog : public Dialog {
 public:
     LinkDialog(const Westring& prompt, Westring& path, const Westring& destination)
-        : Dialog(-1, -4, 76, 7, config.Colours[MessagesColour]), path_(path), destination_(destination) {
+        : Dialog(-1, -4, 76, 7, config.Colours[qv::MessagesColour]), path_(path), destination_(destination) {
         AddStaticText(1, 0, prompt);
         AddStringField(1, 2, 1, path, 72, 512, LinkFieldHistory);
-        AddPushButton(14, 4, 1, DialogEnter, Westring(L"_OK"));
-        AddPushButton(22, 4, 0, DialogEscape, Westring(L"Cancel"));
+        AddPushButton(14, 4, 1, qv::DialogEnter, Westring(L"_OK"));
+        AddPushButton(22, 4, 0, qv::DialogEscape, Westring(L"Cancel"));
     }
 
     int OnOtherKey(int key) override {
@@ -94,7 +94,7 @@ void MakeSymLinks(PANEL& panel, const Westring& destination) {
         // The panels are read again once the dialog has given back the screen.
         LinkDialog dialog(prompt, path, destination);
         for (;;) {
-            if (dialog.Process() != DialogEnter)
+            if (dialog.Process() != qv::DialogEnter)
                 return;
             if (!tagged) {
                 MakeSymLink(path, panel.full_path(current->name()));

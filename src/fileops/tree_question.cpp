@@ -29,8 +29,8 @@ bool ask_with_buttons(Dialog& box, int c) {
 // destroyed.
 bool ask_for_yes(Dialog& box, int c, Westring& typed) {
     box.AddStaticText(c - 8, 4, L"Type \"YES\"");
-    box.AddStringField(c + 5, 4, 1, typed, 4, 4, NoFieldHistory);
-    return box.Process() == DialogEnter && typed == L"YES";
+    box.AddStringField(c + 5, 4, 1, typed, 4, 4, qv::NoFieldHistory);
+    return box.Process() == qv::DialogEnter && typed == L"YES";
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ bool confirm_tree_deletion(const Westring& path) {
     const int w = std::max(MinWidth, shown.strlen());
     const int c = (w + w % 2 + 2) / 2;
     Westring typed;
-    Dialog box(-1, -4, w + w % 2 + 4, 7, config.Colours[ErrorsColour]);
+    Dialog box(-1, -4, w + w % 2 + 4, 7, config.Colours[qv::ErrorsColour]);
     box.AddStaticText(-1, 0, L"Directory");
     box.AddStaticText(-1, 1, shown);
     box.AddStaticText(-1, 2, L"is not empty");

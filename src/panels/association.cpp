@@ -47,6 +47,8 @@ int AssociationSet::FindAssociation(const entry* e, Estring& value) const {
     return 1;
 }
 
+namespace qv {
+
 AssociationSet& association_set(int section) {
     static AssociationSet* const sets[AssociationSectionCount] = {
         &execAssociations, &viewAssociations, &editAssociations, &colourAssociations, &colourDirAssociations,
@@ -89,3 +91,5 @@ int association_colour(const entry& e, unsigned char base) {
         return -1;
     return Str2Attr(colour, base);
 }
+
+}  // namespace qv

@@ -27,7 +27,7 @@ public:
 private:
     Westring mask_;
     Westring command_;
-    Mask parsed_;
+    qv::Mask parsed_;
 };
 
 class AssociationSet : public TObjectStore<Association> {
@@ -52,6 +52,7 @@ extern AssociationSet editAssociations;       // [Editor Associations]
 extern AssociationSet colourAssociations;     // [Colours]
 extern AssociationSet colourDirAssociations;  // [Directory Colours]
 
+namespace qv {
 // The set of a section (AssociationSection order).
 AssociationSet& association_set(int section);
 
@@ -71,3 +72,4 @@ void store_associations(Config& cfg);
 // directory colours for a directory) applied over base; -1 when no mask
 // matches.
 int association_colour(const entry& e, unsigned char base);
+}  // namespace qv

@@ -2,6 +2,17 @@
 
 #include <algorithm>
 
+using qv::Column;
+using qv::column_boundaries;
+using qv::ColumnKind;
+using qv::ColumnLayout;
+using qv::MaxColumns;
+using qv::panel_inner_width;
+using qv::StyleBrief;
+using qv::StyleBriefWide;
+using qv::StyleTree;
+using qv::StyleWide;
+
 namespace {
 
 constexpr wchar_t BoxUpHorizontal = 0x2534;    // ┴
@@ -29,7 +40,11 @@ ColumnLayout col_width[StyleTree] = {
       col(ColumnKind::Owner, 3, 10), col(ColumnKind::Group, 3, 10)}},
 };
 
+namespace qv {
+
 int panel_inner_width() { return config.cols / 2 - 2; }
+
+}  // namespace qv
 
 void resize_columns(int available) {
     for (ColumnLayout& layout : col_width) {
@@ -61,6 +76,8 @@ void resize_columns(int available) {
 
 void resize_columns() { resize_columns(panel_inner_width()); }
 
+namespace qv {
+
 int page_size_for(int style) {
     const int rows = std::max(config.entry_rows, 1);
     switch (style) {
@@ -72,6 +89,8 @@ int page_size_for(int style) {
         return rows;
     }
 }
+
+}  // namespace qv
 
 void ColInfo(int& x, int& row, int& width, int style, int slot) {
     const int rows = std::max(config.entry_rows, 1);
@@ -94,6 +113,8 @@ void ColInfo(int& x, int& row, int& width, int style, int slot) {
     width = style == StyleWide ? layout.columns[1].current : layout.columns[column].current;
 }
 
+namespace qv {
+
 int column_boundaries(int style, int positions[MaxColumns]) {
     if (style < 0 || style >= StyleTree)
         return 0;
@@ -107,6 +128,8 @@ int column_boundaries(int style, int positions[MaxColumns]) {
     }
     return n;
 }
+
+}  // namespace qv
 
 void make_line(int style, Westring& line, wchar_t fill, wchar_t separator, wchar_t left, wchar_t right) {
     const int half = config.cols / 2;

@@ -6,6 +6,7 @@
 #include "core/westring.h"
 #include "tui/config.h"
 
+namespace qv {
 enum class ColumnKind { Name, Size, Date, Time, Permissions, Owner, Group };
 
 struct Column {
@@ -22,13 +23,16 @@ struct ColumnLayout {
     int count;
     Column columns[MaxColumns];
 };
+}  // namespace qv
 
 // The layouts of the styles Brief .. Unix detail (the tree has one column
 // of the whole inner width).
-extern ColumnLayout col_width[StyleTree];
+extern qv::ColumnLayout col_width[qv::StyleTree];
 
+namespace qv {
 // Inner width of a panel: half the screen minus the two frame columns.
 int panel_inner_width();
+}  // namespace qv
 
 // Recomputes every current width for an inner width of `available`
 // columns: the room beyond the base widths is shared out in proportion to
@@ -42,9 +46,11 @@ void resize_columns();
 // their columns top to bottom; the other styles have one entry per row.
 void ColInfo(int& x, int& row, int& width, int style, int slot);
 
+namespace qv {
 // Number of entries one page shows: the entry rows times the columns of
 // entries side by side.
 int page_size_for(int style);
+}  // namespace qv
 
 // Builds a frame or separator line of a panel window.  With fill set the
 // line becomes fill repeated over half the screen width; at every column
@@ -53,6 +59,8 @@ int page_size_for(int style);
 // at position 0; `right`, when set, goes at the last position.
 void make_line(int style, Westring& line, wchar_t fill, wchar_t separator, wchar_t left, wchar_t right);
 
+namespace qv {
 // Window columns (inside the frame) at which the style's column boundaries
 // stand, in order; returns how many there are.
 int column_boundaries(int style, int positions[MaxColumns]);
+}  // namespace qv

@@ -6,6 +6,13 @@
 
 #include "core/fileattr.h"
 
+using qv::AttrDirectory;
+using qv::SearchAllocate;
+using qv::SearchDirectories;
+using qv::SearchDirectoriesOnly;
+using qv::SearchHidden;
+using qv::sort_class_of;
+
 namespace {
 
 constexpr std::size_t InitialNameRoom = 512;
@@ -36,7 +43,7 @@ bool wild_simple(const wchar_t* pattern, const wchar_t* name) {
     return *pattern == 0;
 }
 
-void DirToEntry(entry& e, const DirEntryInfo& info) {
+void DirToEntry(entry& e, const qv::DirEntryInfo& info) {
     const std::uint16_t attributes = static_cast<std::uint16_t>(info.attributes);
     const bool directory = attributes & AttrDirectory;
     e.size = directory ? 0 : static_cast<std::uint64_t>(info.st.st_size);

@@ -16,6 +16,7 @@
 #include "core/westring.h"
 #include "panels/entry.h"
 
+namespace qv {
 // Search attributes of Directory::FindFirst.
 enum DirectorySearch {
     SearchHidden = 0x0002,       // names beginning with "." (without it "." and ".." are skipped too)
@@ -26,6 +27,7 @@ enum DirectorySearch {
     // accepted and have no effect).
     SearchPanel = 0x10037,
 };
+}  // namespace qv
 
 class Directory {
 public:
@@ -68,8 +70,8 @@ private:
     bool match_all_ = true;
     int mask_ = 0;
     int error_ = 0;
-    DirEnumerator enumerator_;
-    DirEntryInfo info_;
+    qv::DirEnumerator enumerator_;
+    qv::DirEntryInfo info_;
     // The lent entry, with room for a name of scratch_capacity_ characters.
     std::unique_ptr<unsigned char[]> scratch_;
     std::size_t scratch_capacity_ = 0;
@@ -83,4 +85,4 @@ bool wild_simple(const wchar_t* pattern, const wchar_t* name);
 // Fills the fields of e, whose name is set, for a listed name: its status
 // is the target's for a symbolic link, or the link's own when the target
 // is missing.
-void DirToEntry(entry& e, const DirEntryInfo& info);
+void DirToEntry(entry& e, const qv::DirEntryInfo& info);

@@ -9,7 +9,7 @@
 
 static_assert(sizeof(entry) % alignof(wchar_t) == 0, "the name must follow the fields aligned");
 
-entry* entry::place(void* storage, const EntryFields& fields, const wchar_t* name, std::size_t n) {
+entry* entry::place(void* storage, const qv::EntryFields& fields, const wchar_t* name, std::size_t n) {
     entry* e = new (storage) entry(fields);
     e->name_length = static_cast<std::uint32_t>(n);
     wchar_t* text = e->name();
@@ -19,7 +19,7 @@ entry* entry::place(void* storage, const EntryFields& fields, const wchar_t* nam
 }
 
 entry* entry::place_utf8(void* storage, const char* utf8, std::size_t n) {
-    entry* e = new (storage) entry(EntryFields());
+    entry* e = new (storage) entry(qv::EntryFields());
     wchar_t* text = e->name();
     const auto* in = reinterpret_cast<const unsigned char*>(utf8);
     std::size_t length = 0;
@@ -28,7 +28,7 @@ entry* entry::place_utf8(void* storage, const char* utf8, std::size_t n) {
             text[length++] = in[i++];
         } else {
             bool valid;
-            i += Utf8DecodeOne(in + i, n - i, &text[length++], &valid);
+            i += qv::Utf8DecodeOne(in + i, n - i, &text[length++], &valid);
         }
     }
     text[length] = 0;
@@ -36,15 +36,15 @@ entry* entry::place_utf8(void* storage, const char* utf8, std::size_t n) {
     return e;
 }
 
-entry* entry::create(const EntryFields& fields, const wchar_t* name, std::size_t n) {
+entry* entry::create(const qv::EntryFields& fields, const wchar_t* name, std::size_t n) {
     return place(::operator new(bytes_for(n)), fields, name, n);
 }
 
-entry* entry::create(const EntryFields& fields, const wchar_t* name) {
+entry* entry::create(const qv::EntryFields& fields, const wchar_t* name) {
     return create(fields, name, std::wcslen(name));
 }
 
-entry* entry::create_in(MemoryPool& pool, const EntryFields& fields, const wchar_t* name, std::size_t n) {
+entry* entry::create_in(MemoryPool& pool, const qv::EntryFields& fields, const wchar_t* name, std::size_t n) {
     return place(pool.Alloc(bytes_for(n), alignof(entry)), fields, name, n);
 }
 
@@ -59,6 +59,8 @@ void entry::destroy(entry* e) {
     ::operator delete(e);
 }
 
+namespace qv {
+
 char sort_class_of(const wchar_t* name, std::uint16_t attributes) {
     if (is_dotdot(name))
         return SortClassParent;
@@ -68,3 +70,5 @@ char sort_class_of(const wchar_t* name, std::uint16_t attributes) {
         return SortClassHidden;
     return SortClassFile;
 }
+
+}  // namespace qv

@@ -18,6 +18,7 @@
 
 class MemoryPool;
 
+namespace qv {
 // Attribute bits: the attribute word of the file system layer.
 constexpr std::uint16_t AttrReadOnly = FileAttrReadOnly;  // not writable for this user
 constexpr std::uint16_t AttrHidden = FileAttrHidden;      // the name begins with "." and is not ".."
@@ -56,19 +57,20 @@ struct EntryFields {
     std::uint8_t size_known = 0;
     char sort_class = SortClassFile;
 };
+}  // namespace qv
 
-struct entry : EntryFields {
+struct entry : qv::EntryFields {
     entry(const entry&) = delete;
     entry& operator=(const entry&) = delete;
 
     wchar_t* name() { return reinterpret_cast<wchar_t*>(this + 1); }
     const wchar_t* name() const { return reinterpret_cast<const wchar_t*>(this + 1); }
 
-    bool is_directory() const { return attributes & AttrDirectory; }
-    bool is_link() const { return attributes & AttrLink; }
-    bool is_dangling_link() const { return attributes & AttrDanglingLink; }
-    bool is_hidden() const { return attributes & (AttrHidden | AttrSystem); }
-    bool is_parent() const { return sort_class == SortClassParent; }
+    bool is_directory() const { return attributes & qv::AttrDirectory; }
+    bool is_link() const { return attributes & qv::AttrLink; }
+    bool is_dangling_link() const { return attributes & qv::AttrDanglingLink; }
+    bool is_hidden() const { return attributes & (qv::AttrHidden | qv::AttrSystem); }
+    bool is_parent() const { return sort_class == qv::SortClassParent; }
     bool has_size() const { return size != UnknownSize; }
 
     // Bytes an entry with a name of n characters occupies.
@@ -77,14 +79,15 @@ struct entry : EntryFields {
     // An entry with these fields and the first n characters of name, in
     // its own heap block (free it with destroy) or in pool (freed with the
     // pool).  name_length in fields is replaced by n.
-    static entry* create(const EntryFields& fields, const wchar_t* name, std::size_t n);
-    static entry* create(const EntryFields& fields, const wchar_t* name);
-    static entry* create_in(MemoryPool& pool, const EntryFields& fields, const wchar_t* name, std::size_t n);
+    static entry* create(const qv::EntryFields& fields, const wchar_t* name, std::size_t n);
+    static entry* create(const qv::EntryFields& fields, const wchar_t* name);
+    static entry* create_in(MemoryPool& pool, const qv::EntryFields& fields, const wchar_t* name,
+                            std::size_t n);
     static entry* create_in(MemoryPool& pool, const entry& e);
     static void destroy(entry* e);
 
     // Builds an entry in storage of at least bytes_for(n) bytes.
-    static entry* place(void* storage, const EntryFields& fields, const wchar_t* name, std::size_t n);
+    static entry* place(void* storage, const qv::EntryFields& fields, const wchar_t* name, std::size_t n);
     // Builds an entry with default fields in storage of at least
     // bytes_for(n) bytes, its name decoded from the n bytes of utf8 as a
     // name from the system is (every byte that is not UTF-8 stands for
@@ -93,9 +96,10 @@ struct entry : EntryFields {
     static entry* place_utf8(void* storage, const char* utf8, std::size_t n);
 
 private:
-    explicit entry(const EntryFields& fields) : EntryFields(fields) {}
+    explicit entry(const qv::EntryFields& fields) : qv::EntryFields(fields) {}
 };
 
+namespace qv {
 struct EntryDeleter {
     void operator()(entry* e) const { entry::destroy(e); }
 };
@@ -106,3 +110,4 @@ char sort_class_of(const wchar_t* name, std::uint16_t attributes);
 
 // True for the name "..".
 inline bool is_dotdot(const wchar_t* name) { return name[0] == L'.' && name[1] == L'.' && name[2] == 0; }
+}  // namespace qv

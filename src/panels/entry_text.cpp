@@ -58,6 +58,8 @@ bool local_time(std::int64_t seconds, std::tm& out) {
 
 }  // namespace
 
+namespace qv {
+
 Westring size_text(std::uint64_t size, int width, bool thousand_separators) {
     if (thousand_separators)
         return itoa_comma(size, width);
@@ -141,3 +143,5 @@ Westring time_text(std::int64_t seconds, int time_mode) {
     }
     return Westring(text);
 }
+
+}  // namespace qv

@@ -5,6 +5,7 @@
 
 #include "core/westring.h"
 
+namespace qv {
 // A size that fits in width columns as digits; else in units of 1024 with
 // a suffix ("97656K", "19073M", and on up to "E" for sizes no 32-bit
 // counter could hold).  With thousand_separators the digits are grouped
@@ -28,3 +29,4 @@ Westring directory_marker(const wchar_t* word, int width);
 // with a 12-hour clock or " 13:00" with a 24-hour one.
 Westring date_text(std::int64_t seconds);
 Westring time_text(std::int64_t seconds, int time_mode);
+}  // namespace qv

@@ -14,11 +14,11 @@ constexpr int FilterHistory = 7;
 
 bool edit_filter(int side) {
     Westring mask = panel_base[side].filter;
-    Dialog dlg(-1, 5, 76, 8, config.Colours[MessagesColour]);
+    Dialog dlg(-1, 5, 76, 8, config.Colours[qv::MessagesColour]);
     dlg.AddStaticText(1, 0, Westring(side == 0 ? L"Filter for left panel" : L"Filter for right panel"));
     dlg.AddStringField(1, 1, 1, mask, 72, -1, FilterHistory);
     for (;;) {
-        if (dlg.Process() != DialogEnter)
+        if (dlg.Process() != qv::DialogEnter)
             return false;
         if (mask.empty())
             mask = L"*";

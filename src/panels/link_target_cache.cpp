@@ -6,6 +6,8 @@
 
 #include "core/nls.h"
 
+namespace qv {
+
 Westring read_link_target(const Westring& path) {
     const Estring name = path.ToUTF8();
     std::vector<char> buffer(256);
@@ -22,6 +24,8 @@ Westring read_link_target(const Westring& path) {
     }
 }
 
+}  // namespace qv
+
 int CLinkTargetCache::compare(const Westring* a, const Westring* b) const {
     return fncompare(a->c_str(), b->c_str());
 }
@@ -29,7 +33,7 @@ int CLinkTargetCache::compare(const Westring* a, const Westring* b) const {
 const Westring& CLinkTargetCache::GetLinkTarget(const Westring& path) {
     if (TLinkTargetCacheEntry* known = FindItem(path))
         return known->target;
-    auto* item = new TLinkTargetCacheEntry{path, read_link_target(path)};
+    auto* item = new TLinkTargetCacheEntry{path, qv::read_link_target(path)};
     AddItem(item);
     return item->target;
 }

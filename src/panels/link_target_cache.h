@@ -21,5 +21,7 @@ public:
     int compare(const Westring* a, const Westring* b) const override;
 };
 
+namespace qv {
 // The target of the symbolic link at path, or the empty string.
 Westring read_link_target(const Westring& path);
+}  // namespace qv

@@ -11,6 +11,12 @@
 #include "core/userdb.h"
 #include "core/wild.h"
 
+using qv::AttrDirectory;
+using qv::AttrHidden;
+using qv::AttrReadOnly;
+using qv::AttrSystem;
+using qv::Mask;
+
 namespace {
 
 bool is_blank(wchar_t c) { return c == L' ' || c == L'\t'; }
@@ -97,6 +103,8 @@ std::optional<std::int64_t> right_side(Mask::Key key, const Westring& value) {
 }
 
 }  // namespace
+
+namespace qv {
 
 // Recursive descent over the text, writing the postfix program as it goes.
 // Parentheses are the only recursion and are limited to MaxMaskNesting.
@@ -360,12 +368,14 @@ int Mask::eval(const wchar_t* name) const {
     return eval(*bare);
 }
 
+}  // namespace qv
+
 int mask_eval(const Westring& mask, const entry& e) { return Mask(mask).eval(e); }
 
 int mask_eval(const Westring& mask, const wchar_t* name) { return Mask(mask).eval(name); }
 
 std::optional<std::int64_t> str2unixtime(const wchar_t* text) {
-    return str2unixtime(text, date_fmt, date_separator);
+    return str2unixtime(text, date_fmt, qv::date_separator);
 }
 
 std::optional<std::int64_t> str2unixtime(const wchar_t* text, int order, wchar_t separator) {

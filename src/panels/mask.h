@@ -16,6 +16,7 @@
 #include "core/westring.h"
 #include "panels/entry.h"
 
+namespace qv {
 // Parentheses nested deeper than this make a mask a syntax error, so a
 // hostile mask cannot exhaust the parser's stack.
 constexpr int MaxMaskNesting = 200;
@@ -61,6 +62,7 @@ private:
     int max_depth_ = 0;  // the deepest the evaluation stack gets
     bool valid_ = false;
 };
+}  // namespace qv
 
 // Parses mask and evaluates it once: 1 match, 0 no match, -1 syntax error.
 // For more than one name parse once with Mask.
@@ -74,5 +76,7 @@ int mask_eval(const Westring& mask, const wchar_t* name);
 std::optional<std::int64_t> str2unixtime(const wchar_t* text);
 std::optional<std::int64_t> str2unixtime(const wchar_t* text, int order, wchar_t separator);
 
+namespace qv {
 // Local midnight of the day that holds the time t.
 std::int64_t local_midnight(std::int64_t t);
+}  // namespace qv

@@ -13,6 +13,15 @@
 #include "panels/read_panel.h"
 #include "tui/title.h"
 
+using qv::current_panel;
+using qv::follow_current_directory;
+using qv::go_up;
+using qv::other_panel;
+using qv::PanelArchive;
+using qv::remember_directory;
+using qv::reread_panel;
+using qv::upper_layers;
+
 WestringStore DirectoryHistory;
 
 namespace {
@@ -33,6 +42,8 @@ PANEL& working_panel() {
 
 }  // namespace
 
+namespace qv {
+
 void remember_directory(const Westring& dir) {
     for (Westring* known = DirectoryHistory.GetFirst(); known;) {
         if (same_name(*known, dir)) {
@@ -49,6 +60,8 @@ void remember_directory(const Westring& dir) {
     }
 }
 
+}  // namespace qv
+
 Westring GetWD(const PANEL& panel) {
     if (!panel.archive)
         return panel.path;
@@ -60,6 +73,8 @@ Westring GetWD(const PANEL& panel) {
     return slash <= 0 ? Westring(L"/") : file.left(slash);
 }
 
+namespace qv {
+
 void follow_current_directory() {
     const PANEL& p = working_panel();
     if (p.read_error != 0 || !p.is_file_list() || (p.path[0] == L'/' && p.path[1] == L'/'))
@@ -68,6 +83,8 @@ void follow_current_directory() {
     if (chdir(GetWD(p).ToUTF8().c_str()) == 0)
         config.StartupSide = currpanel == 0 ? L'L' : L'R';
 }
+
+}  // namespace qv
 
 void make_curr(int side) {
     if (side == currpanel)
@@ -79,6 +96,8 @@ void make_curr(int side) {
         set_title(collapse_path(current_panel().path, TitlePathLength));
     follow_current_directory();
 }
+
+namespace qv {
 
 void go_up(PANEL& p) {
     if (is_root(p.path))
@@ -98,6 +117,8 @@ void go_up(PANEL& p) {
     p.cursor = index - p.top;
     goto_fname(&p, left.c_str());
 }
+
+}  // namespace qv
 
 void change_dir(int side, const Westring& name, bool keep_tags, int top, int cursor) {
     PANEL& p = panel_base[side];
@@ -150,6 +171,8 @@ bool ChangeVirtualWD(PANEL& p, const Westring& path) {
     p.path = target;
     return true;
 }
+
+namespace qv {
 
 bool enter_current_directory(PANEL& p) {
     const entry* e = p.current();
@@ -204,6 +227,8 @@ void reread_panel(PANEL& p) {
     if (p.visible)
         paint_panel(&p);
 }
+
+}  // namespace qv
 
 void panel_refresh() {
     for (PANEL& p : panel_base) {

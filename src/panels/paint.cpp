@@ -16,7 +16,13 @@
 #include "tui/title.h"
 #include "tui/win.h"
 
+using namespace qv;
+
+namespace qv {
+
 bool scroll_lock = false;
+
+}  // namespace qv
 
 namespace {
 
@@ -311,6 +317,8 @@ CellString status_cells(PANEL& p) {
 
 }  // namespace
 
+namespace qv {
+
 int panel_left_column(const PANEL& p) { return p.side() * (config.cols / 2); }
 
 CellString entry_cells(PANEL& p, int index, int colour, int name_shift, int style, int width) {
@@ -328,6 +336,8 @@ CellString entry_cells(PANEL& p, int index, int colour, int name_shift, int styl
         return detail_row(p, e, attr, name_shift, style);
     }
 }
+
+}  // namespace qv
 
 void print_entry(PANEL& p, int index, int colour, int name_shift) {
     const int slot = index - p.top;
@@ -348,11 +358,11 @@ void compact_name(CellString& cells, int width) {
     CellString shortened;
     if (config.KeepExtVisible && dot >= 0 && extension <= width / 2) {
         shortened = cells.left(width - extension);
-        shortened[shortened.length() - 1].ch = CutMark;
+        shortened[shortened.length() - 1].ch = qv::CutMark;
         shortened += cells.mid(dot);
     } else {
         shortened = cells.left(width);
-        shortened[width - 1].ch = CutMark;
+        shortened[width - 1].ch = qv::CutMark;
     }
     shortened.SetDefaultAttr(cells.DefaultAttr());
     cells = shortened;

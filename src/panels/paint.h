@@ -5,6 +5,7 @@
 #include "console/screencell.h"
 #include "panels/panel.h"
 
+namespace qv {
 // Set while Scroll Lock is on: the cursor then stays in the middle of the
 // page and the page scrolls under it.  The input layer keeps it.
 extern bool scroll_lock;
@@ -18,6 +19,7 @@ constexpr int StyleTreePopup = 6;
 // row of columns.  colour < 0 gives the entry its own colour; name_shift
 // scrolls a long name (the cursor entry only).
 CellString entry_cells(PANEL& panel, int index, int colour, int name_shift, int style, int width);
+}  // namespace qv
 
 // Paints entry `index` in its page slot (nothing when it is off the page).
 void print_entry(PANEL& panel, int index, int colour = -1, int name_shift = 0);
@@ -43,5 +45,7 @@ void print_status(PANEL* panel);
 // Paints the top frame line with the panel's title; current highlights it.
 void topline(PANEL* panel, bool current);
 
+namespace qv {
 // The screen column of a panel's left frame.
 int panel_left_column(const PANEL& panel);
+}  // namespace qv

@@ -8,6 +8,8 @@
 PANEL panel_base[2];
 int currpanel = 0;
 
+namespace qv {
+
 entry* PanelState::current() const {
     const int i = current_index();
     return i >= 0 && i < count ? entries[i] : nullptr;
@@ -25,6 +27,8 @@ void PanelState::clear_listing() {
     pool = std::make_unique<MemoryPool>();
 }
 
+}  // namespace qv
+
 PANEL::PANEL() = default;
 PANEL::~PANEL() = default;
 
@@ -32,7 +36,9 @@ int PANEL::side() const { return this == &panel_base[1] ? 1 : 0; }
 
 void PANEL::swap_state(PANEL& other) { std::swap(state(), other.state()); }
 
-void PANEL::reset_state() { state() = PanelState(); }
+void PANEL::reset_state() { state() = qv::PanelState(); }
+
+namespace qv {
 
 void reset_panels() {
     // The windows go first: each gives back the screen under it.
@@ -42,6 +48,8 @@ void reset_panels() {
         p.reset_state();
     currpanel = 0;
 }
+
+}  // namespace qv
 
 void IncreaseMaxFiles(PANEL* panel) {
     const int grown = panel->capacity * 2;

@@ -21,6 +21,7 @@
 
 class Win;
 
+namespace qv {
 // Everything a panel carries with it when the two panels change sides
 // (Ctrl-U): its directory, listing, cursor, settings, caches and the
 // layers it browses.  What belongs to a side of the screen stays in PANEL.
@@ -98,9 +99,10 @@ struct PanelState {
     // Drops the listing (entries, tags, subdirectory names, link targets).
     void clear_listing();
 };
+}  // namespace qv
 
 // One side of the screen and the panel it shows there.
-struct PANEL : PanelState {
+struct PANEL : qv::PanelState {
     PANEL();
     ~PANEL();
     PANEL(const PANEL&) = delete;
@@ -112,8 +114,8 @@ struct PANEL : PanelState {
     // 0 for the left panel, 1 for the right one.
     int side() const;
 
-    PanelState& state() { return *this; }
-    const PanelState& state() const { return *this; }
+    qv::PanelState& state() { return *this; }
+    const qv::PanelState& state() const { return *this; }
     // The two sides exchange the panels they show; each keeps its window.
     void swap_state(PANEL& other);
     // A panel as before start-up: no directory, no listing, the default
@@ -125,13 +127,17 @@ struct PANEL : PanelState {
 extern PANEL panel_base[2];
 // Index of the current panel.
 extern int currpanel;
+namespace qv {
 // Both panels as before start-up (reset_state), without windows, the left
 // one current.  At exit this frees what they browse.
 void reset_panels();
+}  // namespace qv
 
 // Doubles a panel's capacity for entries.
 void IncreaseMaxFiles(PANEL* panel);
 
+namespace qv {
 inline PANEL& current_panel() { return panel_base[currpanel]; }
 inline PANEL& other_panel() { return panel_base[1 - currpanel]; }
 inline PANEL& other_panel(const PANEL& p) { return panel_base[1 - p.side()]; }
+}  // namespace qv

@@ -1,5 +1,7 @@
 #include "panels/panel_filter.h"
 
+namespace qv {
+
 PanelFilter::PanelFilter(const Westring& mask) {
     const Westring trimmed = mask.trim();
     accepts_all_ = trimmed.empty() || trimmed == Westring(L"*");
@@ -13,3 +15,5 @@ PanelFilter::PanelFilter(const Westring& mask) {
 }
 
 bool PanelFilter::matches(const entry& e) const { return accepts_all_ || mask_.matches(e); }
+
+}  // namespace qv

@@ -5,6 +5,7 @@
 #include "panels/entry.h"
 #include "panels/mask.h"
 
+namespace qv {
 class PanelFilter {
 public:
     explicit PanelFilter(const Westring& mask);
@@ -17,3 +18,4 @@ private:
     bool accepts_all_ = true;
     Mask mask_;
 };
+}  // namespace qv

@@ -17,6 +17,8 @@
 #include "panels/swap.h"
 #include "tui/config.h"
 
+using namespace qv;
+
 namespace {
 
 // The toolkit's second modifier (Num Lock on common keyboards): Ctrl+3
@@ -168,6 +170,8 @@ bool stored_directory_key(int key, const _MEVENT& event, PanelKeyResult& result)
 
 }  // namespace
 
+namespace qv {
+
 // Keys that act on the current file panel; false when key is none of them.
 bool PanelKeys::file_panel_key(int key, const _MEVENT& event) {
     PANEL& p = cur();
@@ -252,6 +256,8 @@ bool PanelKeys::file_panel_key(int key, const _MEVENT& event) {
     return true;
 }
 
+}  // namespace qv
+
 namespace {
 
 bool brief_style(const PANEL& p) { return p.style == StyleBrief || p.style == StyleBriefWide; }
@@ -295,9 +301,13 @@ bool other_file_panel_key(PANEL& p, int key, bool command_line_empty) {
 
 }  // namespace
 
+namespace qv {
+
 void move_cursor_to(int index) {
     movement([index](PANEL& p) { move_cursor(&p, std::clamp(index, 0, p.count - 1) - p.current_index()); });
 }
+
+}  // namespace qv
 
 void hide_panels() {
     if (!any_panel_visible()) {
@@ -317,6 +327,8 @@ void hide_panels() {
     }
     console->SetSelectionZone(0, 0, config.cols, config.rows - 2);
 }
+
+namespace qv {
 
 void toggle_panel(int side) {
     PANEL& p = panel_base[side];
@@ -401,3 +413,5 @@ PanelKeyResult panel_quick_search_key(int key, _MEVENT& event) {
         result.pending_key = name_seek(&p, static_cast<wchar_t>(plain), &event);
     return result;
 }
+
+}  // namespace qv

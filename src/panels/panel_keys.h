@@ -8,6 +8,7 @@
 
 struct _MEVENT;
 
+namespace qv {
 struct PanelKeyResult {
     // The key was a panel key and has been handled.
     bool consumed = false;
@@ -39,12 +40,14 @@ private:
 // table took starts the quick search in the current panel.  The key that
 // ended a sticky search comes back as pending_key.
 PanelKeyResult panel_quick_search_key(int key, _MEVENT& event);
+}  // namespace qv
 
 // Panels off and on (Ctrl-O): hides the visible panels, remembering them,
 // and makes the screen above the command line the console's selection
 // zone; when both are hidden shows the remembered ones again.
 void hide_panels();
 
+namespace qv {
 // Shows or hides the panel that is not current (Ctrl-P).
 void toggle_other_panel();
 // Shows or hides one panel (Ctrl-F1, Ctrl-F2); when the current one goes
@@ -53,3 +56,4 @@ void toggle_panel(int side);
 
 // Moves the cursor of the current panel to index, with the cursor bar.
 void move_cursor_to(int index);
+}  // namespace qv

@@ -44,14 +44,16 @@ void put_cursor(PANEL& p, int index) {
 }
 
 // A double click: as Enter on an empty command line.
-void enter_entry(PANEL& p, PanelKeyResult& result) {
-    if (enter_current_directory(p))
-        repaint_panel(p);
+void enter_entry(PANEL& p, qv::PanelKeyResult& result) {
+    if (qv::enter_current_directory(p))
+        qv::repaint_panel(p);
     else
         result.pending_key = kbEnter;
 }
 
 }  // namespace
+
+namespace qv {
 
 void PanelMouse::give_drag_state(PANEL& p, int index) {
     if (p.entries[index]->tagged != (drag_tag_mode_ == TagOn))
@@ -169,3 +171,5 @@ PanelKeyResult PanelMouse::handle(_MEVENT& event) {
     }
     return result;
 }
+
+}  // namespace qv

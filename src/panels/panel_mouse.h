@@ -7,6 +7,8 @@
 #include "panels/selection.h"
 
 struct _MEVENT;
+
+namespace qv {
 struct PanelKeyResult;
 
 // The mouse over the panels, with what it remembers of the right button
@@ -32,3 +34,4 @@ private:
 
 // The entry index under screen cell (x, y) of panel side, or -1.
 int entry_at(int side, int x, int y);
+}  // namespace qv

@@ -14,6 +14,17 @@
 #include "tui/title.h"
 #include "tui/win.h"
 
+using qv::Config;
+using qv::FilesPanel;
+using qv::PanelColour;
+using qv::PanelTypeCount;
+using qv::SortCount;
+using qv::SortName;
+using qv::SortReverse;
+using qv::SortUnsorted;
+using qv::StyleCount;
+using qv::StyleFull;
+
 namespace {
 
 // Where one side's settings live in the configuration.
@@ -66,11 +77,11 @@ void init_panel(PANEL* panel, int side) {
     // Read as a file list first, so that the panel has entries whatever it shows.
     p.style = StyleFull;
     p.panel_type = FilesPanel;
-    p.page_size = page_size_for(style);
+    p.page_size = qv::page_size_for(style);
     read_panel(&p);
     p.style = style;
     p.panel_type = type;
-    p.page_size = page_size_for(style);
+    p.page_size = qv::page_size_for(style);
     if (p.is_tree()) {
         p.read_pending = true;  // the tree is read and built when it shows
         return;
@@ -97,7 +108,11 @@ void make_panel(PANEL* panel, int side) {
 
 void remove_panel(PANEL* panel) { panel->window.reset(); }
 
+namespace qv {
+
 int reversed_sort(int sort) { return sort >= SortReverse ? sort - SortReverse : sort + SortReverse; }
+
+}  // namespace qv
 
 void set_sort(PANEL* panel, int sort) {
     PANEL& p = *panel;
@@ -111,6 +126,8 @@ void set_sort(PANEL* panel, int sort) {
         resort(p);
     paint_panel(&p);
 }
+
+namespace qv {
 
 void set_style(PANEL* panel, int style) {
     PANEL& p = *panel;
@@ -174,3 +191,5 @@ void store_panel_settings(Config& cfg) {
         cfg.*s.sort = p.sort_order;
     }
 }
+
+}  // namespace qv

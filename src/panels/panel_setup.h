@@ -23,6 +23,7 @@ void remove_panel(PANEL* panel);
 // panel shows the tree, sorts it again with the cursor kept on the same
 // name (the unsorted orders read the directory again) and repaints it.
 void set_sort(PANEL* panel, int sort);
+namespace qv {
 // The sort commands' reversal: 0..4 become 5..9 and back.
 int reversed_sort(int sort);
 
@@ -47,3 +48,4 @@ bool panel_sort_key(int key);
 // Puts the panels' state into the configuration before it is saved:
 // showing, style, type, filter and sort of each side.
 void store_panel_settings(Config& cfg);
+}  // namespace qv

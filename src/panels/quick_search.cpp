@@ -9,6 +9,14 @@
 #include "panels/paint.h"
 #include "tui/config.h"
 
+using qv::panel_left_column;
+using qv::seek_autofill;
+using qv::seek_backspace;
+using qv::seek_clear;
+using qv::seek_step;
+using qv::SeekBackward;
+using qv::SeekForward;
+
 namespace {
 
 // The status line shows "Search: " before the text.
@@ -53,6 +61,8 @@ void show_search_cursor(const PANEL& p) {
 bool is_alt_character(int key) { return key != un_alt(key) && un_alt(key) < 0x10000; }
 
 }  // namespace
+
+namespace qv {
 
 bool seek_step(PANEL* panel, wchar_t c, int direction) {
     PANEL& p = *panel;
@@ -110,6 +120,8 @@ void seek_clear(PANEL* panel) {
     panel->quick_search = Westring();
     print_status(panel);
 }
+
+}  // namespace qv
 
 int name_seek(PANEL* panel, wchar_t c, _MEVENT* mouse) {
     seek_step(panel, c);

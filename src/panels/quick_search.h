@@ -6,6 +6,7 @@
 
 struct _MEVENT;
 
+namespace qv {
 // Directions of a search step.
 constexpr int SeekForward = 1;
 constexpr int SeekBackward = -1;
@@ -26,6 +27,7 @@ bool seek_autofill(PANEL* panel);
 
 // Empties the text (and repaints the status line when it was not empty).
 void seek_clear(PANEL* panel);
+}  // namespace qv
 
 // The quick search started by an Alt+character key of the main loop, c
 // its plain character.  With StickyAlt off it is one step.  With StickyAlt

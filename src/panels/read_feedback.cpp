@@ -4,6 +4,8 @@
 #include "tui/msgbox.h"
 #include "tui/progress.h"
 
+namespace qv {
+
 ReadProgress::ReadProgress() : display_(std::make_unique<DirReadProgress>(count_)) {}
 
 ReadProgress::~ReadProgress() { stop(); }
@@ -15,3 +17,5 @@ void ReadProgress::stop() {
 }
 
 void show_read_error(int code, const Westring& path) { error(GetOSErrorMessage(code), path, ButtonsOk); }
+
+}  // namespace qv

@@ -9,6 +9,7 @@
 
 class DirReadProgress;
 
+namespace qv {
 // The "Reading directory:" window, shown only when reading takes more than
 // a second; it follows the count of names read.
 class ReadProgress {
@@ -29,3 +30,4 @@ private:
 
 // The system's message for code, with the directory as the name line.
 void show_read_error(int code, const Westring& path);
+}  // namespace qv

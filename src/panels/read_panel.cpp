@@ -18,6 +18,8 @@
 #include "panels/read_feedback.h"
 #include "panels/sort.h"
 
+using namespace qv;
+
 namespace {
 
 bool is_root(const Westring& path) { return std::wcscmp(path.c_str(), L"/") == 0; }
@@ -291,7 +293,7 @@ ReadEnd read_listing(PANEL& p, bool report) {
 
     upper_layers().check_tree(p, p.directory_bytes);
     PANEL& other = other_panel(p);
-    if (other.panel_type == InfoPanel)
+    if (other.panel_type == qv::InfoPanel)
         upper_layers().update_info(other);
     place_cursor(p, old);
     return ReadEnd::Done;
@@ -364,7 +366,7 @@ void read_climbing(PANEL& p) {
 
 void read_panel(PANEL* panel) {
     PANEL& p = *panel;
-    if (!p.visible || p.panel_type == InfoPanel) {
+    if (!p.visible || p.panel_type == qv::InfoPanel) {
         p.read_pending = true;
         return;
     }

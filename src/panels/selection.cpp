@@ -11,6 +11,14 @@
 #include "tui/fieldhistory.h"
 #include "tui/msgbox.h"
 
+using qv::group_takes_directories;
+using qv::is_dotdot;
+using qv::Mask;
+using qv::tag_matching;
+using qv::TagOff;
+using qv::TagOn;
+using qv::TagToggle;
+
 namespace {
 
 bool taggable_panel(const PANEL& p) { return p.is_file_list() && !p.is_tree(); }
@@ -60,6 +68,8 @@ bool tag(PANEL* panel, int index, int mode) {
     return true;
 }
 
+namespace qv {
+
 bool group_takes_directories(int mode, bool shift) { return mode == TagOff || config.TagDirs != shift; }
 
 int tag_matching(PANEL* panel, const Westring& mask_text, int mode, bool directories) {
@@ -74,6 +84,8 @@ int tag_matching(PANEL* panel, const Westring& mask_text, int mode, bool directo
     return changed;
 }
 
+}  // namespace qv
+
 namespace {
 
 // The mask dialog of Select and Unselect Group; Alt-D switches whether
@@ -83,7 +95,7 @@ public:
     static constexpr int MaskHistory = 4;
 
     TagMaskDialog(int mode, bool& directories, Westring& mask)
-        : Dialog(-1, 6, 34, 6 + 10 - 1, config.Colours[MessagesColour]),
+        : Dialog(-1, 6, 34, 6 + 10 - 1, config.Colours[qv::MessagesColour]),
           mode_(mode),
           directories_(directories) {
         PutTitle();
@@ -121,7 +133,7 @@ bool wild_tag(PANEL* panel, int mode, bool shift, Westring& last_mask) {
     for (;;) {
         {
             TagMaskDialog dialog(mode, directories, mask);
-            if (dialog.Process() != DialogEnter)
+            if (dialog.Process() != qv::DialogEnter)
                 return false;
         }
         if (Mask(mask).valid())
@@ -158,6 +170,8 @@ void restore_selection(PANEL* panel) {
     paint_panel(panel);
 }
 
+namespace qv {
+
 bool goto_tagged(PANEL* panel, int direction) {
     PANEL& p = *panel;
     for (int i = p.current_index() + direction; i >= 0 && i < p.count; i += direction) {
@@ -168,3 +182,5 @@ bool goto_tagged(PANEL* panel, int direction) {
     }
     return false;
 }
+
+}  // namespace qv

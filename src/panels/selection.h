@@ -5,10 +5,12 @@
 #include "core/westring.h"
 #include "panels/panel.h"
 
+namespace qv {
 // Tag modes.
 constexpr int TagOn = 1;
 constexpr int TagOff = -1;
 constexpr int TagToggle = 0;
+}  // namespace qv
 
 // "descript.ion" and the other names group selection never takes.
 bool reserved_file(const wchar_t* name);
@@ -18,6 +20,7 @@ bool reserved_file(const wchar_t* name);
 // list that is not a tree, and never "..".  Returns whether it changed.
 bool tag(PANEL* panel, int index, int mode);
 
+namespace qv {
 // Group operations take directories when the TagDirs setting and the Shift
 // key differ, and always when untagging.
 bool group_takes_directories(int mode, bool shift);
@@ -26,6 +29,7 @@ bool group_takes_directories(int mode, bool shift);
 // directories unless taken and reserved files when tagging.  The mask must
 // parse.  Returns the number of entries changed; repaints the panel.
 int tag_matching(PANEL* panel, const Westring& mask, int mode, bool directories);
+}  // namespace qv
 
 // Select Group (1) and Unselect Group (-1): asks for the mask, offering
 // mask, which becomes the one the user accepted.  Returns false when the
@@ -38,6 +42,8 @@ void tag_all(PANEL* panel, int mode, bool shift);
 // Sets every tag back to the entry's was-tagged flag.
 void restore_selection(PANEL* panel);
 
+namespace qv {
 // The next (direction 1) or previous (-1) tagged entry from the cursor;
 // the cursor moves there.  False when there is none.
 bool goto_tagged(PANEL* panel, int direction);
+}  // namespace qv

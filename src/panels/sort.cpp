@@ -9,6 +9,15 @@
 #include "core/nls.h"
 #include "panels/panel.h"
 
+using qv::EntryComparator;
+using qv::name_extension;
+using qv::panel_name_order;
+using qv::sort_entries;
+using qv::SortCount;
+using qv::SortExtension;
+using qv::SortSize;
+using qv::SortTime;
+
 namespace {
 
 // The rank of one character in the name order: the end of a name, then
@@ -37,6 +46,8 @@ int name_then_exact(const entry* a, const entry* b) {
 
 }  // namespace
 
+namespace qv {
+
 int panel_name_order(const wchar_t* a, const wchar_t* b) {
     // Equal characters rank equally: skip them without folding (names in
     // one directory often share long beginnings).
@@ -59,6 +70,8 @@ const wchar_t* name_extension(const wchar_t* name) {
     const wchar_t* dot = std::wcsrchr(name, L'.');
     return dot != nullptr ? dot + 1 : name + std::wcslen(name);
 }
+
+}  // namespace qv
 
 int comp_name(const entry* a, const entry* b, int direction) {
     if (int c = class_order(a, b))
@@ -202,6 +215,8 @@ void sort_by_keys(entry** entries, int count, int order, int direction) {
 
 }  // namespace
 
+namespace qv {
+
 void sort_entries(entry** entries, int count, int sortby) {
     if (sortby < 0 || sortby >= SortCount)
         sortby = SortName;
@@ -209,5 +224,7 @@ void sort_entries(entry** entries, int count, int sortby) {
         return;
     sort_by_keys(entries, count, sortby % SortReverse, sortby < SortReverse ? 1 : -1);
 }
+
+}  // namespace qv
 
 void sort_panel(PANEL* panel) { sort_entries(panel->entries.get(), panel->count, panel->sort_order); }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int SlotCount = StoredDirectoryCount;
+constexpr int SlotCount = qv::StoredDirectoryCount;
 
 // The list of the window: one line per slot, typed digits left to the
 // window (they choose a slot rather than seek).  Its lines are two cells
@@ -52,6 +52,8 @@ Westring sp_line(int slot, int width) {
     return Westring(std::to_wstring(slot).c_str()) + L" - " + shown;
 }
 
+namespace qv {
+
 void store_path(const PANEL& panel, int slot) { config.dirstore[slot] = panel.path; }
 
 int enter_stored_path(PANEL& panel, int slot, const wchar_t* message) {
@@ -69,6 +71,8 @@ int enter_stored_path(PANEL& panel, int slot, const wchar_t* message) {
     return 1;
 }
 
+}  // namespace qv
+
 namespace {
 
 // Runs the window until a slot is chosen (its number) or the user leaves
@@ -76,7 +80,7 @@ namespace {
 int choose_slot(const PANEL& panel) {
     const int width = window_width();
     int current = 0;
-    Dialog dialog(-1, -4, width + 2, 12, config.Colours[MenuColour]);
+    Dialog dialog(-1, -4, width + 2, 12, config.Colours[qv::MenuColour]);
     dialog.AddStaticText(-1, -1, L" Stored Paths ");
     const int list = dialog.AddElement(std::make_unique<StoredPathList>(dialog, width, current), 1);
     for (;;) {
@@ -85,15 +89,15 @@ int choose_slot(const PANEL& panel) {
         int slot = -1;
         if (key >= L'0' && key <= L'9') {
             slot = key - L'0';
-        } else if (key == kbEnter || key == DialogEnter) {
+        } else if (key == kbEnter || key == qv::DialogEnter) {
             slot = current;
         } else if (key == kbIns || key == kbDel) {
             if (key == kbIns)
-                store_path(panel, current);
+                qv::store_path(panel, current);
             else
                 config.dirstore[current] = Westring();
             dialog.Draw(list);
-        } else if (key == kbEsc || key == DialogEscape) {
+        } else if (key == kbEsc || key == qv::DialogEscape) {
             return -1;
         }
         if (slot >= 0 && !config.dirstore[slot].empty())
@@ -105,5 +109,5 @@ int choose_slot(const PANEL& panel) {
 
 bool storepop(PANEL* panel) {
     const int slot = choose_slot(*panel);
-    return slot >= 0 && enter_stored_path(*panel, slot, L"Invalid directory") == 1;
+    return slot >= 0 && qv::enter_stored_path(*panel, slot, L"Invalid directory") == 1;
 }

@@ -11,6 +11,7 @@
 // the window), or "3 - Empty".
 Westring sp_line(int slot, int width);
 
+namespace qv {
 // Changes the panel to the directory in slot and repaints it: 1 done, 0
 // the slot is empty, -1 the directory cannot be entered (message is shown
 // with the path).
@@ -18,6 +19,7 @@ int enter_stored_path(PANEL& panel, int slot, const wchar_t* message);
 
 // Stores the panel's directory in slot.
 void store_path(const PANEL& panel, int slot);
+}  // namespace qv
 
 // The Stored Paths window: digits or Enter enter a slot, Ins stores the
 // panel's directory in the selected slot, Del empties it, Esc leaves.

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <vector>
 
+namespace qv {
 class SubdirectorySet {
 public:
     // Collecting: a name that lives as long as the set (an entry's name).
@@ -29,3 +30,4 @@ public:
 private:
     std::vector<const wchar_t*> names_;
 };
+}  // namespace qv

@@ -9,6 +9,8 @@
 // Visible panels are repainted.
 void swap_panels();
 
+namespace qv {
 // Builds and paints the window of a visible panel; removes that of a
 // hidden one (the screen under it comes back).
 void show_panel_window(PANEL& panel);
+}  // namespace qv

@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 namespace {
-UpperLayers* installed = nullptr;
+qv::UpperLayers* installed = nullptr;
 }  // namespace
+
+namespace qv {
 
 UpperLayers* install_upper_layers(UpperLayers* layers) {
     UpperLayers* previous = installed;
@@ -20,3 +22,5 @@ UpperLayers& upper_layers() {
     }
     return *installed;
 }
+
+}  // namespace qv

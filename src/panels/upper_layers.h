@@ -13,6 +13,7 @@
 
 struct PANEL;
 
+namespace qv {
 // One archive a panel browses (the archive layer derives from it).  The
 // archive's contents appear below its virtual root, the archive file's path.
 class PanelArchive {
@@ -101,3 +102,4 @@ UpperLayers* install_upper_layers(UpperLayers* layers);
 // The installed layers; the program stops when there are none, as a panel
 // used before start-up is a fault.
 UpperLayers& upper_layers();
+}  // namespace qv

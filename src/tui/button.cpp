@@ -37,6 +37,6 @@ void PushButton::Draw() {
             hot = String(wchar_t(0xFF), 1);
         hot += L"[]";
     }
-    int colour = dialog_.GetColour(focused ? FocusedButtonColour : NormalColour);
+    int colour = dialog_.GetColour(focused ? qv::FocusedButtonColour : qv::NormalColour);
     dialog_.PutHot(x_, y_, L"[ " + label_ + L" ]", hot.c_str(), colour);
 }

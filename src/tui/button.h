@@ -9,7 +9,7 @@ public:
     // An underscore in the label marks the hot letter.
     PushButton(Dialog& dialog, int x, int y, int value, const Westring& label);
 
-    int GetElementType() const override { return PushButtonElement; }
+    int GetElementType() const override { return qv::PushButtonElement; }
     int ProcessEvent(Event& event) override;
     void ProcessHotKey() override;
     void Draw() override;

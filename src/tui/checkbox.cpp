@@ -53,7 +53,7 @@ void CheckBox::ProcessHotKey() {
 }
 
 void CheckBox::Draw() {
-    int colour = dialog_.GetColour(NormalColour);
+    int colour = dialog_.GetColour(qv::NormalColour);
     console->BeginPaint();
     dialog_.PutHot(LabelX(), y_, label_, HotList().c_str(), colour);
     wchar_t box[4] = {L'[', Mark(), L']', 0};

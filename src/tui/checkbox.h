@@ -10,7 +10,7 @@ public:
     // underscore in it marks the hot letter.
     CheckBox(Dialog& dialog, int x, int y, char& value, const Westring& label, bool label_after);
 
-    int GetElementType() const override { return CheckBoxElement; }
+    int GetElementType() const override { return qv::CheckBoxElement; }
     int ProcessEvent(Event& event) override;
     void ProcessHotKey() override;
     void Draw() override;
@@ -39,7 +39,7 @@ class CheckBox3S : public CheckBox {
 public:
     using CheckBox::CheckBox;
 
-    int GetElementType() const override { return CheckBox3SElement; }
+    int GetElementType() const override { return qv::CheckBox3SElement; }
 
 protected:
     void Toggle() override { value_ = static_cast<char>((value_ + 1) % 3); }

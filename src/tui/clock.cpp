@@ -20,11 +20,13 @@ void paint_time() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    clock_win->puts_at(0, 0, clock_text(local.tm_hour, local.tm_min, local.tm_sec, hours24()),
-                       config.Colours[ClockColour]);
+    clock_win->puts_at(0, 0, qv::clock_text(local.tm_hour, local.tm_min, local.tm_sec, hours24()),
+                       config.Colours[qv::ClockColour]);
 }
 
 }  // namespace
+
+namespace qv {
 
 Westring clock_text(int hour, int minute, int second, bool hours24) {
     const wchar_t separator = second % 2 == 0 ? L':' : L' ';
@@ -41,20 +43,22 @@ Westring clock_text(int hour, int minute, int second, bool hours24) {
 
 int clock_width(bool hours24) { return hours24 ? 5 : 6; }
 
+}  // namespace qv
+
 void init_clock() {
     if (!config.Clock || clock_win || !console)
         return;
     const int cols = console->Cols();
-    clock_win =
-        std::make_unique<Win>(cols - clock_width(hours24()), 0, cols - 1, 0, config.Colours[ClockColour]);
+    clock_win = std::make_unique<Win>(cols - qv::clock_width(hours24()), 0, cols - 1, 0,
+                                      config.Colours[qv::ClockColour]);
     paint_time();
-    SetIdleHook(update_clock);
+    qv::SetIdleHook(update_clock);
 }
 
 void hide_clock() {
     if (!clock_win)
         return;
-    SetIdleHook({});
+    qv::SetIdleHook({});
     clock_win.reset();
 }
 
@@ -63,7 +67,7 @@ void update_clock() {
         return;
     // The mode may have changed under a shown clock: rebuild it in its
     // new width.
-    if (clock_win->X2() - clock_win->X1() + 1 != clock_width(hours24())) {
+    if (clock_win->X2() - clock_win->X1() + 1 != qv::clock_width(hours24())) {
         hide_clock();
         init_clock();
         return;
@@ -71,4 +75,8 @@ void update_clock() {
     paint_time();
 }
 
+namespace qv {
+
 bool clock_shown() { return clock_win != nullptr; }
+
+}  // namespace qv

@@ -4,11 +4,15 @@
 #include "console/events.h"
 #include "tui/dialog.h"
 
+namespace qv {
+
 int StepColour(int attr, bool background, int delta) {
     int shift = background ? 4 : 0;
     int nibble = ((((attr >> shift) & 0x0F) + delta) % 16 + 16) % 16;
     return (attr & ~(0x0F << shift)) | (nibble << shift);
 }
+
+}  // namespace qv
 
 ColourSelector::ColourSelector(Dialog& dialog, int x, int y, int width, int height, const char* const* names,
                                unsigned char* colours, int count, int& current, int exit_value)
@@ -38,7 +42,7 @@ int ColourSelector::ProcessEvent(Event& event) {
         }
         if (delta != 0) {
             colours_[current_] =
-                static_cast<unsigned char>(StepColour(colours_[current_], background, delta));
+                static_cast<unsigned char>(qv::StepColour(colours_[current_], background, delta));
             Draw();
             return 1;
         }
@@ -47,7 +51,7 @@ int ColourSelector::ProcessEvent(Event& event) {
 }
 
 void ColourSelector::DrawLine(int row, int item, int) {
-    int frame_colour = dialog_.GetColour(NormalColour);
+    int frame_colour = dialog_.GetColour(qv::NormalColour);
     if (item < 0 || item >= count_) {
         dialog_.puts_at(x_ - 1, y_ + row, String(L' ', width_ + 2), frame_colour);
         return;

@@ -6,15 +6,30 @@
 
 #include "core/strutil.h"
 
+using qv::ColourCount;
+using qv::Config;
+using qv::ConfigKey;
+using qv::FilesPanel;
+using qv::KeyType;
+using qv::PanelTypeCount;
+using qv::set_default_config;
+using qv::SortName;
+using qv::StyleCount;
+using qv::StyleFull;
+
 const char* const colour_names[ColourCount] = {
     "Panel",        "Highlight",      "Tagged",         "Highlight-Tagged", "Directories",  "Directory High",
     "Command Line", "Messages",       "Errors",         "Input Fields",     "Screen Saver", "Menu",
     "Menu Bar",     "Menu Highlight", "Menu Quick Key", "Disabled Menu",    "File Viewer",  "Clock",
 };
 
+namespace qv {
+
 const char* const archiver_names[ArchiverCount] = {
     "ZIP", "RAR", "LHARC", "ARJ", "ACE", "HA", "GZIP", "TAR", "7ZIP", "BZIP2",
 };
+
+}  // namespace qv
 
 namespace {
 
@@ -156,6 +171,8 @@ Estring colours_text(const Config& cfg) {
 
 }  // namespace
 
+namespace qv {
+
 std::span<const ConfigKey> config_keys() { return keys; }
 
 const ConfigKey* find_config_key(const char* name) {
@@ -234,9 +251,13 @@ Estring config_value_text(const Config& cfg, const ConfigKey& key) {
     return Estring();
 }
 
+}  // namespace qv
+
 void set_default_colours(unsigned char colours[ColourCount]) {
     std::memcpy(colours, default_colours, sizeof default_colours);
 }
+
+namespace qv {
 
 void set_default_config(Config& cfg) {
     for (const ConfigKey& key : keys)
@@ -252,12 +273,14 @@ void set_default_config(Config& cfg) {
     cfg.environment.clear();
 }
 
+}  // namespace qv
+
 namespace {
 Config default_config() {
     Config cfg{};
     set_default_config(cfg);
-    cfg.rows = MinScreenRows;
-    cfg.cols = MinScreenColumns;
+    cfg.rows = qv::MinScreenRows;
+    cfg.cols = qv::MinScreenColumns;
     cfg.entry_rows = cfg.rows - 6;
     return cfg;
 }
@@ -269,6 +292,8 @@ int sort_type(const char* name) { return index_of(name, sort_types, SortName); }
 int det_type(const char* name) { return index_of(name, styles, StyleFull); }
 int panel_type(const char* name) { return index_of(name, ptypes, FilesPanel); }
 
+namespace qv {
+
 const char* sort_name(int sort) {
     // Reversed unsorted is no order of its own.
     if (sort == SortUnsorted + SortReverse)
@@ -277,6 +302,8 @@ const char* sort_name(int sort) {
 }
 const char* style_name(int style) { return name_at(style, styles, StyleFull); }
 const char* panel_type_name(int type) { return name_at(type, ptypes, FilesPanel); }
+
+}  // namespace qv
 
 unsigned char Str2Attr(const char* text, unsigned char attr) {
     unsigned result = attr;
@@ -320,6 +347,10 @@ unsigned char Str2Attr(const Westring& text, unsigned char attr) {
     return Str2Attr(text.ToUTF8().c_str(), attr);
 }
 
+namespace qv {
+
 bool fits_on_ini_line(const Westring& text) { return text.chr(L'\r') < 0 && text.chr(L'\n') < 0; }
 
 bool fits_on_ini_line(const Estring& text) { return text.chr('\r') < 0 && text.chr('\n') < 0; }
+
+}  // namespace qv

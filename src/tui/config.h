@@ -13,6 +13,7 @@
 #include "console/screen_limits.h"  // limits of the Lines, Columns and FontSize settings
 #include "core/westring.h"
 
+namespace qv {
 // Colour classes, in the order of the `Colours` key and the Colours dialog.
 enum ColourClass {
     PanelColour,
@@ -35,10 +36,12 @@ enum ColourClass {
     ClockColour,
     ColourCount
 };
+}  // namespace qv
 
 // Display names of the colour classes ("Panel", ..., "Clock").
-extern const char* const colour_names[ColourCount];
+extern const char* const colour_names[qv::ColourCount];
 
+namespace qv {
 // Panel sort orders; 5..9 are 0..4 reversed.
 enum SortType { SortName, SortExtension, SortTime, SortSize, SortUnsorted, SortReverse = 5, SortCount = 10 };
 
@@ -207,10 +210,12 @@ struct Config {
     std::vector<AssociationLine> associations[AssociationSectionCount];
     std::vector<EnvironmentLine> environment;
 };
+}  // namespace qv
 
 // The one configuration record of the program.
-extern Config config;
+extern qv::Config config;
 
+namespace qv {
 // How a key's value is read and written.
 enum class KeyType {
     Bool,       // "on" (any case) is true, anything else false; written on/off
@@ -250,17 +255,20 @@ Estring config_value_text(const Config& cfg, const ConfigKey& key);
 // directories, archiver texts, associations and environment lines.  The
 // screen size and the ini file name are left alone.
 void set_default_config(Config& cfg);
-void set_default_colours(unsigned char colours[ColourCount]);
+}  // namespace qv
+void set_default_colours(unsigned char colours[qv::ColourCount]);
 
 // Name -> number, any case; unknown names give name sort, full style and a
 // file panel.
 int sort_type(const char* name);
 int det_type(const char* name);
 int panel_type(const char* name);
+namespace qv {
 // Number -> name as written; reversed unsorted (9) is written "unsorted".
 const char* sort_name(int sort);
 const char* style_name(int style);
 const char* panel_type_name(int type);
+}  // namespace qv
 
 // Colour text ("bright white on blue", "yellow", "on red") applied to attr:
 // only the first three letters of each word count, "on" switches to the
@@ -268,6 +276,8 @@ const char* panel_type_name(int type);
 unsigned char Str2Attr(const char* text, unsigned char attr);
 unsigned char Str2Attr(const Westring& text, unsigned char attr);
 
+namespace qv {
 // A text that holds CR or LF cannot be stored in the line-based ini file.
 bool fits_on_ini_line(const Westring& text);
 bool fits_on_ini_line(const Estring& text);
+}  // namespace qv

@@ -28,13 +28,13 @@ bool edit_confirmations() {
     char ticked[std::size(boxes)];
     for (std::size_t i = 0; i < std::size(boxes); ++i)
         ticked[i] = (config.Confirmations & boxes[i].bit) ? 0 : 1;
-    Dialog dlg(-1, 5, 44, 14, config.Colours[MessagesColour]);
+    Dialog dlg(-1, 5, 44, 14, config.Colours[qv::MessagesColour]);
     dlg.AddStaticText(-1, -1, Westring(L" Confirmations "));
     for (std::size_t i = 0; i < std::size(boxes); ++i)
         dlg.AddCheckBox(2, 1 + static_cast<int>(i), i == 0 ? 1 : 0, ticked[i], Westring(boxes[i].label),
                         true);
-    dlg.AddPushButton(7, 7, 1, DialogEnter, L"OK");
-    dlg.AddPushButton(15, 7, 0, DialogEscape, L"Cancel");
+    dlg.AddPushButton(7, 7, 1, qv::DialogEnter, L"OK");
+    dlg.AddPushButton(15, 7, 0, qv::DialogEscape, L"Cancel");
     dlg.AddPushButton(27, 7, 0, HelpButton, L"Help");
     dlg.AddExitKey(kbF1);
     for (;;) {
@@ -43,7 +43,7 @@ bool edit_confirmations() {
             help(HelpConfirmations);
             continue;
         }
-        if (result != DialogEnter)
+        if (result != qv::DialogEnter)
             return false;
         break;
     }

@@ -18,6 +18,8 @@
 #include "tui/statictext.h"
 #include "tui/stringfield.h"
 
+using namespace qv;
+
 namespace {
 
 // The dialogs whose lock this thread holds, one entry per DialogLock, in
@@ -31,6 +33,8 @@ int HotLetterLength(const Westring& label) {
 }  // namespace
 
 // ---- Locking.
+
+namespace qv {
 
 DialogLock::DialogLock(Dialog& dialog) : dialog_(dialog) {
     dialog_.LockSem().Request(WaitForever);
@@ -66,6 +70,8 @@ void WithoutDialogLocks(const std::function<void()>& fn) {
             h.dialog->LockSem().Request(WaitForever);
     }
 }
+
+}  // namespace qv
 
 // ---- Construction.
 

@@ -30,6 +30,7 @@
 #include "tui/fieldhistory.h"
 #include "tui/win.h"
 
+namespace qv {
 // Event types SendMessage passes to a list box: a new item count (in the
 // key field), or a forced repaint.
 enum DialogMessage { MsgSetCount = 10, MsgRedraw = 11 };
@@ -47,6 +48,7 @@ struct ButtonSpec {
     int value;
     const char* label;  // UTF-8
 };
+}  // namespace qv
 
 class Dialog : public Win {
 public:
@@ -78,17 +80,17 @@ public:
     // The buttons on one row, two blanks apart, as one group; x < 0 centres
     // the row, y < 0 counts rows from the bottom (-1 is the last inner row).
     // Returns the first button's index.
-    int AddPushButtonGroup(int x, int y, int group, std::initializer_list<ButtonSpec> buttons);
-    int AddPushButtonGroup(int x, int y, int group, const std::vector<ButtonSpec>& buttons);
+    int AddPushButtonGroup(int x, int y, int group, std::initializer_list<qv::ButtonSpec> buttons);
+    int AddPushButtonGroup(int x, int y, int group, const std::vector<qv::ButtonSpec>& buttons);
     // "_OK" = 13 and "Cancel" = 27.
     int AddOkCancel(int x, int y, int group);
     // max_length < 0: 32767.  history_index: an index of Dialog::FieldHistory, or
     // NoFieldHistory.
     int AddStringField(int x, int y, int group, Westring& value, int width, int max_length = -1,
-                       int history_index = NoFieldHistory);
+                       int history_index = qv::NoFieldHistory);
     // keep_text: leading zeros and an empty field survive editing.
     int AddIntField(int x, int y, int group, int& value, int width, bool keep_text = false,
-                    int history_index = NoFieldHistory);
+                    int history_index = qv::NoFieldHistory);
     int AddCheckBox(int x, int y, int group, char& value, const Westring& label, bool label_after = false);
     // Three states 0, 1, 2.
     int AddCheckBox3S(int x, int y, int group, char& value, const Westring& label, bool label_after = false);
@@ -145,11 +147,11 @@ public:
     // accelerator of element index.
     Westring TakeHotLetter(int index, const Westring& label);
     // The value of Enter: the default value, or 13 without one.
-    int EnterResult() const { return default_value_ ? default_value_ : DialogEnter; }
+    int EnterResult() const { return default_value_ ? default_value_ : qv::DialogEnter; }
     MutexSem& LockSem() { return lock_; }
 
     // The field histories shared by all dialogs.
-    static FieldHistories& FieldHistory;
+    static qv::FieldHistories& FieldHistory;
 
 private:
     void SettleFocus();
@@ -171,6 +173,7 @@ private:
     bool pressed_outside_ = false;
 };
 
+namespace qv {
 // Holds a dialog's lock and remembers that this thread holds it.
 class DialogLock {
 public:
@@ -189,3 +192,4 @@ bool HoldsDialogLocks();
 // them back in their order afterwards.  Joining a worker thread that may be
 // waiting in SendMessage is only safe this way.
 void WithoutDialogLocks(const std::function<void()>& fn);
+}  // namespace qv

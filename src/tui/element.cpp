@@ -20,7 +20,7 @@ void DialogElement::GetFocus() { dialog_.ChangeFocus(index_); }
 bool DialogElement::HasFocus() const { return dialog_.Focused() == index_; }
 
 bool DialogElement::MouseCheck(const Event& event, int w, int h, int x, int y) const {
-    return IsMouseEvent(event) && focusable_ && event.x >= x && event.x < x + w && event.y >= y &&
+    return qv::IsMouseEvent(event) && focusable_ && event.x >= x && event.x < x + w && event.y >= y &&
            event.y < y + h;
 }
 
@@ -29,4 +29,6 @@ Westring DialogElement::HotList() const {
     return letter ? String(letter, 1) : Westring();
 }
 
-bool IsMouseEvent(const Event& event) { return event.type >= Event::LeftPress && event.type <= Event::Wheel; }
+bool qv::IsMouseEvent(const Event& event) {
+    return event.type >= Event::LeftPress && event.type <= Event::Wheel;
+}

@@ -7,6 +7,7 @@
 class Dialog;
 struct Event;
 
+namespace qv {
 // The kinds of element, as GetElementType reports them.
 enum ElementType {
     StaticTextElement = 0,
@@ -21,6 +22,7 @@ enum ElementType {
     ExitKeyElement = 12,
     ProgressIndicatorElement = 13
 };
+}  // namespace qv
 
 class DialogElement {
 public:
@@ -80,5 +82,7 @@ private:
     bool enter_at_first_ = false;
 };
 
+namespace qv {
 // True for the event types of the mouse.
 bool IsMouseEvent(const Event& event);
+}  // namespace qv

@@ -8,7 +8,7 @@ class ExitKey : public DialogElement {
 public:
     ExitKey(Dialog& dialog, int key);
 
-    int GetElementType() const override { return ExitKeyElement; }
+    int GetElementType() const override { return qv::ExitKeyElement; }
     void ProcessHotKey() override;
 
 private:

@@ -2,9 +2,11 @@
 
 namespace {
 
-FieldHistoryWriter history_writer = nullptr;
+qv::FieldHistoryWriter history_writer = nullptr;
 
 }  // namespace
+
+namespace qv {
 
 FieldHistories& field_histories() {
     static FieldHistories histories;
@@ -19,8 +21,10 @@ WestringStore* field_history(int index) {
 
 void SetFieldHistoryWriter(FieldHistoryWriter writer) { history_writer = writer; }
 
+}  // namespace qv
+
 void AddFieldHist(const Westring& text, int index, bool no_write) {
-    WestringStore* list = field_history(index);
+    WestringStore* list = qv::field_history(index);
     if (!list)
         return;
     for (list->GetFirst(); list->GetCurrent();) {

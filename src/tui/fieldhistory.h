@@ -8,6 +8,7 @@
 #include "core/stringcollections.h"
 #include "core/westring.h"
 
+namespace qv {
 // History indexes below this have a list; any other index means none.
 constexpr int FieldHistoryCount = 12;
 // The conventional "no history" index of a field.
@@ -24,6 +25,7 @@ WestringStore* field_history(int index);
 // and the text.
 using FieldHistoryWriter = void (*)(int index, const Westring& text);
 void SetFieldHistoryWriter(FieldHistoryWriter writer);
+}  // namespace qv
 
 // Adds text to the list of index, dropping earlier equal entries (equal
 // ignoring case), and, unless no_write, hands it to the writer.  Indexes

@@ -28,7 +28,7 @@ int ChoiceOf(EFileFormat format) {
 
 CFormatSelectDlg::CFormatSelectDlg(const Westring& title, EFileFormat format, int codePage,
                                    bool byteOrderMark, int extraRows)
-    : Dialog(-1, -1, Width, BaseHeight + extraRows, config.Colours[MessagesColour]),
+    : Dialog(-1, -1, Width, BaseHeight + extraRows, config.Colours[qv::MessagesColour]),
       choice_(ChoiceOf(format)),
       shownChoice_(choice_),
       initialChoice_(choice_),
@@ -68,11 +68,11 @@ void CFormatSelectDlg::PostFocusChange() {
 int CFormatSelectDlg::Run() {
     for (;;) {
         const int result = Process();
-        if (result != DialogEnter)
+        if (result != qv::DialogEnter)
             return result;
-        if (choice_ != CodePageChoice || CodePageAvailable(codePage_))
+        if (choice_ != CodePageChoice || qv::CodePageAvailable(codePage_))
             return result;
-        error(L"Invalid code page", Westring(), MessageInfo);
+        error(L"Invalid code page", Westring(), qv::MessageInfo);
     }
 }
 

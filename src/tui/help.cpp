@@ -12,6 +12,10 @@
 #include "tui/msgbox.h"
 #include "tui/win.h"
 
+using qv::FrameVertical;
+using qv::MessagesColour;
+using qv::ReadWholeFile;
+
 namespace {
 
 // A help file is some hundred kilobytes; anything far larger is no help

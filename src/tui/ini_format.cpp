@@ -5,6 +5,8 @@
 #include "core/strutil.h"
 #include "tui/ini_reader.h"
 
+using namespace qv;
+
 namespace {
 
 constexpr const char* LineEnd = "\r\n";
@@ -84,6 +86,8 @@ void WriteAssociationSet(const std::vector<AssociationLine>& set, const char* se
     out += LineEnd;
 }
 
+namespace qv {
+
 Estring format_ini(const Config& cfg, std::vector<Westring>* refused) {
     // Built where appending costs no search for the end: a file of many
     // lines must not take time that grows with its square.
@@ -96,3 +100,5 @@ Estring format_ini(const Config& cfg, std::vector<Westring>* refused) {
     write_general_options(cfg, out, refused);
     return Estring(out.c_str());
 }
+
+}  // namespace qv

@@ -8,6 +8,14 @@
 
 #include "core/strutil.h"
 
+using qv::ArchiverRecord;
+using qv::AssociationsSection;
+using qv::DirectoryColoursSection;
+using qv::FirstArchiverSection;
+using qv::GeneralOptionsSection;
+
+namespace qv {
+
 const char* const ini_section_names[IniSectionCount] = {
     "[Archiver:ZIP]",        "[Archiver:RAR]",   "[Archiver:LHARC]",    "[Archiver:ARJ]",
     "[Archiver:ACE]",        "[Archiver:HA]",    "[Archiver:GZIP]",     "[Archiver:TAR]",
@@ -15,6 +23,8 @@ const char* const ini_section_names[IniSectionCount] = {
     "[Editor Associations]", "[Colours]",        "[Directory Colours]", "[Environment]",
     "[General Options]",
 };
+
+}  // namespace qv
 
 namespace {
 
@@ -70,6 +80,8 @@ int separator_of(const Estring& line, int section) {
 }
 
 }  // namespace
+
+namespace qv {
 
 int find_section(const char* line) {
     for (int i = 0; i < IniSectionCount; ++i)
@@ -218,6 +230,8 @@ void normalise_config(Config& cfg) {
     if (cfg.Columns > 0 && cfg.Columns < MinScreenColumns)
         cfg.Columns = MinScreenColumns;
 }
+
+}  // namespace qv
 
 Estring despace(const Estring& text) {
     std::string kept;

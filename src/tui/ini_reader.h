@@ -12,6 +12,7 @@
 
 #include "tui/config.h"
 
+namespace qv {
 // Sections in their numbering: the ten archivers first, in archiver order.
 enum IniSection {
     FirstArchiverSection = 0,
@@ -64,12 +65,15 @@ private:
     // "[Environment]" lines must not be searched once per line.
     std::unordered_map<std::string, std::size_t> environment_index_;
 };
+}  // namespace qv
 
 // text without any white-space character: lists such as a drive list may
 // be written with blanks that mean nothing ("c: d:" -> "c:d:").
 Estring despace(const Estring& text);
 
+namespace qv {
 // Corrections applied after the first read: every number is brought into
 // its key's range (the nearest end of it), and values that would make the
 // program unusable become their defaults.
 void normalise_config(Config& cfg);
+}  // namespace qv

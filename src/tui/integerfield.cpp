@@ -10,6 +10,8 @@ constexpr int MaxDigits = 18;
 
 }  // namespace
 
+namespace qv {
+
 int SaturatingAtoi(const Westring& text) {
     const wchar_t* p = text.c_str();
     while (*p == L' ' || *p == L'\t')
@@ -34,16 +36,18 @@ Westring IntToWestring(int value) {
     return Westring(digits);
 }
 
+}  // namespace qv
+
 IntegerField::IntegerField(Dialog& dialog, int x, int y, int& value, int width, bool keep_text, int history)
-    : IntegerFieldText{IntToWestring(value)},
+    : qv::IntegerFieldText{qv::IntToWestring(value)},
       StringField(dialog, x, y, text, width, std::min(width, MaxDigits), history),
       number_(value),
       keep_text_(keep_text) {}
 
-void IntegerField::Changed() { number_ = SaturatingAtoi(text); }
+void IntegerField::Changed() { number_ = qv::SaturatingAtoi(text); }
 
 void IntegerField::Draw() {
-    if (!(keep_text_ && SaturatingAtoi(text) == number_))
-        text = IntToWestring(number_);
+    if (!(keep_text_ && qv::SaturatingAtoi(text) == number_))
+        text = qv::IntToWestring(number_);
     StringField::Draw();
 }

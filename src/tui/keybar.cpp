@@ -10,6 +10,15 @@
 #include "console/keysyms.h"
 #include "tui/config.h"
 
+using qv::AltMask;
+using qv::CommandLineColour;
+using qv::ControlMask;
+using qv::key_bar_item;
+using qv::KeyBarItems;
+using qv::KeyBarRows;
+using qv::MenuBarColour;
+using qv::ShiftMask;
+
 const char* const key_bar_text[KeyBarRows][KeyBarItems] = {
     {"1Help", "2Menu", "3View", "4Edit", "5Copy", "6RenMov", "7Mkdir", "8Delete", "9PullDn", "10Quit"},
     {"1Left", "2Right", "3View..", "4Edit..", "5DStore", "6Object", "7Find", "8Histry", "9EGA Ln", "10Tree"},
@@ -24,9 +33,13 @@ const char* const key_bar_text[KeyBarRows][KeyBarItems] = {
 
 unsigned key_bar = 0;
 
+namespace qv {
+
 int key_bar_row(unsigned state) {
     return ((state & AltMask) ? 1 : 0) + ((state & ControlMask) ? 2 : 0) + ((state & ShiftMask) ? 4 : 0);
 }
+
+}  // namespace qv
 
 void puts_bar(const char* const labels[KeyBarItems]) {
     int cols = 0, rows = 0;
@@ -53,10 +66,14 @@ void puts_bar(const char* const labels[KeyBarItems]) {
     console->PutStringAt(0, rows - 1, cells.data());
 }
 
+namespace qv {
+
 int key_bar_item(int x, int cols) {
     const int width = std::max(cols / KeyBarItems, 1);
     return std::clamp((x + 1) / width, 0, KeyBarItems - 1);
 }
+
+}  // namespace qv
 
 int key_bar_value(const _MEVENT& mouse) {
     const int item = key_bar_item(mouse.x, console->Cols());

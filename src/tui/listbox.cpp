@@ -28,7 +28,7 @@ ListBoxBase::~ListBoxBase() = default;
 
 int ListBoxBase::RowColour(int item) const {
     bool cursor_row = item == current_ && HasFocus();
-    return config.Colours[cursor_row ? MenuHighlightColour : MenuColour];
+    return config.Colours[cursor_row ? qv::MenuHighlightColour : qv::MenuColour];
 }
 
 void ListBoxBase::DrawText(int row, const Westring& text, int colour) {
@@ -68,7 +68,7 @@ void ListBoxBase::FocusChange(int gained) {
 
 int ListBoxBase::ProcessEvent(Event& event) {
     switch (event.type) {
-    case MsgSetCount: {
+    case qv::MsgSetCount: {
         int count = std::max(0, event.key);
         if (top_ + height_ > count_ || top_ + height_ > count)
             full_redraw_ = true;
@@ -76,14 +76,14 @@ int ListBoxBase::ProcessEvent(Event& event) {
         Draw();
         return 1;
     }
-    case MsgRedraw:
+    case qv::MsgRedraw:
         full_redraw_ = true;
         Draw();
         return 1;
     case Event::KeyPress:
         return ProcessKey(event.key);
     default:
-        return IsMouseEvent(event) ? ProcessMouse(event) : 0;
+        return qv::IsMouseEvent(event) ? ProcessMouse(event) : 0;
     }
 }
 
@@ -178,7 +178,7 @@ void ListBoxBase::ShowSeek() {
     int width = seek_.strlen() + 2;
     int right = dialog_.X2() - 1;
     seek_window_ = std::make_unique<Win>(right - width + 1, dialog_.Y2(), right, dialog_.Y2(),
-                                         dialog_.GetColour(FieldColour));
+                                         dialog_.GetColour(qv::FieldColour));
     seek_window_->puts_at(1, 0, seek_);
 }
 

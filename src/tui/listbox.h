@@ -17,7 +17,7 @@ public:
     ListBoxBase(Dialog& dialog, int x, int y, int width, int height, int count, int& current, int exit_value);
     ~ListBoxBase() override;
 
-    int GetElementType() const override { return ListBoxElement; }
+    int GetElementType() const override { return qv::ListBoxElement; }
     // Keys, mouse, and the messages MsgSetCount (new count in the key) and
     // MsgRedraw.
     int ProcessEvent(Event& event) override;

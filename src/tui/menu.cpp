@@ -11,6 +11,15 @@
 #include "tui/help.h"
 #include "tui/win.h"
 
+using qv::DisabledMenuColour;
+using qv::MenuBarColour;
+using qv::MenuColour;
+using qv::MenuHighlightColour;
+using qv::MenuQuickKeyColour;
+using qv::SortReverse;
+using qv::StyleTree;
+using qv::StyleUnix;
+
 namespace {
 
 constexpr wchar_t SeparatorLine = 0x2500;

@@ -13,18 +13,18 @@ constexpr int ScreenMargin = 8;
 
 struct ButtonSet {
     int min_width;
-    std::vector<ButtonSpec> buttons;
+    std::vector<qv::ButtonSpec> buttons;
 };
 
 const ButtonSet& Buttons(int set) {
     static const ButtonSet sets[] = {
         {8, {{'y', "_OK"}}},
-        {20, {{'y', "_OK"}, {DialogEscape, "Cancel"}}},
-        {50, {{'y', "_OK"}, {DialogEscape, "Cancel"}, {'s', "Skip"}, {'a', "All"}, {'e', "None"}}},
-        {33, {{'r', "Retry"}, {'s', "Skip"}, {DialogEscape, "Cancel"}}},
+        {20, {{'y', "_OK"}, {qv::DialogEscape, "Cancel"}}},
+        {50, {{'y', "_OK"}, {qv::DialogEscape, "Cancel"}, {'s', "Skip"}, {'a', "All"}, {'e', "None"}}},
+        {33, {{'r', "Retry"}, {'s', "Skip"}, {qv::DialogEscape, "Cancel"}}},
         {61,
          {{'y', "_OK"},
-          {DialogEscape, "Cancel"},
+          {qv::DialogEscape, "Cancel"},
           {'s', "Skip"},
           {'a', "All"},
           {'e', "None"},
@@ -34,6 +34,8 @@ const ButtonSet& Buttons(int set) {
 }
 
 }  // namespace
+
+namespace qv {
 
 struct MessageBox::Layout {
     std::vector<Westring> lines;
@@ -110,7 +112,9 @@ char MessageBox::Ask() {
     return static_cast<char>(result);
 }
 
+}  // namespace qv
+
 char error(const Westring& message, const Westring& name, char flags) {
-    MessageBox box(message, name, flags);
+    qv::MessageBox box(message, name, flags);
     return box.Ask();
 }

@@ -25,11 +25,14 @@ enum MessageButtons {
     ButtonsRetrySkipCancel = 3,
     ButtonsOkCancelSkipAllNoneOlder = 4
 };
+namespace qv {
 // flags bit: an informational box (Messages colour).
 constexpr char MessageInfo = 0x10;
+}  // namespace qv
 
 char error(const Westring& message, const Westring& name = Westring(), char flags = 0);
 
+namespace qv {
 // At most this many message lines are shown.
 constexpr int MaxMessageLines = 10;
 
@@ -37,7 +40,9 @@ constexpr int MaxMessageLines = 10;
 // blank that leaves a line of 1 .. width characters (the blank dropped), or
 // cut at width when there is none; at most MaxMessageLines lines.
 std::vector<Westring> SplitMessageLines(const Westring& message, int width);
+}  // namespace qv
 
+namespace qv {
 // The message box itself, for callers that need more than error's answer
 // (the quit question).
 class MessageBox : public Dialog {
@@ -59,3 +64,4 @@ private:
 
     bool other_keys_cancel_ = false;
 };
+}  // namespace qv

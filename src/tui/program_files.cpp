@@ -2,4 +2,6 @@
 
 #include "tui/config.h"
 
-Westring QVFilename(int type, int location) { return process_qv_filename(config.ini_file, type, location); }
+Westring QVFilename(int type, int location) {
+    return qv::process_qv_filename(config.ini_file, type, location);
+}

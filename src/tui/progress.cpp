@@ -23,6 +23,8 @@ void Unregister(ProgressIndicatorThread* indicator) {
 
 }  // namespace
 
+namespace qv {
+
 Clock& SystemTime() {
     static SystemClock clock;
     return clock;
@@ -42,6 +44,8 @@ void StopProgressIndicators() {
         newest->Stop();
     }
 }
+
+}  // namespace qv
 
 ProgressIndicatorThread::ProgressIndicatorThread(Clock& clock) : clock_(clock) {}
 
@@ -72,7 +76,7 @@ void ProgressIndicatorThread::Stop() {
         }
         wake_.notify_all();
         Unregister(this);
-        WithoutDialogLocks([this] { thread_.Wait(); });
+        qv::WithoutDialogLocks([this] { thread_.Wait(); });
     }
     window_.reset();
 }
@@ -107,7 +111,7 @@ DirReadProgress::~DirReadProgress() { Stop(); }
 
 void DirReadProgress::Update() {
     if (!window_) {
-        window_ = std::make_unique<Dialog>(-1, -3, 35, 6, config.Colours[MessagesColour]);
+        window_ = std::make_unique<Dialog>(-1, -3, 35, 6, config.Colours[qv::MessagesColour]);
         window_->puts_at(4, 1, Westring("Reading directory:"));
     }
     window_->puts_at(23, 1, String(Spinner[phase_], 1));
@@ -127,7 +131,7 @@ FileReadProgress::~FileReadProgress() { Stop(); }
 
 void FileReadProgress::Update() {
     if (!window_) {
-        window_ = std::make_unique<Dialog>(-1, -3, 40, 5, config.Colours[MessagesColour]);
+        window_ = std::make_unique<Dialog>(-1, -3, 40, 5, config.Colours[qv::MessagesColour]);
         window_->PutCentre(0, title_);
         window_->AddProgressIndicator(1, 2, 36, fraction_);
     }

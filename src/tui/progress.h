@@ -62,17 +62,19 @@ private:
     ThreadHandle thread_;
 };
 
+namespace qv {
 // Stops every running indicator, unless called from an indicator's own
 // thread.  Called by every window that opens or closes.
 void StopProgressIndicators();
 
 // The clock of the real program.
 Clock& SystemTime();
+}  // namespace qv
 
 // "Reading directory:" with a spinner and the number of entries read.
 class DirReadProgress : public ProgressIndicatorThread {
 public:
-    explicit DirReadProgress(const std::atomic<int>& count, Clock& clock = SystemTime());
+    explicit DirReadProgress(const std::atomic<int>& count, Clock& clock = qv::SystemTime());
     ~DirReadProgress() override;
     void Update() override;
 
@@ -85,7 +87,7 @@ private:
 class FileReadProgress : public ProgressIndicatorThread {
 public:
     FileReadProgress(const std::atomic<std::int64_t>& done, const std::atomic<std::int64_t>& total,
-                     const Westring& title, Clock& clock = SystemTime());
+                     const Westring& title, Clock& clock = qv::SystemTime());
     ~FileReadProgress() override;
     void Update() override;
 

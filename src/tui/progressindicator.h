@@ -8,7 +8,7 @@ class ProgressIndicator : public DialogElement {
 public:
     ProgressIndicator(Dialog& dialog, int x, int y, int width, float& fraction);
 
-    int GetElementType() const override { return ProgressIndicatorElement; }
+    int GetElementType() const override { return qv::ProgressIndicatorElement; }
     void Draw() override;
 
 private:
@@ -16,5 +16,7 @@ private:
     float& fraction_;
 };
 
+namespace qv {
 // Cells of a bar `width` wide that are filled at `fraction` (0..width).
 int FilledCells(int width, float fraction);
+}  // namespace qv

@@ -10,6 +10,8 @@ constexpr int QuitConfirmationOff = 8;
 
 }  // namespace
 
+namespace qv {
+
 bool confirm_exit() {
     if (config.Confirmations & QuitConfirmationOff)
         return true;
@@ -17,3 +19,5 @@ bool confirm_exit() {
     question.SetOtherKeysCancel(true);
     return question.Ask() == 'y';
 }
+
+}  // namespace qv

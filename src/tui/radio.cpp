@@ -33,7 +33,7 @@ void RadioButton::FocusChange(int gained) {
 }
 
 void RadioButton::Draw() {
-    int colour = dialog_.GetColour(NormalColour);
+    int colour = dialog_.GetColour(qv::NormalColour);
     console->BeginPaint();
     wchar_t box[4] = {L'(', Selected() ? Bullet : L' ', L')', 0};
     dialog_.puts_at(x_, y_, box, colour);

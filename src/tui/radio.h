@@ -9,7 +9,7 @@ public:
     // An underscore in the label marks the hot letter.
     RadioButton(Dialog& dialog, int x, int y, int& variable, int value, const Westring& label);
 
-    int GetElementType() const override { return RadioButtonElement; }
+    int GetElementType() const override { return qv::RadioButtonElement; }
     int ProcessEvent(Event& event) override;
     void FocusChange(int gained) override;
     void Draw() override;

@@ -10,7 +10,7 @@
 #include "tui/config.h"
 
 CScrollBackViewer::CScrollBackViewer()
-    : Win(0, 0, console->Cols() - 1, console->Rows() - 1, config.Colours[CommandLineColour]),
+    : Win(0, 0, console->Cols() - 1, console->Rows() - 1, config.Colours[qv::CommandLineColour]),
       width_(console->Cols()),
       height_(console->Rows()) {
     ShowFrom(LastPageStart());
@@ -94,7 +94,7 @@ void ShowScrollBack(const std::function<void()>& suspend_panels) {
         return;
     if (suspend_panels)
         suspend_panels();
-    const bool clock_was_shown = clock_shown();
+    const bool clock_was_shown = qv::clock_shown();
     hide_clock();
 
     // The screen above the command line becomes the end of the list.

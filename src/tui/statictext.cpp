@@ -6,7 +6,7 @@ StaticText::StaticText(Dialog& dialog, int x, int y, const Westring& text, int c
     : DialogElement(dialog, x, y, false), text_(text), colour_(colour) {}
 
 void StaticText::Draw() {
-    int colour = colour_ ? colour_ : dialog_.GetColour(NormalColour);
+    int colour = colour_ ? colour_ : dialog_.GetColour(qv::NormalColour);
     if (x_ < 0)
         dialog_.PutCentre(y_, text_, colour);
     else

@@ -9,7 +9,7 @@ public:
     // line (titles).  colour 0: the dialog's colour.
     StaticText(Dialog& dialog, int x, int y, const Westring& text, int colour = 0);
 
-    int GetElementType() const override { return StaticTextElement; }
+    int GetElementType() const override { return qv::StaticTextElement; }
     void Draw() override;
     const Westring& Text() const { return text_; }
 

@@ -10,6 +10,8 @@
 #include "tui/fieldhistory.h"
 #include "tui/wordchars.h"
 
+using namespace qv;
+
 namespace {
 
 constexpr int UnlimitedLength = 32767;

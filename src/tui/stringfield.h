@@ -12,7 +12,7 @@ public:
     // anything else for none.
     StringField(Dialog& dialog, int x, int y, Westring& value, int width, int max_length, int history);
 
-    int GetElementType() const override { return StringFieldElement; }
+    int GetElementType() const override { return qv::StringFieldElement; }
     int ProcessEvent(Event& event) override;
     void FocusChange(int gained) override;
     void Draw() override;

@@ -11,6 +11,12 @@
 #include "tui/text_search.h"
 #include "tui/wordchars.h"
 
+using qv::ReadOnlyTarget;
+using qv::Utf8DecodeOne;
+using qv::Utf8EncodeOne;
+using qv::Utf8EscapeFirst;
+using qv::Utf8EscapeLast;
+
 namespace {
 
 constexpr int InitialLineCapacity = 65536;
@@ -451,7 +457,7 @@ int CTextFile::WriteStr(const Westring& text, bool lineEnd) {
     }
     std::string bytes;
     if (format == CodePage) {
-        if (!CodePageAvailable(codePage)) {
+        if (!qv::CodePageAvailable(codePage)) {
             saveError_ = EILSEQ;
             return Write({});
         }
@@ -493,7 +499,7 @@ int CTextFile::EndSave() {
 bool CTextFile::PatternBytes(const Westring& pattern, std::string& bytes) const {
     bytes.clear();
     if (format == CodePage) {
-        if (!CodePageAvailable(codePage))
+        if (!qv::CodePageAvailable(codePage))
             return false;
         bool substituted = false;
         Estring converted = pattern.ToCodePage(codePage, &substituted);

@@ -57,8 +57,8 @@ public:
     // The lines go to a new file that replaces the file only when EndSave
     // succeeds (ReplacementFile); the file is then read anew.  Each returns
     // 0 or the first error, which every later call returns too.
-    int BeginSave(ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse);
-    int BeginSave(const Westring& path, ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse);
+    int BeginSave(qv::ReadOnlyTarget readOnly = qv::ReadOnlyTarget::Refuse);
+    int BeginSave(const Westring& path, qv::ReadOnlyTarget readOnly = qv::ReadOnlyTarget::Refuse);
     // The text in the file's encoding and, with lineEnd, the line end of
     // lineEndStyle.  A code page without a converter is EILSEQ; characters
     // it cannot hold are written as '?' and counted in lostCharacters.
@@ -132,7 +132,7 @@ private:
     int translationCodePage_ = -1;
     std::array<unsigned char, 256> upperBytes_{};
     int upperBytesCodePage_ = -1;
-    ReplacementFile save_;
+    qv::ReplacementFile save_;
     Westring savePath_;
     bool saving_ = false;
     int saveError_ = 0;

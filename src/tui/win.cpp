@@ -7,6 +7,20 @@
 #include "tui/config.h"
 #include "tui/progress.h"
 
+using qv::FrameBottomLeft;
+using qv::FrameBottomRight;
+using qv::FrameHorizontal;
+using qv::FrameTopLeft;
+using qv::FrameTopRight;
+using qv::FrameVertical;
+using qv::HotAttr;
+using qv::PlaceWindow;
+using qv::ShadowAttr;
+using qv::StopProgressIndicators;
+using qv::WinPlacement;
+
+namespace qv {
+
 WinPlacement PlaceWindow(int x1, int y1, int x2, int y2, int cols, int rows) {
     if (x1 < 0) {
         int width = x2;
@@ -36,6 +50,8 @@ int ShadowAttr(int attr) {
     return fg < 8 ? 8 : fg - 8;
 }
 
+}  // namespace qv
+
 void modcolours(CellString& cells, int n) {
     for (int i = 0; i < n && i < cells.length(); ++i)
         cells[i].attr = static_cast<unsigned char>(ShadowAttr(cells[i].attr));
@@ -62,7 +78,7 @@ Win::Win(int x1, int y1, int x2, int y2, int colour, int frame_colour, int no_sh
         colour_ = static_cast<unsigned char>(colour);
         console->Clear(x1_, y1_, x2_ - x1_ + 1, y2_ - y1_ + 1, colour_);
     } else {
-        colour_ = DefaultCellAttr;
+        colour_ = qv::DefaultCellAttr;
     }
     if (shadow_)
         addshadow();

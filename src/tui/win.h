@@ -13,6 +13,7 @@
 
 struct _MEVENT;
 
+namespace qv {
 // The double-line frame.
 constexpr wchar_t FrameTopLeft = 0x2554;
 constexpr wchar_t FrameHorizontal = 0x2550;
@@ -38,6 +39,7 @@ int HotAttr(int attr);
 // A shadow's colour: black background, foreground 0-7 becomes dark grey,
 // 8-15 loses its bright bit.
 int ShadowAttr(int attr);
+}  // namespace qv
 // Darkens the first n cells of cells with ShadowAttr.
 void modcolours(CellString& cells, int n);
 

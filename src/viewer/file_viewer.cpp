@@ -18,6 +18,11 @@
 #include "viewer/file_status.h"
 #include "viewer/view_codepage.h"
 
+using qv::ErrorsColour;
+using qv::FileViewerColour;
+using qv::KeyBarItems;
+using qv::upper_layers;
+
 namespace {
 
 constexpr int CursorHidden = 0;

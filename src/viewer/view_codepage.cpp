@@ -38,12 +38,12 @@ void SwitchViewCodePage(int& cp) {
 
 int GetViewCodePage() {
     Westring list = MkWestring(config.TranslateCP);
-    Dialog dlg(-1, -2, 32, 5, config.Colours[MessagesColour]);
+    Dialog dlg(-1, -2, 32, 5, config.Colours[qv::MessagesColour]);
     dlg.AddStaticText(-1, -1, L" Code Page Translation ");
     dlg.AddStaticText(1, 0, L"Code Page List:");
     dlg.AddStringField(17, 0, 1, list, 12);
     dlg.AddOkCancel(-1, -1, 1);
-    if (dlg.Process() != DialogEnter)
+    if (dlg.Process() != qv::DialogEnter)
         return -1;
     config.TranslateCP = MkEstring(list);
     return 0;

@@ -25,7 +25,7 @@ int next_file(const PANEL& panel, int index, int step) {
 }
 
 void show_no_more_files() {
-    const int attr = config.Colours[MessagesColour];
+    const int attr = config.Colours[qv::MessagesColour];
     Win box(-1, -2, 18, 5, attr, attr);
     box.PutCentre(1, Westring(L"No more files"));
     DosSleep(NoMoreFilesMs);
@@ -45,7 +45,7 @@ void view_panel_files(PANEL& panel) {
     if (!panel.current())
         return;
     if (panel.archive) {
-        error(L"Viewing inside archives is not available yet", Westring(), MessageInfo);
+        error(L"Viewing inside archives is not available yet", Westring(), qv::MessageInfo);
         return;
     }
     int index = panel.current_index();

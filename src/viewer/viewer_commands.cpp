@@ -10,6 +10,10 @@
 #include "viewer/hex_offset.h"
 #include "viewer/view_codepage.h"
 
+using qv::DialogEnter;
+using qv::MessageInfo;
+using qv::MessagesColour;
+
 namespace {
 
 Westring decimal(std::int64_t n) { return Westring(std::to_string(n).c_str()); }

@@ -69,7 +69,7 @@ bool CFileViewer::ReadLineAt(std::int64_t offset, CellString& cells, std::int64_
     if (Unreadable(offset)) {
         next = UnreadableEnd(offset);
         const Westring note = L"[unreadable: " + Westring(std::to_string(next - offset).c_str()) + L" bytes]";
-        cells = CellString(note.c_str(), config.Colours[ErrorsColour]);
+        cells = CellString(note.c_str(), config.Colours[qv::ErrorsColour]);
         lineLength = cells.length();
         return true;
     }

@@ -47,9 +47,9 @@ void CFileViewer::Mouse(_MEVENT& event) {
     }
     if (event.y == bar_row) {
         if (event.type == _MEVENT::LeftPress || event.type == _MEVENT::RightPress) {
-            keyBarPress = key_bar_item(event.x, width);
+            keyBarPress = qv::key_bar_item(event.x, width);
         } else if (event.type == _MEVENT::LeftRelease || event.type == _MEVENT::RightRelease) {
-            const bool same = keyBarPress >= 0 && keyBarPress == key_bar_item(event.x, width);
+            const bool same = keyBarPress >= 0 && keyBarPress == qv::key_bar_item(event.x, width);
             keyBarPress = -1;
             if (same)
                 exitKey = HandleKey(key_bar_value(event), event);

@@ -11,6 +11,11 @@
 #include "viewer/hex_row.h"
 #include "viewer/view_heading.h"
 
+using qv::FileViewerColour;
+using qv::HighlightColour;
+using qv::MenuColour;
+using qv::TaggedColour;
+
 bool CFileViewer::Wrapping() const { return config.ViewerWrap && !hexMode; }
 
 PieceLayout CFileViewer::Layout() const {

@@ -20,14 +20,14 @@ constexpr int SearchHistory = 5;
 bool ask_search_text() {
     Westring text = word;
     char case_box = casesense, reverse_box = reverse, whole_box = wholeWord;
-    Dialog dlg(-1, -2, 65, 7, config.Colours[MessagesColour]);
+    Dialog dlg(-1, -2, 65, 7, config.Colours[qv::MessagesColour]);
     dlg.AddStaticText(1, 0, L"_Search for:");
     dlg.AddStringField(1, 1, 1, text, 40, -1, SearchHistory);
     dlg.AddCheckBox(43, 0, 1, case_box, L"_Case Sensitive", true);
     dlg.AddCheckBox(43, 1, 0, reverse_box, L"_Reverse", true);
     dlg.AddCheckBox(43, 2, 0, whole_box, L"_Whole Word", true);
     dlg.AddOkCancel(-1, -1, 1);
-    if (dlg.Process() != DialogEnter)
+    if (dlg.Process() != qv::DialogEnter)
         return false;
     word = text;
     casesense = case_box;
@@ -38,7 +38,7 @@ bool ask_search_text() {
 
 // A small box while the search runs.
 std::unique_ptr<Win> searching_box() {
-    const int attr = config.Colours[MessagesColour];
+    const int attr = config.Colours[qv::MessagesColour];
     auto box = std::make_unique<Win>(-1, -2, 18, 3, attr, attr);
     box->PutCentre(0, Westring(L"Searching..."));
     return box;
@@ -77,7 +77,7 @@ void CFileViewer::SearchKey(int key) {
 
 void CFileViewer::ReportSearch(std::int64_t result) {
     if (result == -2)
-        ::error(L"String not found", Westring(), MessageInfo);
+        ::error(L"String not found", Westring(), qv::MessageInfo);
 }
 
 // Backwards, the match ends at or before start.  The Break key may stop

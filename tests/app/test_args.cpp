@@ -10,6 +10,10 @@
 
 #include "support/scratch_dir.h"
 
+using qv::parse_args;
+using qv::ProgramArgs;
+using qv::usage_text;
+
 namespace {
 
 class ArgsTest : public ::testing::Test {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+using qv::CommandLine;
+
 namespace {
 
 std::wstring str(const Westring& s) { return s.c_str(); }

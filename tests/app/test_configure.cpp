@@ -25,6 +25,15 @@
 #include "tui/ini_format.h"
 #include "tui/program_files.h"
 
+using qv::ArchiverTar;
+using qv::Config;
+using qv::ExecAssociations;
+using qv::format_ini;
+using qv::InfoPanel;
+using qv::set_default_config;
+using qv::StyleBrief;
+using qv::StyleTree;
+
 namespace {
 
 // The panels start from the record, as start-up sets them up.
@@ -81,21 +90,21 @@ protected:
         write_file(ini(), text);
     }
 
-    HeadlessDisplay display_;
+    qv::HeadlessDisplay display_;
     CConsole con_{display_};
     Config saved_config_;
     std::string saved_home_;
     ScratchDir home_dir_{"qv-configure"};
     std::string home_;
     std::vector<std::string> messages_;
-    const ConfigMessages report_ = [this](const Westring& m, const Westring& n) {
+    const qv::ConfigMessages report_ = [this](const Westring& m, const Westring& n) {
         messages_.push_back(utf8(m) + " | " + utf8(n));
     };
 };
 
 TEST_F(ConfigureTest, DefaultIniFileLivesInTheUserDirectory) {
     EXPECT_EQ(utf8(decide_ini_file()), ini());
-    EXPECT_EQ(utf8(QVFilename(QVIniFile, 2)), ini());
+    EXPECT_EQ(utf8(QVFilename(qv::QVIniFile, 2)), ini());
 }
 
 TEST_F(ConfigureTest, MissingFileGivesDefaultsSilently) {
@@ -409,12 +418,12 @@ TEST_F(ConfigureTest, BadAssociationMaskIsReportedAndDropped) {
 }
 
 TEST_F(ConfigureTest, DirectoryWithLineBreakIsNotStored) {
-    EXPECT_TRUE(store_directory(4, Westring(L"/srv/data"), report_));
+    EXPECT_TRUE(qv::store_directory(4, Westring(L"/srv/data"), report_));
     EXPECT_EQ(utf8(config.dirstore[4]), "/srv/data");
-    EXPECT_FALSE(store_directory(5, Westring(L"/tmp/a\nd1=/etc"), report_));
+    EXPECT_FALSE(qv::store_directory(5, Westring(L"/tmp/a\nd1=/etc"), report_));
     EXPECT_TRUE(config.dirstore[5].empty());
     EXPECT_EQ(messages_.size(), 1u);
-    EXPECT_FALSE(store_directory(10, Westring(L"/tmp"), report_));
+    EXPECT_FALSE(qv::store_directory(10, Westring(L"/tmp"), report_));
 }
 
 TEST_F(ConfigureTest, SaveSaysWhichValuesItLeftOut) {

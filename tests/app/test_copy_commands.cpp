@@ -35,7 +35,7 @@ TEST_F(CopyCommandTest, ShiftF6RenamesInPlaceWithTheCursorOnTheNewName) {
     Start();
     Key(xk::Down);
     ASSERT_EQ(CurrentName(0), L"before");
-    Key(xk::F1 + 5, ShiftMask);
+    Key(xk::F1 + 5, qv::ShiftMask);
     EXPECT_TRUE(ScreenShows(L"Move/Rename \"before\" to"));
     Type(L"after");
     Key(xk::Return);

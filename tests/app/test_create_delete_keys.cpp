@@ -41,7 +41,7 @@ TEST_F(CreateDeleteKeysTest, F8DeletesTheEntryUnderTheCursor) {
 TEST_F(CreateDeleteKeysTest, ShiftF8AsksForTheName) {
     MakeFile(left_ + "/named");
     Start();
-    Key(F(8), ShiftMask);
+    Key(F(8), qv::ShiftMask);
     ASSERT_TRUE(ScreenShows(L"Delete the file:"));
     Type(L"named");
     Enter();
@@ -54,7 +54,7 @@ TEST_F(CreateDeleteKeysTest, AltF6AsksForTheLauncherTitle) {
     MakeFile(left_ + "/Report.pdf");
     Start();
     Key(xk::Down);
-    Key(F(6), AltMask);
+    Key(F(6), qv::AltMask);
     EXPECT_TRUE(ScreenShows(L"Make an object for"));
     Key(xk::Escape);
     EXPECT_FALSE(ScreenShows(L"Make an object for"));

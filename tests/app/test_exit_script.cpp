@@ -42,9 +42,9 @@ protected:
 };
 
 TEST(ExitScriptText, QuotesForAPosixShell) {
-    EXPECT_EQ(exit_script_text("/home/u"), "cd -- '/home/u'\n");
-    EXPECT_EQ(exit_script_text("/tmp/it's"), "cd -- '/tmp/it'\\''s'\n");
-    EXPECT_EQ(exit_script_text("/a b/$HOME/`x`/\"q\""), "cd -- '/a b/$HOME/`x`/\"q\"'\n");
+    EXPECT_EQ(qv::exit_script_text("/home/u"), "cd -- '/home/u'\n");
+    EXPECT_EQ(qv::exit_script_text("/tmp/it's"), "cd -- '/tmp/it'\\''s'\n");
+    EXPECT_EQ(qv::exit_script_text("/a b/$HOME/`x`/\"q\""), "cd -- '/a b/$HOME/`x`/\"q\"'\n");
 }
 
 TEST_F(ExitScriptTest, ShellEndsInTheDirectoryEvenWithQuotesAndDashes) {
@@ -54,7 +54,7 @@ TEST_F(ExitScriptTest, ShellEndsInTheDirectoryEvenWithQuotesAndDashes) {
         const std::string target = dir_ + "/" + name;
         ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
         const std::string script = dir_ + "/exit.sh";
-        ASSERT_EQ(write_exit_script(script, target), 0);
+        ASSERT_EQ(qv::write_exit_script(script, target), 0);
         EXPECT_EQ(directory_after_sourcing(script), target);
     }
 }
@@ -62,7 +62,7 @@ TEST_F(ExitScriptTest, ShellEndsInTheDirectoryEvenWithQuotesAndDashes) {
 TEST_F(ExitScriptTest, ReplacesAnExistingFileAndLeavesNoTemporary) {
     const std::string script = dir_ + "/exit.sh";
     write_file(script, "old content that is longer than the new one\n");
-    ASSERT_EQ(write_exit_script(script, "/"), 0);
+    ASSERT_EQ(qv::write_exit_script(script, "/"), 0);
     EXPECT_EQ(read_file(script), "cd -- '/'\n");
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir_)) {
@@ -73,7 +73,7 @@ TEST_F(ExitScriptTest, ReplacesAnExistingFileAndLeavesNoTemporary) {
 }
 
 TEST_F(ExitScriptTest, ReportsTheErrorWhenTheFileCannotBeCreated) {
-    EXPECT_EQ(write_exit_script(dir_ + "/missing/exit.sh", "/"), ENOENT);
+    EXPECT_EQ(qv::write_exit_script(dir_ + "/missing/exit.sh", "/"), ENOENT);
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include "test_panel_wiring_fixture.h"
 #include "tui/keybar.h"
 
+using qv::AltMask;
+using qv::ControlMask;
+using qv::ShiftMask;
+
 namespace {
 
 constexpr unsigned F1 = xk::F1;

@@ -7,6 +7,11 @@
 #include "test_panel_wiring_fixture.h"
 #include "tui/config.h"
 
+using qv::SortReverse;
+using qv::SortSize;
+using qv::StyleFull;
+using qv::StyleWide;
+
 namespace {
 
 using MenuCommandsTest = ProgramTest;

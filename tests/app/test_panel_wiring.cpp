@@ -13,13 +13,25 @@
 
 #include "console/keys.h"
 
+using qv::DirectoryHighColour;
+using qv::HighlightColour;
+using qv::HighlightTaggedColour;
+using qv::SortExtension;
+using qv::SortName;
+using qv::SortReverse;
+using qv::SortSize;
+using qv::SortTime;
+using qv::SortUnsorted;
+using qv::StyleBrief;
+using qv::StyleUnix;
+
 namespace {
 
 constexpr unsigned F1 = xk::F1;
 unsigned F(int n) { return F1 + static_cast<unsigned>(n - 1); }
-constexpr unsigned Ctrl = ControlMask;
-constexpr unsigned Shift = ShiftMask;
-constexpr unsigned Alt = AltMask;
+constexpr unsigned Ctrl = qv::ControlMask;
+constexpr unsigned Shift = qv::ShiftMask;
+constexpr unsigned Alt = qv::AltMask;
 
 void SetTime(const std::string& path, std::time_t mtime) {
     const timespec times[2] = {{mtime, 0}, {mtime, 0}};
@@ -51,7 +63,7 @@ protected:
     std::wstring Status(int side) const { return PanelRow(side, StatusRow()); }
     // Ctrl with a digit of the main row, as the keyboard sends it.
     void CtrlDigit(int digit, unsigned more = 0) {
-        const unsigned keycode = digit == 0 ? LastDigitRowKeycode : FirstDigitRowKeycode + digit - 1;
+        const unsigned keycode = digit == 0 ? qv::LastDigitRowKeycode : qv::FirstDigitRowKeycode + digit - 1;
         Key('0' + digit, Ctrl | more, keycode);
     }
 };
@@ -245,7 +257,7 @@ TEST_F(PanelWiringTest, CtrlDigitsStoreAndEnterDirectories) {
     Key(xk::Down);
     ASSERT_EQ(CurrentName(1), L"sub");
     CtrlDigit(4);
-    CtrlDigit(3, NumLockMask);
+    CtrlDigit(3, qv::NumLockMask);
     EXPECT_EQ(panel_base[1].path.ToUTF8().c_str(), left_);
     // Without Num Lock an empty slot 3 is Ctrl-PgDn: into the directory.
     CtrlDigit(3);

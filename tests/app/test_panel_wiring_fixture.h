@@ -69,13 +69,13 @@ protected:
     void Start(const std::string& left = "-", const std::string& right = "-") {
         if (!std::filesystem::exists(ini_))
             WriteIni();
-        ProgramArgs args;
+        qv::ProgramArgs args;
         args.ini_file = ini_;
         args.left_dir = left == "-" ? left_ : left;
         args.right_dir = right == "-" ? right_ : right;
         args.exit_script = exit_script_;
-        display_ = std::make_unique<HeadlessDisplay>();
-        program_ = std::make_unique<Program>(args, *display_);
+        display_ = std::make_unique<qv::HeadlessDisplay>();
+        program_ = std::make_unique<qv::Program>(args, *display_);
         loop_ = std::thread([this] { status_ = program_->Run(); });
         ASSERT_TRUE(display_->WaitIdle());
     }
@@ -96,7 +96,7 @@ protected:
 
     // Both panels back to their state before any start.
     static void ResetPanels() {
-        reset_panels();
+        qv::reset_panels();
         DirectoryHistory.DestroyAll();
     }
 
@@ -131,7 +131,7 @@ protected:
     // The column of the text cursor, which stands on the command line.
     int CursorColumn() const {
         int x = -1, y = -1;
-        CursorMark mark{};
+        qv::CursorMark mark{};
         EXPECT_TRUE(display_->PaintedCursor(x, y, mark));
         EXPECT_EQ(y, Rows() - 2);
         return x;
@@ -168,8 +168,8 @@ protected:
     ScratchDir scratch_{"qv-wiring"};
     std::string cwd_, root_, left_, right_, ini_;
     std::string exit_script_;  // -x when not empty
-    std::unique_ptr<HeadlessDisplay> display_;
-    std::unique_ptr<Program> program_;
+    std::unique_ptr<qv::HeadlessDisplay> display_;
+    std::unique_ptr<qv::Program> program_;
     std::thread loop_;
     int status_ = -1;
 };

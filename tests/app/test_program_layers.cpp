@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(ProgramLayersTest, CommandLinesRunThroughTheShellAndGiveTheirStatus) {
-    ProgramLayers layers;
+    qv::ProgramLayers layers;
     const CommandCase cases[] = {
         {L"true", 0},
         {L"exit 3", 3},
@@ -47,16 +47,16 @@ TEST_F(ProgramLayersTest, CommandLinesRunThroughTheShellAndGiveTheirStatus) {
 TEST_F(ProgramLayersTest, TheCommandLineReachesTheShellWhole) {
     ScratchDir dir("qv-layers");
     const std::string out = dir / "out";
-    ProgramLayers layers;
+    qv::ProgramLayers layers;
     const Westring command = Westring(L"printf '%s|' a\\ b \"\x00e9\" > ") + Westring(out.c_str());
     ASSERT_EQ(layers.run_command(command), 0);
     EXPECT_EQ(read_file(out), "a b|\xc3\xa9|");
 }
 
 TEST(ProgramLayers, ATreePanelHasNoRowsWithoutTheTreeLayer) {
-    ProgramLayers layers;
+    qv::ProgramLayers layers;
     PANEL p;
-    EntryFields fields;
+    qv::EntryFields fields;
     p.entries[0] = entry::create_in(*p.pool, fields, L"x", 1);
     p.count = 1;
     p.cursor = 3;

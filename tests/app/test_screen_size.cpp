@@ -9,6 +9,14 @@
 #include "console/headless_display.h"
 #include "tui/config.h"
 
+using qv::apply_configured_screen;
+using qv::ConfigMessages;
+using qv::ega_rows;
+using qv::entry_rows_for;
+using qv::PanelLayout;
+using qv::toggle_columns;
+using qv::toggled_columns;
+
 namespace {
 
 struct RowsCase {
@@ -64,7 +72,7 @@ class ScreenSizeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = config;
-        set_default_config(config);
+        qv::set_default_config(config);
         console = &con_;
         get_screen_size();
     }
@@ -73,9 +81,9 @@ protected:
         config = saved_;
     }
 
-    HeadlessDisplay display_;
+    qv::HeadlessDisplay display_;
     CConsole con_{display_};
-    Config saved_;
+    qv::Config saved_;
     RecordedLayout panels_{con_};
 };
 
@@ -141,8 +149,8 @@ TEST_F(ScreenSizeTest, ARefusedWindowIsReportedAndTheScreenIs80x25) {
     const ConfigMessages collect = [&](const Westring& message, const Westring&) {
         messages.push_back(message.ToUTF8().c_str());
     };
-    display_.SetSurfaceLimit(std::int64_t{100} * 30 * HeadlessDisplay::CellWidth *
-                             HeadlessDisplay::CellHeight);
+    display_.SetSurfaceLimit(std::int64_t{100} * 30 * qv::HeadlessDisplay::CellWidth *
+                             qv::HeadlessDisplay::CellHeight);
     config.Lines = 60;
     config.Columns = 200;
     apply_configured_screen(collect);

@@ -11,6 +11,15 @@
 #include "tui/tui_fixture.h"
 #include "tui/win.h"
 
+using qv::ColourCount;
+using qv::MenuQuickKeyColour;
+using qv::PanelColour;
+using qv::PanelLayout;
+using qv::PlaceWindow;
+using qv::StepColour;
+using qv::WinPlacement;
+using qv::format_ini;
+
 namespace {
 
 class RecordingLayout : public PanelLayout {

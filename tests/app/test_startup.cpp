@@ -26,7 +26,7 @@ TEST(WindowIcons, PngAndSvgOfTheSourceTree) {
     const std::string theme = std::string(QV_TEST_SOURCE_DIR) + "/data/icons/";
     const std::vector<std::string> expected = {theme + "16x16/apps/quivel.png",
                                                theme + "scalable/apps/quivel.svg"};
-    EXPECT_EQ(window_icons(), expected);
+    EXPECT_EQ(qv::window_icons(), expected);
     for (const std::string& icon : expected)
         EXPECT_TRUE(std::filesystem::is_regular_file(icon)) << icon;
 }
@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scratch_.ok());
         dir_ = scratch_.path();
-        set_default_config(config);
+        qv::set_default_config(config);
         config.ini_file = Westring((dir_ + "/test.ini").c_str());
         con_ = std::make_unique<CConsole>(display_);
         console = con_.get();
@@ -54,7 +54,7 @@ protected:
 
     ScratchDir scratch_{"qv-finish"};
     std::string dir_;
-    HeadlessDisplay display_;
+    qv::HeadlessDisplay display_;
     std::unique_ptr<CConsole> con_;
 };
 
@@ -64,8 +64,8 @@ TEST_F(FinishSessionTest, ClearsTheBottomRowsAndWritesTheExitScript) {
     panel_base[0].path = L"/";
     panel_base[1].path = Westring(target.c_str());
     currpanel = 1;
-    config.Colours[CommandLineColour] = 0x17;
-    finish_session(dir_ + "/exit.sh");
+    config.Colours[qv::CommandLineColour] = 0x17;
+    qv::finish_session(dir_ + "/exit.sh");
 
     EXPECT_EQ(display_.RowText(23), std::wstring(80, L' '));
     EXPECT_EQ(display_.RowText(24), std::wstring(80, L' '));
@@ -87,7 +87,7 @@ TEST_F(FinishSessionTest, AutoSaveWritesTheSettings) {
     config.AutoSave = true;
     config.Hidden = true;
     panel_base[0].path = panel_base[1].path = L"/";
-    finish_session("");
+    qv::finish_session("");
     const std::string ini = read_file(dir_ + "/test.ini");
     EXPECT_NE(ini.find("Hidden=on"), std::string::npos) << ini;
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/exit.sh"));
@@ -100,11 +100,11 @@ TEST(RunProgram, StartsFromTheIniFileAndLeavesThroughTheExitPath) {
     std::filesystem::create_directory(dir + "/right");
     write_file(dir + "/my.ini", "StartupSide=R\r\nRight=" + dir + "/right\r\nLeft=/\r\nConfirmations=8\r\n");
 
-    ProgramArgs args;
+    qv::ProgramArgs args;
     args.ini_file = dir + "/my.ini";
     args.exit_script = dir + "/exit.sh";
-    HeadlessDisplay display;
-    Program program(args, display);
+    qv::HeadlessDisplay display;
+    qv::Program program(args, display);
     int status = -1;
     // Both panels are set up before the loop starts: the right one current.
     EXPECT_EQ(currpanel, 1);
@@ -138,14 +138,14 @@ TEST(RunProgram, AFileSizeLimitIsAnErrorForTheProgram) {
     ASSERT_TRUE(scratch.ok());
     const std::string file = scratch / "big";
     const ChildOutcome outcome = run_in_child([&]() -> std::string {
-        ProgramArgs args;
+        qv::ProgramArgs args;
         args.ini_file = scratch / "none.ini";
-        HeadlessDisplay display;
-        Program program(args, display);
+        qv::HeadlessDisplay display;
+        qv::Program program(args, display);
         const rlimit limit{1024, 1024};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return "setrlimit failed";
-        const int err = ReplaceFile(Westring(file.c_str()), std::string(4096, 'x'));
+        const int err = qv::ReplaceFile(Westring(file.c_str()), std::string(4096, 'x'));
         return err == EFBIG ? "" : "expected EFBIG, got " + std::to_string(err);
     });
     EXPECT_CHILD_OK(outcome);

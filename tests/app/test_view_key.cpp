@@ -5,6 +5,9 @@
 
 #include "test_panel_wiring_fixture.h"
 
+using qv::AltMask;
+using qv::ShiftMask;
+
 namespace {
 
 constexpr unsigned F3 = xk::F1 + 2;

@@ -59,7 +59,7 @@ inline ReadResult read_bytes(const std::string& bytes, int (*reader)(ArchiveRead
 inline void walk(Archive& archive, const Westring& level, std::vector<std::string>& lines) {
     entry* e = nullptr;
     ASSERT_EQ(archive.FindFirst(level, &e), 0) << utf8(level);
-    EXPECT_TRUE(is_dotdot(e->name()));
+    EXPECT_TRUE(qv::is_dotdot(e->name()));
     std::vector<std::pair<Westring, bool>> found;
     while (archive.FindNext(&e) == 0) {
         const Westring path = level.empty() ? Westring(e->name()) : level + L"/" + e->name();

@@ -37,6 +37,6 @@ protected:
         return s;
     }
 
-    HeadlessDisplay display;
+    qv::HeadlessDisplay display;
     std::unique_ptr<CConsole> con;
 };

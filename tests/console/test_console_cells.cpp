@@ -7,6 +7,11 @@
 #include "console/console_fixture.h"
 #include "console/keysyms.h"
 
+using qv::BlankCell;
+using qv::CursorMark;
+using qv::HeadlessDisplay;
+using qv::Rgb16;
+
 namespace {
 
 // Fills the whole screen with '.' in attribute 0x07 so clipping shows.

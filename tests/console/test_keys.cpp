@@ -9,6 +9,8 @@
 #include "console/keys.h"
 #include "console/keysyms.h"
 
+using namespace qv;
+
 namespace {
 
 constexpr unsigned S = ShiftMask, C = ControlMask, A = AltMask;

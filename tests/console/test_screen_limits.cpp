@@ -8,10 +8,10 @@ namespace {
 
 struct ClampCase {
     const char* what;
-    GridSize wanted;
+    qv::GridSize wanted;
     int cell_width, cell_height;
     int screen_width, screen_height;
-    GridSize expected;
+    qv::GridSize expected;
 };
 
 TEST(ClampGrid, TheWindowFitsTheScreenAndASaneBackBuffer) {
@@ -35,12 +35,13 @@ TEST(ClampGrid, TheWindowFitsTheScreenAndASaneBackBuffer) {
     };
     for (const ClampCase& c : cases) {
         SCOPED_TRACE(c.what);
-        GridSize grid = ClampGrid(c.wanted, c.cell_width, c.cell_height, c.screen_width, c.screen_height);
+        qv::GridSize grid =
+            qv::ClampGrid(c.wanted, c.cell_width, c.cell_height, c.screen_width, c.screen_height);
         EXPECT_EQ(grid.cols, c.expected.cols);
         EXPECT_EQ(grid.rows, c.expected.rows);
         EXPECT_LE(
             std::int64_t{grid.cols} * grid.rows * std::max(c.cell_width, 1) * std::max(c.cell_height, 1),
-            std::max<std::int64_t>(MaxBackBufferPixels,
+            std::max<std::int64_t>(qv::MaxBackBufferPixels,
                                    std::int64_t{80} * 25 * c.cell_width * c.cell_height));
     }
 }

@@ -4,6 +4,14 @@
 #include "console/colour_runs.h"
 #include "console/screencell.h"
 
+using qv::AppendValidUtf8;
+using qv::DefaultCellAttr;
+using qv::DisplayChar;
+using qv::MapControlChar;
+using qv::ReplacementChar;
+using qv::SplitColourRuns;
+using qv::ToValidUtf8;
+
 TEST(ControlGlyphs, MapToCp437SymbolsAndHouse) {
     struct Case {
         wchar_t in, out;

@@ -11,6 +11,10 @@
 #include "console/terminal_fixture.h"
 #include "support/pty_pair.h"
 
+using qv::AltMask;
+using qv::ControlMask;
+using qv::ShiftMask;
+
 namespace {
 
 // A key as the toolkit delivers it against the bytes the child reads, in

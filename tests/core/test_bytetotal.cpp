@@ -30,7 +30,7 @@ TEST(ByteTotal, SaturatesAndComesBackExactly) {
         {{'+', UINT64_MAX, UINT64_MAX}, {'+', 1, UINT64_MAX}, {'-', UINT64_MAX, 1}, {'-', 1, 0}},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        ByteTotal total;
+        qv::ByteTotal total;
         for (const Step& s : cases[i]) {
             if (s.op == '+')
                 total += s.bytes;

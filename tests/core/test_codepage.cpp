@@ -20,7 +20,7 @@ TEST(CodePage, ConverterNames) {
         {850, "CP850"},      {1252, "CP1252"}, {437, "CP437"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CodePageConverterName(c.codepage), c.name) << c.codepage;
+        EXPECT_EQ(qv::CodePageConverterName(c.codepage), c.name) << c.codepage;
 }
 
 struct DecodeCase {
@@ -123,11 +123,11 @@ TEST(CodePage, TextCodePageConversions) {
 }
 
 TEST(CodePage, DefaultTextCodePageFallsBackToLatin1) {
-    SetDefaultTextCodePage(0);
+    qv::SetDefaultTextCodePage(0);
     EXPECT_EQ(DefaultTextCodePage(), 819);
-    SetDefaultTextCodePage(1251);
+    qv::SetDefaultTextCodePage(1251);
     EXPECT_EQ(DefaultTextCodePage(), 1251);
-    SetDefaultTextCodePage(0);
+    qv::SetDefaultTextCodePage(0);
 }
 
 }  // namespace

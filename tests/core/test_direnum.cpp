@@ -29,13 +29,13 @@ std::map<std::string, off_t> make_files(const ScratchDir& dir, int count) {
 TEST(DirEnumerator, NamesRemovedMidReadAreSkippedOrListedWithTheirOwnStatus) {
     ScratchDir dir;
     const std::map<std::string, off_t> sizes = make_files(dir, 3000);
-    DirEnumerator names;
+    qv::DirEnumerator names;
     ASSERT_EQ(names.Open(Westring(dir.path().c_str())), 0);
 
     // A few names in, half the directory goes: the helper may already hold
     // some of their statuses, and every later name must keep its own.
     std::map<std::string, int> seen;
-    DirEntryInfo info;
+    qv::DirEntryInfo info;
     int status = 0;
     for (int read = 0; (status = names.Next(info)) == 0; ++read) {
         if (read == 10)

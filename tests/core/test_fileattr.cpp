@@ -15,6 +15,18 @@
 #include "core/readonlyoverride.h"
 #include "support/scratch_dir.h"
 
+using qv::DirEntryInfo;
+using qv::DirEnumerator;
+using qv::FileAttrBrokenLink;
+using qv::FileAttrDirectory;
+using qv::FileAttrHidden;
+using qv::FileAttributes;
+using qv::FileAttrLink;
+using qv::FileAttrReadOnly;
+using qv::FileInfoFormat;
+using qv::FileInfoItem;
+using qv::RealIds;
+
 namespace {
 
 Westring W(const std::string& utf8) { return Westring(utf8.c_str()); }

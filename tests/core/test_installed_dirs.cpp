@@ -12,13 +12,13 @@ namespace {
 
 TEST(InstalledDirs, SharedFilesComeFromThePrefix) {
     const std::string share = std::string(QV_TEST_INSTALL_PREFIX) + "/share/";
-    EXPECT_EQ(utf8(process_qv_filename(Westring(), QVHelpFile)),
+    EXPECT_EQ(utf8(qv::process_qv_filename(Westring(), qv::QVHelpFile)),
               share + "quivel/core_test_installed_dirs.fch");
-    EXPECT_EQ(utf8(process_qv_filename(Westring(), QVSyntaxFile, 1)),
+    EXPECT_EQ(utf8(qv::process_qv_filename(Westring(), qv::QVSyntaxFile, 1)),
               share + "quivel/core_test_installed_dirssyntax.ini");
-    EXPECT_EQ(utf8(process_qv_filename(Westring(), QVManual)),
+    EXPECT_EQ(utf8(qv::process_qv_filename(Westring(), qv::QVManual)),
               share + "doc/quivel/manual/core_test_installed_dirs.html");
-    EXPECT_EQ(std::string(shared_dirs.icons), share + "icons/hicolor");
+    EXPECT_EQ(std::string(qv::shared_dirs.icons), share + "icons/hicolor");
 }
 
 }  // namespace

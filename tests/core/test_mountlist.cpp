@@ -15,6 +15,8 @@
 #include "core/nls.h"
 #include "support/scratch_dir.h"
 
+using qv::IsRemoteMount;
+
 namespace {
 
 std::string Narrow(const Westring& w) { return w.ToUTF8().c_str(); }

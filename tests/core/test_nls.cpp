@@ -68,7 +68,7 @@ TEST_F(Nls, CaseFoldIsIdempotent) {
 }
 
 TEST_F(Nls, UpcaseListIsOrderedAndTerminated) {
-    const UnicodeCasePair* p = UnicodeUpcaseList;
+    const qv::UnicodeCasePair* p = UnicodeUpcaseList;
     EXPECT_EQ(p->upper, 0x41);
     EXPECT_EQ(p->lower, 0x61);
     int count = 0;

@@ -7,6 +7,12 @@
 #include "core/numfmt.h"
 #include "support/files.h"
 
+using qv::CountryInfo;
+using qv::date_order_of;
+using qv::date_separator;
+using qv::first_locale_character;
+using qv::read_country_info;
+
 namespace {
 
 // Each test states the separator it formats with.

@@ -6,6 +6,18 @@
 #include "core/qvfilename.h"
 #include "support/files.h"
 
+using qv::base_with_dot;
+using qv::process_qv_filename;
+using qv::qv_filename;
+using qv::QVHelpFile;
+using qv::QVHistory;
+using qv::QVIniFile;
+using qv::QVLog;
+using qv::QVManual;
+using qv::QVPaths;
+using qv::QVSyntaxFile;
+using qv::QVUserMenu;
+
 namespace {
 
 QVPaths sample_paths(const wchar_t* ini_file) {

@@ -68,7 +68,7 @@ TEST(ReadWholeFileTest, ReadsOnlyRegularFilesOfSaneSize) {
         const int made = c.make(path);
         ASSERT_EQ(made, 0) << std::strerror(made);
         std::string bytes = "left over";
-        EXPECT_EQ(error_name(ReadWholeFile(Westring(path.c_str()), bytes, 16)), error_name(c.expected));
+        EXPECT_EQ(error_name(qv::ReadWholeFile(Westring(path.c_str()), bytes, 16)), error_name(c.expected));
         EXPECT_EQ(bytes, c.bytes);
     }
 }

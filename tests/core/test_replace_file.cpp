@@ -24,6 +24,10 @@
 #include "support/child_process.h"
 #include "support/scratch_dir.h"
 
+using qv::ReadOnlyTarget;
+using qv::ReplaceFile;
+using qv::ReplacementFile;
+
 namespace {
 
 Westring W(const std::string& path) {

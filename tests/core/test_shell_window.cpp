@@ -51,7 +51,7 @@ TEST_F(SearchPath, OpenShellWindowRunsTheFirstFileManagerFound) {
     setenv("PATH", a.c_str(), 1);
     const Westring path_append(b.c_str());
     std::vector<std::string> commands;
-    const CommandRunner run = [&](const Westring& command) {
+    const qv::CommandRunner run = [&](const Westring& command) {
         commands.push_back(utf8(command));
         return 0;
     };

@@ -17,12 +17,12 @@ TEST(EventSem, TriggerWakesEveryWaiterAndStaysSet) {
     for (int i = 0; i < 2; ++i) {
         waiters[i] = StartThread([&, i] {
             arrived[i].Trigger();
-            results[i] = event.WaitFor(WaitForever);
+            results[i] = event.WaitFor(qv::WaitForever);
         });
         ASSERT_TRUE(waiters[i].Valid());
     }
-    ASSERT_EQ(arrived[0].WaitFor(WaitForever), 0);
-    ASSERT_EQ(arrived[1].WaitFor(WaitForever), 0);
+    ASSERT_EQ(arrived[0].WaitFor(qv::WaitForever), 0);
+    ASSERT_EQ(arrived[1].WaitFor(qv::WaitForever), 0);
     event.Trigger();
     // One Trigger must release both; with a wake-one event the second join
     // would hang and the test time out.
@@ -55,7 +55,7 @@ TEST(EventSem, TimedWaitEndsWhenTriggeredByAnotherThread) {
 TEST(MutexSem, RecursiveWithOwnerAndCount) {
     MutexSem m;
     EXPECT_FALSE(m.IsOwned());
-    EXPECT_EQ(m.Request(WaitForever), 0);
+    EXPECT_EQ(m.Request(qv::WaitForever), 0);
     EXPECT_EQ(m.Request(0), 0);  // recursive
     EXPECT_EQ(m.LockCount(), 2);
     EXPECT_TRUE(m.IsOwnedByMe());
@@ -99,7 +99,7 @@ TEST(MutexSem, GuardsSharedCounter) {
     int counter = 0;  // plain int: the mutex is what keeps it right
     auto work = [&] {
         for (int i = 0; i < 10000; ++i) {
-            MutexLock lock(m);
+            qv::MutexLock lock(m);
             ++counter;
         }
     };
@@ -125,7 +125,7 @@ TEST(Thread, StartWaitAndClose) {
     ThreadHandle detached = StartThread([&] { done.Trigger(); });
     detached.Close();
     EXPECT_FALSE(detached.Valid());
-    EXPECT_EQ(done.WaitFor(WaitForever), 0);
+    EXPECT_EQ(done.WaitFor(qv::WaitForever), 0);
 
     {
         // The first thread can only finish once the second has started, that
@@ -134,7 +134,7 @@ TEST(Thread, StartWaitAndClose) {
         EventSem release;
         std::atomic<bool> first_done{false};
         ThreadHandle scoped = StartThread([&] {
-            release.WaitFor(WaitForever);
+            release.WaitFor(qv::WaitForever);
             first_done = true;
         });
         scoped = StartThread([&] { release.Trigger(); });

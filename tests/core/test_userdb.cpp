@@ -18,9 +18,9 @@ TEST(UserDatabase, NamesAndNumbers) {
     EXPECT_EQ(Narrow(GID2Str(65534)), "nogroup");
     EXPECT_EQ(Narrow(UID2Str(3999999)), "3999999");         // no name: the number
     EXPECT_EQ(Narrow(GID2Str(4000000000u)), "4000000000");  // full 32-bit ids
-    EXPECT_TRUE(UserName(3999999).empty());
-    EXPECT_EQ(Narrow(UserFullName(0)), "root");
-    EXPECT_TRUE(UserFullName(65534).empty() || Narrow(UserFullName(65534)) == "nobody");
+    EXPECT_TRUE(qv::UserName(3999999).empty());
+    EXPECT_EQ(Narrow(qv::UserFullName(0)), "root");
+    EXPECT_TRUE(qv::UserFullName(65534).empty() || Narrow(qv::UserFullName(65534)) == "nobody");
 
     EXPECT_EQ(Str2UID(L"root"), 0);
     EXPECT_EQ(Str2UID(L"nobody"), 65534);

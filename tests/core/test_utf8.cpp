@@ -87,12 +87,12 @@ TEST(Utf8, CharactersWithoutAnEncodingBecomeReplacement) {
     for (wchar_t c : unencodable) {
         SCOPED_TRACE(static_cast<long>(c));
         unsigned char out[4];
-        ASSERT_EQ(Utf8EncodeOne(c, out), 3u);
+        ASSERT_EQ(qv::Utf8EncodeOne(c, out), 3u);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 3), "\xef\xbf\xbd");
     }
-    for (wchar_t c = Utf8EscapeFirst; c <= Utf8EscapeLast; ++c) {
+    for (wchar_t c = qv::Utf8EscapeFirst; c <= qv::Utf8EscapeLast; ++c) {
         unsigned char out[4];
-        ASSERT_EQ(Utf8EncodeOne(c, out), 1u);
+        ASSERT_EQ(qv::Utf8EncodeOne(c, out), 1u);
         EXPECT_EQ(out[0], c - 0xDC00);
     }
 }

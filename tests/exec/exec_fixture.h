@@ -63,7 +63,7 @@ protected:
         PANEL& p = panel_base[side];
         const int i = IndexOf(p, Name(name).c_str());
         ASSERT_GE(i, 0) << name;
-        tag(&p, i, TagOn);
+        tag(&p, i, qv::TagOn);
     }
     bool Tagged(const std::string& name, int side = 0) {
         PANEL& p = panel_base[side];

@@ -33,7 +33,7 @@ public:
 class ChildProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_default_config(config);
+        qv::set_default_config(config);
         SessionEnv.Clear();
         SessionEnv.Set("SHELL", "/bin/sh");
     }

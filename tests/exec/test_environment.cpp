@@ -16,7 +16,7 @@ namespace {
 class EnvironmentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_default_config(config);
+        qv::set_default_config(config);
         ConfEnv.Clear();
         SessionEnv.Clear();
         setenv("HOME", "/home/someone", 1);

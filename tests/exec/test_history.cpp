@@ -29,16 +29,16 @@ protected:
         config.MaxHist = saved_max_;
         Clear();
         init_history(Westring());
-        SetFieldHistoryWriter(nullptr);
+        qv::SetFieldHistoryWriter(nullptr);
     }
     static void Clear() {
         history.DestroyAll();
-        for (WestringStore& list : field_histories())
+        for (WestringStore& list : qv::field_histories())
             list.DestroyAll();
         history_browser.Reset();
     }
     std::vector<std::string> Commands() { return utf8_lines(history); }
-    std::vector<std::string> Field(int index) { return utf8_lines(field_histories()[index]); }
+    std::vector<std::string> Field(int index) { return utf8_lines(qv::field_histories()[index]); }
     // Loads the file holding bytes.
     void Load(const std::string& bytes) {
         dir.Write("qv.hst", bytes);

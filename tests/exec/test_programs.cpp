@@ -23,7 +23,7 @@ void make_executable(const std::string& path, const std::string& text) {
 }
 
 TEST(PathSearch, FindsTheFirstExecutableInPathThenPathAppend) {
-    set_default_config(config);
+    qv::set_default_config(config);
     SessionEnv.Clear();
     ScratchDir dir("qv-exec-path");
     mkdir((dir / "a").c_str(), 0755);

@@ -12,6 +12,8 @@
 #include "fileops/change_case.h"
 #include "panels/selection.h"
 
+using qv::TagOn;
+
 namespace {
 
 TEST(ChangeNameCase, Modes) {

@@ -5,6 +5,12 @@
 #include "fileops/delete_command.h"
 #include "panels/selection.h"
 
+using qv::FrameBottomLeft;
+using qv::FrameTopLeft;
+using qv::FrameTopRight;
+using qv::TagOff;
+using qv::TagOn;
+
 namespace {
 
 class DeleteCommandTest : public DeleteTest {

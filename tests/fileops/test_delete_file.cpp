@@ -162,7 +162,7 @@ public:
     void Join() { program_.join(); }
 
 private:
-    HeadlessDisplay display_;
+    qv::HeadlessDisplay display_;
     CConsole console_;
     std::thread program_;
 };

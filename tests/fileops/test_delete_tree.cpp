@@ -4,6 +4,8 @@
 #include "delete_fixture.h"
 #include "fileops/delete.h"
 
+using qv::ErrorsColour;
+
 namespace {
 
 using DeleteTreeTest = DeleteTest;

@@ -10,6 +10,8 @@
 #include "fileops/directory_compare.h"
 #include "panels/selection.h"
 
+using qv::TagOn;
+
 namespace {
 
 class CompareTest : public DeleteTest {

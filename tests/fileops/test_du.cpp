@@ -40,9 +40,9 @@ TEST_F(DuTest, CountsEveryFileBelowWithoutFollowingLinks) {
 
 TEST_F(DuTest, TaggedDirectoriesTakeTheirTotalsIntoTheTaggedSize) {
     OpenPanels();
-    tag(&Left(), IndexOf(Left(), L"tree"), TagOn);
-    tag(&Left(), IndexOf(Left(), L"other"), TagOn);
-    tag(&Left(), IndexOf(Left(), L"file"), TagOn);
+    tag(&Left(), IndexOf(Left(), L"tree"), qv::TagOn);
+    tag(&Left(), IndexOf(Left(), L"other"), qv::TagOn);
+    tag(&Left(), IndexOf(Left(), L"file"), qv::TagOn);
     EXPECT_EQ(static_cast<std::uint64_t>(Left().tagged_bytes), 50u);
     EXPECT_TRUE(Run([this] { return du(&Left(), true) ? 1 : 0; }));
     EXPECT_EQ(Entry(L"tree").size, 1320u);
@@ -64,7 +64,7 @@ TEST_F(DuTest, WithoutTagsTheCurrentDirectoryIsCounted) {
 
 TEST_F(DuTest, EscAbandonsTheCount) {
     OpenPanels();
-    tag(&Left(), IndexOf(Left(), L"tree"), TagOn);
+    tag(&Left(), IndexOf(Left(), L"tree"), qv::TagOn);
     QueueKeys({kbEsc});
     EXPECT_FALSE(Run([this] { return du(&Left(), true) ? 1 : 0; }));
     EXPECT_EQ(Entry(L"tree").size, 0u);

@@ -10,6 +10,8 @@
 #include "panels/selection.h"
 #include "support/unprivileged.h"
 
+using qv::TagOn;
+
 namespace {
 
 AttributeCells all_cells(char state) {

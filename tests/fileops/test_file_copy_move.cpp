@@ -28,7 +28,7 @@ protected:
         for (const wchar_t* name : names) {
             const int i = IndexOf(Left(), name);
             ASSERT_GE(i, 0) << name;
-            tag(&Left(), i, TagOn);
+            tag(&Left(), i, qv::TagOn);
         }
     }
     void CursorTo(const wchar_t* name) { goto_fname(&Left(), name); }

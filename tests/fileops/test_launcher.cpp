@@ -11,6 +11,8 @@
 #include "fileops/launcher.h"
 #include "panels/selection.h"
 
+using qv::TagOn;
+
 namespace {
 
 // ---- A reader of desktop entries, as a desktop reads our files.

@@ -6,6 +6,8 @@
 #include "delete_fixture.h"
 #include "fileops/make_dir.h"
 
+using qv::InfoPanel;
+
 namespace {
 
 class MakeDirTest : public DeleteTest {

@@ -69,7 +69,7 @@ TEST(ValidDirectory, ListableDirectoriesOnly) {
 }
 
 TEST(DoubleCmdChar, EveryCommandCharacterIsDoubled) {
-    set_default_config(config);
+    qv::set_default_config(config);
     const struct {
         wchar_t cmd_char;
         const wchar_t* text;

@@ -6,6 +6,8 @@
 #include "fileops/sym_links.h"
 #include "panels/selection.h"
 
+using qv::TagOn;
+
 namespace {
 
 class SymLinkTest : public DeleteTest {

@@ -6,7 +6,7 @@
 #include "core/westring.h"
 #include "panels/upper_layers.h"
 
-class FakeArchive : public PanelArchive {
+class FakeArchive : public qv::PanelArchive {
 public:
     explicit FakeArchive(const Westring& root, int code = ErrorNoMoreFiles) : root_(root), code_(code) {}
     const Westring& VirtualRoot() const override { return root_; }

@@ -58,7 +58,7 @@ public:
 // The configuration of an 80 x 25 screen with full-height panels, times
 // in UTC.
 inline void standard_screen_config() {
-    set_default_config(config);
+    qv::set_default_config(config);
     config.cols = 80;
     config.rows = 25;
     config.entry_rows = 19;
@@ -73,10 +73,10 @@ class HeadlessScreen {
 public:
     HeadlessScreen() : console_(std::make_unique<CConsole>(display_)) { console = console_.get(); }
     ~HeadlessScreen() {
-        reset_panels();
+        qv::reset_panels();
         console = nullptr;
     }
-    HeadlessDisplay& display() { return display_; }
+    qv::HeadlessDisplay& display() { return display_; }
     // Row y as the model holds it (control characters as their glyphs).
     std::wstring row(int y) const {
         std::wstring text;
@@ -88,7 +88,7 @@ public:
     int attr(int x, int y) const { return console_->CellAt(x, y).attr; }
 
 private:
-    HeadlessDisplay display_;
+    qv::HeadlessDisplay display_;
     std::unique_ptr<CConsole> console_;
     TestLayers layers_;
 };

@@ -10,6 +10,24 @@
 #include "test_navigation_fixture.h"
 #include "tui/config.h"
 
+using qv::association_colour;
+using qv::association_set;
+using qv::AssociationLine;
+using qv::AssociationReport;
+using qv::AttrDirectory;
+using qv::ColourAssociations;
+using qv::Config;
+using qv::DirColourAssociations;
+using qv::EditAssociations;
+using qv::EntryFields;
+using qv::EntryPtr;
+using qv::ExecAssociations;
+using qv::load_associations;
+using qv::PanelColour;
+using qv::set_default_config;
+using qv::store_associations;
+using qv::ViewAssociations;
+
 namespace {
 
 using Reports = std::vector<std::pair<Westring, Westring>>;

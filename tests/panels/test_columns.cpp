@@ -5,6 +5,13 @@
 
 #include "panels/columns.h"
 
+using qv::StyleBrief;
+using qv::StyleBriefWide;
+using qv::StyleFull;
+using qv::StyleTree;
+using qv::StyleUnix;
+using qv::StyleWide;
+
 namespace {
 
 std::vector<int> widths(int style) {
@@ -48,7 +55,7 @@ TEST_F(ScreenColumns, WideScreensGrowColumnsUpToTheirMaximum) {
         int total = col_width[style].count - 1;
         for (int w : widths(style))
             total += w;
-        EXPECT_EQ(total, panel_inner_width()) << "style " << style;
+        EXPECT_EQ(total, qv::panel_inner_width()) << "style " << style;
     }
 }
 
@@ -67,9 +74,9 @@ TEST_F(ScreenColumns, SlotsFillBriefColumnsTopToBottom) {
     EXPECT_EQ(width, 29);
     ColInfo(x, row, width, StyleTree, 3);
     EXPECT_EQ(width, 38);
-    EXPECT_EQ(page_size_for(StyleBrief), 57);
-    EXPECT_EQ(page_size_for(StyleBriefWide), 38);
-    EXPECT_EQ(page_size_for(StyleUnix), 19);
+    EXPECT_EQ(qv::page_size_for(StyleBrief), 57);
+    EXPECT_EQ(qv::page_size_for(StyleBriefWide), 38);
+    EXPECT_EQ(qv::page_size_for(StyleUnix), 19);
 }
 
 TEST_F(ScreenColumns, LinesJoinAtTheColumnBoundaries) {

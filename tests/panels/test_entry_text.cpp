@@ -8,6 +8,12 @@
 #include "core/numfmt.h"
 #include "panels/entry_text.h"
 
+using qv::date_text;
+using qv::directory_marker;
+using qv::selection_text;
+using qv::size_text;
+using qv::time_text;
+
 namespace {
 
 std::wstring w(const Westring& s) { return s.c_str(); }

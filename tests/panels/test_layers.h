@@ -12,10 +12,10 @@
 #include "panels/panel.h"
 #include "panels/upper_layers.h"
 
-class TestLayers : public UpperLayers {
+class TestLayers : public qv::UpperLayers {
 public:
-    TestLayers() : replaced_(install_upper_layers(this)) {}
-    ~TestLayers() override { install_upper_layers(replaced_); }
+    TestLayers() : replaced_(qv::install_upper_layers(this)) {}
+    ~TestLayers() override { qv::install_upper_layers(replaced_); }
     TestLayers(const TestLayers&) = delete;
     TestLayers& operator=(const TestLayers&) = delete;
 
@@ -48,5 +48,5 @@ public:
     bool title_held = false;
 
 private:
-    UpperLayers* replaced_;
+    qv::UpperLayers* replaced_;
 };

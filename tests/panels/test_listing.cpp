@@ -30,6 +30,25 @@
 #include "support/unprivileged.h"
 #include "test_layers.h"
 
+using qv::AttrDanglingLink;
+using qv::AttrDirectory;
+using qv::AttrHidden;
+using qv::AttrLink;
+using qv::AttrReadOnly;
+using qv::EntryFields;
+using qv::is_dotdot;
+using qv::reset_panels;
+using qv::SearchAllocate;
+using qv::SearchPanel;
+using qv::sort_class_of;
+using qv::SortCount;
+using qv::SortExtension;
+using qv::SortName;
+using qv::SortReverse;
+using qv::SortSize;
+using qv::SortTime;
+using qv::SortUnsorted;
+
 namespace {
 
 // ---- The mixed directory.

@@ -12,6 +12,14 @@
 #include "panels/entry.h"
 #include "panels/mask.h"
 
+using qv::AttrDirectory;
+using qv::AttrHidden;
+using qv::AttrReadOnly;
+using qv::EntryFields;
+using qv::EntryPtr;
+using qv::Mask;
+using qv::MaxMaskNesting;
+
 namespace {
 
 struct Fields {
@@ -120,7 +128,7 @@ class MaskTable : public ::testing::TestWithParam<MaskCase> {
 protected:
     void SetUp() override {
         date_fmt = 0;
-        date_separator = L'/';
+        qv::date_separator = L'/';
     }
 };
 
@@ -187,7 +195,7 @@ TEST(Str2UnixTime, Table) {
 
 TEST(Mask, DateComparesWholeDays) {
     date_fmt = 2;
-    date_separator = L'-';
+    qv::date_separator = L'-';
     const std::int64_t afternoon = local_day(2024, 3, 5) + 15 * Hour;
     EntryFields fields;
     fields.time = TimeStamp(afternoon, 0);

@@ -13,6 +13,8 @@
 #include "fake_archive.h"
 #include "panels/directory.h"
 
+using namespace qv;
+
 namespace {
 
 class Navigation : public PanelScreenTest {

@@ -36,7 +36,7 @@ protected:
     }
 
     void TearDown() override {
-        reset_panels();
+        qv::reset_panels();
         TuiTest::TearDown();
     }
 
@@ -51,12 +51,12 @@ protected:
     }
 
     // Shows side listing dir in style.
-    void Open(int side, const std::string& dir, int style = StyleFull) {
+    void Open(int side, const std::string& dir, int style = qv::StyleFull) {
         PANEL& p = panel_base[side];
         p.path = Westring(dir.c_str());
         p.shown_directory = p.path;
         p.style = style;
-        p.panel_type = FilesPanel;
+        p.panel_type = qv::FilesPanel;
         p.visible = true;
         p.top = p.cursor = 0;
         read_panel(&p);
@@ -65,14 +65,14 @@ protected:
             show_cursor(panel_base, side, true);
     }
 
-    PanelKeyResult Key(int key, unsigned shift = 0) {
+    qv::PanelKeyResult Key(int key, unsigned shift = 0) {
         _MEVENT event;
         event.shift = static_cast<std::uint16_t>(shift);
         return keys.handle(key, event, true);
     }
 
     TestLayers layers;
-    PanelKeys keys;
+    qv::PanelKeys keys;
 
     PANEL& Left() { return panel_base[0]; }
     PANEL& Right() { return panel_base[1]; }

@@ -12,6 +12,19 @@
 #include "panels/panel_setup.h"
 #include "panels/read_panel.h"
 
+using qv::ColourClass;
+using qv::DirectoryHighColour;
+using qv::HighlightColour;
+using qv::HighlightTaggedColour;
+using qv::PanelColour;
+using qv::SortName;
+using qv::StyleBrief;
+using qv::StyleBriefWide;
+using qv::StyleFull;
+using qv::StyleUnix;
+using qv::StyleWide;
+using qv::TaggedColour;
+
 namespace {
 
 constexpr wchar_t Up = 0x25BA;                         // the triangle the character 16 shows as
@@ -26,7 +39,7 @@ class PanelPaint : public ::testing::Test {
 protected:
     void SetUp() override {
         standard_screen_config();
-        reset_panels();
+        qv::reset_panels();
     }
 
     PANEL& show(int style, int sort = SortName) {

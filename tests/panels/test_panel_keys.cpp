@@ -10,6 +10,8 @@
 
 #include "tui/title.h"
 
+using namespace qv;
+
 namespace {
 
 class PanelKeys : public PanelScreenTest {

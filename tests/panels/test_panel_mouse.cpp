@@ -28,7 +28,7 @@ protected:
     }
 
     ScratchDir root;
-    PanelMouse mouse;
+    qv::PanelMouse mouse;
 };
 
 TEST_F(PanelMouseTest, ClicksWheelAndRightButtonTagging) {
@@ -36,7 +36,7 @@ TEST_F(PanelMouseTest, ClicksWheelAndRightButtonTagging) {
     EXPECT_TRUE(mouse.handle(click).consumed);  // the right panel becomes current, entry 5
     EXPECT_EQ(currpanel, 1);
     EXPECT_EQ(CurrentName(Right()), L"d04");
-    EXPECT_EQ(Attr(41, 6), config.Colours[DirectoryHighColour]);
+    EXPECT_EQ(Attr(41, 6), config.Colours[qv::DirectoryHighColour]);
 
     _MEVENT right = At(_MEVENT::RightPress, 45, 3);
     mouse.handle(right);
@@ -69,7 +69,7 @@ TEST_F(PanelMouseTest, ClicksWheelAndRightButtonTagging) {
     mouse.handle(past);  // past the last entry: nothing, not even the panel
     EXPECT_EQ(currpanel, 1);
     EXPECT_EQ(Left().current_index(), 0);
-    EXPECT_EQ(entry_at(0, 5, 5), -1);
+    EXPECT_EQ(qv::entry_at(0, 5, 5), -1);
 }
 
 // The pointer's events may skip rows: the drag still passed the entries
@@ -92,12 +92,12 @@ TEST_F(PanelMouseTest, RightDragTagsTheEntriesItsEventsSkip) {
 }
 
 TEST_F(PanelMouseTest, BriefColumnsAreFoundFromTheColumn) {
-    Open(0, root.path(), StyleBrief);
-    EXPECT_EQ(entry_at(0, 2, 1), 0);
-    EXPECT_EQ(entry_at(0, 14, 2), EntryRows + 1);  // second column
-    EXPECT_EQ(entry_at(0, 30, 1), 2 * EntryRows);  // third column
-    EXPECT_EQ(entry_at(0, 39, 1), 2 * EntryRows);  // the right frame counts for the last column
-    EXPECT_EQ(entry_at(0, 30, 10), -1);            // past the last entry
+    Open(0, root.path(), qv::StyleBrief);
+    EXPECT_EQ(qv::entry_at(0, 2, 1), 0);
+    EXPECT_EQ(qv::entry_at(0, 14, 2), EntryRows + 1);  // second column
+    EXPECT_EQ(qv::entry_at(0, 30, 1), 2 * EntryRows);  // third column
+    EXPECT_EQ(qv::entry_at(0, 39, 1), 2 * EntryRows);  // the right frame counts for the last column
+    EXPECT_EQ(qv::entry_at(0, 30, 10), -1);            // past the last entry
 }
 
 TEST_F(PanelMouseTest, DoubleClickEntersDirectoriesAndHandsFilesToEnter) {

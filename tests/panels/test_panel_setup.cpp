@@ -12,6 +12,24 @@
 #include "panels/panel_setup.h"
 #include "panels/read_panel.h"
 
+using qv::Config;
+using qv::DirectoryHighColour;
+using qv::InfoPanel;
+using qv::init_panels;
+using qv::paint_panels;
+using qv::panel_sort_key;
+using qv::reset_panels;
+using qv::set_style;
+using qv::SortName;
+using qv::SortReverse;
+using qv::SortSize;
+using qv::SortTime;
+using qv::SortUnsorted;
+using qv::store_panel_settings;
+using qv::StyleBrief;
+using qv::StyleUnix;
+using qv::StyleWide;
+
 namespace {
 
 class PanelSetup : public ::testing::Test {

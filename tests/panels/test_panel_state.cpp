@@ -11,6 +11,12 @@
 #include "panel_test_support.h"
 #include "panels/panel.h"
 
+using qv::EntryFields;
+using qv::PanelArchive;
+using qv::PanelState;
+using qv::PanelTree;
+using qv::reset_panels;
+
 namespace {
 
 std::wstring w(const Westring& s) { return s.c_str(); }
@@ -50,7 +56,7 @@ void fill(PanelState& s, int seed) {
     s.subdirectories.add(s.entries[0]->name());
     s.link_targets->GetLinkTarget(text(L"/no/such/link", seed));
     s.sort_order = seed;
-    s.panel_type = seed == 1 ? InfoPanel : FilesPanel;
+    s.panel_type = seed == 1 ? qv::InfoPanel : qv::FilesPanel;
     s.style = seed + 1;
     s.filter = text(L"*.", seed);
     s.quick_search = text(L"search", seed);
@@ -116,7 +122,7 @@ void expect_filled(const PanelState& s, int seed, const Owned& owned) {
     EXPECT_EQ(s.link_targets.get(), owned.link_targets);
     EXPECT_EQ(s.link_targets->Count(), 1);
     EXPECT_EQ(s.sort_order, seed);
-    EXPECT_EQ(s.panel_type, seed == 1 ? InfoPanel : FilesPanel);
+    EXPECT_EQ(s.panel_type, seed == 1 ? qv::InfoPanel : qv::FilesPanel);
     EXPECT_EQ(s.style, seed + 1);
     EXPECT_EQ(w(s.filter), w(text(L"*.", seed)));
     EXPECT_EQ(w(s.quick_search), w(text(L"search", seed)));

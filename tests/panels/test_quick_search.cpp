@@ -4,6 +4,8 @@
 
 #include "panels/quick_search.h"
 
+using namespace qv;
+
 namespace {
 
 class QuickSearch : public PanelScreenTest {

@@ -18,6 +18,8 @@
 #include "panels/directory.h"
 #include "panels/read_panel.h"
 
+using namespace qv;
+
 namespace {
 
 class ReadPanel : public ::testing::Test {
@@ -203,7 +205,7 @@ TEST_F(ReadPanel, UnsortedKeepsTheListingOrder) {
     dir.file("m");
     dir.file("a");
     dir.file("z");
-    panel_base[0].sort_order = SortUnsorted;
+    panel_base[0].sort_order = qv::SortUnsorted;
     PANEL& p = read(dir.wpath());
     std::wstring listed;
     Directory d(dir.wpath());

@@ -4,6 +4,8 @@
 
 #include "panels/selection.h"
 
+using namespace qv;
+
 namespace {
 
 class Selection : public PanelScreenTest {

@@ -6,6 +6,15 @@
 
 #include "panels/sort.h"
 
+using qv::AttrDirectory;
+using qv::AttrHidden;
+using qv::EntryFields;
+using qv::EntryPtr;
+using qv::name_extension;
+using qv::panel_name_order;
+using qv::sort_class_of;
+using qv::sort_entries;
+
 namespace {
 
 struct Item {
@@ -117,9 +126,9 @@ TEST(SortEntries, LeavesFewerThanTwoAlone) {
     EntryFields f;
     EntryPtr one(entry::create(f, L"z"));
     entry* list[] = {one.get()};
-    sort_entries(list, 1, SortName);
+    sort_entries(list, 1, qv::SortName);
     EXPECT_EQ(list[0], one.get());
-    sort_entries(list, 0, SortName);
+    sort_entries(list, 0, qv::SortName);
 }
 
 TEST(NameExtension, IsTheTextAfterTheLastDot) {

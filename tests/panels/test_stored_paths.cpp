@@ -10,6 +10,7 @@
 #include "tui/ini_format.h"
 #include "tui/ini_reader.h"
 
+
 namespace {
 
 class StoredPaths : public PanelScreenTest {
@@ -102,16 +103,16 @@ TEST_F(StoredPaths, SlotsRoundTripThroughTheIniFile) {
     Key(kbCtrlPgUp);
     Key(kbCtrlShiftDigit | 9);
 
-    const Estring text = format_ini(config, nullptr);
-    Config reread{};
-    set_default_config(reread);
-    IniReader(reread, false, [](const Westring&, const Westring&) {
+    const Estring text = qv::format_ini(config, nullptr);
+    qv::Config reread{};
+    qv::set_default_config(reread);
+    qv::IniReader(reread, false, [](const Westring&, const Westring&) {
     }).read(text.c_str(), std::strlen(text.c_str()));
-    for (int slot = 0; slot < StoredDirectoryCount; ++slot)
+    for (int slot = 0; slot < qv::StoredDirectoryCount; ++slot)
         EXPECT_EQ(fncompare(reread.dirstore[slot].c_str(), config.dirstore[slot].c_str()), 0) << slot;
 
     config.dirstore[0] = Westring();
-    for (int slot = 0; slot < StoredDirectoryCount; ++slot)
+    for (int slot = 0; slot < qv::StoredDirectoryCount; ++slot)
         config.dirstore[slot] = reread.dirstore[slot];
     Key(kbCtrlDigit | 0);
     EXPECT_EQ(fncompare(Left().path.c_str(), Path("Grüße").c_str()), 0);
@@ -129,7 +130,7 @@ TEST_F(StoredPaths, NamesKeepTheirBackslashesAndTrailingSlashesGo) {
 }
 
 TEST(StoredPathLines, ShowSlotAndShortenedPathOrEmpty) {
-    set_default_config(config);
+    qv::set_default_config(config);
     config.dirstore[2] = L"/a/rather/long/path/that/will/not/fit/in/the/window/at/all";
     EXPECT_EQ(fncompare(sp_line(1, 22).c_str(), L"1 - Empty"), 0);
     const Westring line = sp_line(2, 22);

@@ -30,8 +30,8 @@ public:
     void read_tree_view(PANEL& p) override {
         p.clear_listing();
         for (const Row& r : rows) {
-            EntryFields f;
-            f.attributes = AttrDirectory;
+            qv::EntryFields f;
+            f.attributes = qv::AttrDirectory;
             f.size = r.mask;
             f.size_known = static_cast<std::uint8_t>(r.depth);
             f.tree_node = const_cast<Row*>(&r);
@@ -46,9 +46,9 @@ class TreeRows : public ::testing::Test {
 protected:
     void SetUp() override {
         standard_screen_config();
-        reset_panels();
+        qv::reset_panels();
     }
-    void TearDown() override { reset_panels(); }
+    void TearDown() override { qv::reset_panels(); }
 
     HeadlessScreen screen;
     TreeLayers tree;
@@ -57,7 +57,7 @@ protected:
 TEST_F(TreeRows, BranchLinesFollowTheMaskAndDepth) {
     PANEL& p = panel_base[0];
     p.path = L"/";
-    p.style = StyleTree;
+    p.style = qv::StyleTree;
     read_panel(&p);
     ASSERT_EQ(p.count, 4);
     make_panel(&p, 0);
@@ -72,7 +72,7 @@ TEST_F(TreeRows, BranchLinesFollowTheMaskAndDepth) {
     print_status(&p);
     EXPECT_EQ(screen.text(1, 21, 10), L"/tree/bin ");
     // Sorting leaves the tree's order alone.
-    set_sort(&p, SortReverse + SortName);
+    set_sort(&p, qv::SortReverse + qv::SortName);
     EXPECT_STREQ(p.entries[1]->name(), L"usr");
     EXPECT_EQ(screen.display().CheckImage(), "");
 }
@@ -82,7 +82,7 @@ TEST_F(TreeRows, NameShiftScrollsTheCursorsLongName) {
     dir.file("a_name_much_longer_than_its_column.txt");
     PANEL& p = panel_base[0];
     p.path = dir.wpath();
-    p.style = StyleBrief;
+    p.style = qv::StyleBrief;
     read_panel(&p);
     make_panel(&p, 0);
     p.cursor = 1;

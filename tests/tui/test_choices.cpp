@@ -5,6 +5,7 @@
 #include "tui/dialog.h"
 #include "tui/tui_fixture.h"
 
+
 namespace {
 
 using ChoiceTest = TuiTest;

@@ -46,7 +46,7 @@ protected:
         config.PMClip = saved_;
     }
     bool saved_ = true;
-    HeadlessDisplay display_;
+    qv::HeadlessDisplay display_;
     CConsole con_{display_};
 };
 

@@ -8,6 +8,13 @@
 #include "tui/clock.h"
 #include "tui/config.h"
 
+using qv::clock_shown;
+using qv::clock_text;
+using qv::clock_width;
+using qv::ClockColour;
+using qv::Config;
+using qv::set_default_config;
+
 namespace {
 
 struct ClockCase {
@@ -50,7 +57,7 @@ protected:
         config = saved_;
     }
 
-    HeadlessDisplay display_;
+    qv::HeadlessDisplay display_;
     CConsole con_{display_};
     Config saved_;
 };

@@ -5,6 +5,8 @@
 
 #include "tui/config.h"
 
+using namespace qv;
+
 namespace {
 
 struct AttrCase {

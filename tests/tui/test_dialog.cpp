@@ -6,6 +6,7 @@
 #include "tui/button.h"
 #include "tui/tui_fixture.h"
 
+
 namespace {
 
 using DialogTest = TuiTest;
@@ -214,22 +215,22 @@ TEST_F(DialogTest, AWorkerWaitingInSendMessageIsJoinedWithoutTheLock) {
     std::atomic<bool> sent{false};
     std::thread worker;
     {
-        DialogLock lock(dlg);
+        qv::DialogLock lock(dlg);
         worker = std::thread([&] {
             items.AddObject(new Westring(L"three"));
             Event message;
-            message.type = MsgSetCount;
+            message.type = qv::MsgSetCount;
             message.key = 3;
             dlg.SendMessage(list, message);
             sent = true;
         });
         // The worker waits for the lock this thread holds: joining it with
         // the lock held would never return.
-        WithoutDialogLocks([&] { worker.join(); });
-        EXPECT_TRUE(HoldsDialogLocks());
+        qv::WithoutDialogLocks([&] { worker.join(); });
+        EXPECT_TRUE(qv::HoldsDialogLocks());
     }
     EXPECT_TRUE(sent);
-    EXPECT_FALSE(HoldsDialogLocks());
+    EXPECT_FALSE(qv::HoldsDialogLocks());
     EXPECT_EQ(Text(26, 11, 5), L"three");
 }
 

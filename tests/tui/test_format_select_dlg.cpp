@@ -44,7 +44,7 @@ TEST_F(FormatSelectTest, TheChoiceBecomesTheFormat) {
             bom = dlg.ByteOrderMark();
         });
         Finish(c.keys);
-        EXPECT_EQ(result, DialogEnter);
+        EXPECT_EQ(result, qv::DialogEnter);
         EXPECT_EQ(chosen, c.chosen);
         EXPECT_EQ(bom, c.chosenBom);
     }
@@ -66,7 +66,7 @@ TEST_F(FormatSelectTest, ACodePageWithoutConverterIsRefused) {
     EXPECT_FALSE(Shows(L"Invalid code page"));
     EXPECT_TRUE(Shows(L" Select File Encoding "));
     Finish({kbAlt8, kbEnter});
-    EXPECT_EQ(result, DialogEnter);
+    EXPECT_EQ(result, qv::DialogEnter);
     EXPECT_EQ(chosen, Utf8);
 }
 

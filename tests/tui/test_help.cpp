@@ -10,6 +10,11 @@
 #include "tui/tui_fixture.h"
 #include "tui/win.h"
 
+using qv::FrameVertical;
+using qv::MessagesColour;
+using qv::PlaceWindow;
+using qv::WinPlacement;
+
 namespace {
 
 std::string record(int page, const std::string& text) {

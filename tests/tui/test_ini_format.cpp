@@ -7,6 +7,19 @@
 #include "tui/ini_format.h"
 #include "tui/ini_reader.h"
 
+using qv::ArchiverZip;
+using qv::ColourAssociations;
+using qv::Config;
+using qv::DirColourAssociations;
+using qv::ExecAssociations;
+using qv::format_ini;
+using qv::InfoPanel;
+using qv::IniReader;
+using qv::set_default_config;
+using qv::SortUnsorted;
+using qv::StyleTree;
+using qv::ViewAssociations;
+
 namespace {
 
 // A record that uses every part of the file.

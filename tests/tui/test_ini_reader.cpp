@@ -8,6 +8,8 @@
 #include "tui/ini_format.h"
 #include "tui/ini_reader.h"
 
+using namespace qv;
+
 namespace {
 
 struct Reading {
@@ -218,8 +220,8 @@ TEST(NormaliseConfigTest, BringsValuesIntoRange) {
         {"TabWidth=0", [](const Config& c) { return c.TabWidth == 8; }},
         {"TabWidth=9", [](const Config& c) { return c.TabWidth == 8; }},
         {"TabWidth=4", [](const Config& c) { return c.TabWidth == 4; }},
-        {"FontSize=1", [](const Config& c) { return c.FontSize == MinFontSize; }},
-        {"FontSize=500", [](const Config& c) { return c.FontSize == MaxFontSize; }},
+        {"FontSize=1", [](const Config& c) { return c.FontSize == qv::MinFontSize; }},
+        {"FontSize=500", [](const Config& c) { return c.FontSize == qv::MaxFontSize; }},
         {"Lines=10\nColumns=40", [](const Config& c) { return c.Lines == 25 && c.Columns == 80; }},
         {"Lines=0\nColumns=-3", [](const Config& c) { return c.Lines == 0 && c.Columns == 0; }},
         {"Lines=30\nColumns=100", [](const Config& c) { return c.Lines == 30 && c.Columns == 100; }},

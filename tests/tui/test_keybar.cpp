@@ -12,6 +12,8 @@
 #include "console/keysyms.h"
 #include "tui/config.h"
 
+using namespace qv;
+
 namespace {
 
 class KeyBarTest : public ::testing::Test {

@@ -8,6 +8,10 @@
 #include "tui/dialog.h"
 #include "tui/tui_fixture.h"
 
+using qv::MenuColour;
+using qv::MenuHighlightColour;
+using qv::StepColour;
+
 namespace {
 
 class ListTest : public TuiTest {

@@ -6,6 +6,8 @@
 #include "tui/tui_fixture.h"
 #include "tui/win.h"
 
+using namespace qv;
+
 namespace {
 
 constexpr int cmd(int n) { return kbMenuCommand + n; }

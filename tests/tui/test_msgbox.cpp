@@ -3,6 +3,8 @@
 
 #include "tui/tui_fixture.h"
 
+using qv::HeadlessDisplay;
+
 namespace {
 
 using MessageBoxTest = TuiTest;
@@ -46,7 +48,7 @@ TEST(MessageLines, SplitAtTheLastBlankOrCutAWordThatHasNone) {
         {L" " + twenty + L"x", {L" abcdefghijklmnopqrs", L"tx"}},      // a blank at 0 does not count
     };
     for (const auto& c : cases) {
-        std::vector<Westring> lines = SplitMessageLines(c.message.c_str(), 20);
+        std::vector<Westring> lines = qv::SplitMessageLines(c.message.c_str(), 20);
         std::vector<std::wstring> got;
         for (const Westring& line : lines)
             got.emplace_back(line.c_str());
@@ -58,7 +60,7 @@ TEST(MessageLines, KeepAtMostTenLines) {
     std::wstring message;
     for (int i = 0; i < 15; ++i)
         message += L"word" + std::to_wstring(i) + L" ";
-    std::vector<Westring> lines = SplitMessageLines(message.c_str(), 6);
+    std::vector<Westring> lines = qv::SplitMessageLines(message.c_str(), 6);
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[0], L"word0");
     EXPECT_EQ(lines[9], L"word9");
@@ -171,7 +173,7 @@ TEST_F(MessageBoxTest, ShowsLinesNameButtonsAndHotLetters) {
 }
 
 TEST_F(MessageBoxTest, InformationUsesTheMessagesColour) {
-    Program([] { error(L"Done", L"", MessageInfo); });
+    Program([] { error(L"Done", L"", qv::MessageInfo); });
     Frame f = FindFrame(display);
     EXPECT_EQ(Attr(f.x1 + 1, f.y1 + 1), 0x70);
     Finish({kbEnter});

@@ -29,7 +29,7 @@ TEST(ProgressBar, FilledCells) {
         {36, -1.0f, 0}, {36, NAN, 0},   {10, 0.25f, 2}, {0, 0.5f, 0},   {36, 1e30f, 36},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FilledCells(c.width, c.fraction), c.filled) << c.width << " " << c.fraction;
+        EXPECT_EQ(qv::FilledCells(c.width, c.fraction), c.filled) << c.width << " " << c.fraction;
 }
 
 TEST_F(ProgressTest, IndicatorDrawsBlocksAndShades) {

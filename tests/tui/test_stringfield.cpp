@@ -12,6 +12,8 @@
 #include "tui/integerfield.h"
 #include "tui/tui_fixture.h"
 
+using namespace qv;
+
 namespace {
 
 class FieldTest : public TuiTest {

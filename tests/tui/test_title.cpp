@@ -7,7 +7,7 @@
 namespace {
 
 TEST(TitleTest, ProgramNameTextAndOldTitle) {
-    HeadlessDisplay display;
+    qv::HeadlessDisplay display;
     CConsole con(display);
     console = &con;
     set_title();

@@ -10,7 +10,7 @@ using WinTest = TuiTest;
 TEST(WinPlacement, NegativeCoordinatesCentreAndDivideTheFreeSpace) {
     const struct {
         int x1, y1, x2, y2, cols, rows;
-        WinPlacement expected;
+        qv::WinPlacement expected;
     } cases[] = {
         {-1, -3, 35, 6, 80, 25, {22, 6, 56, 11}},  // a third of the way down
         {-1, -2, 40, 9, 80, 25, {20, 8, 59, 16}},  // centred both ways
@@ -20,7 +20,7 @@ TEST(WinPlacement, NegativeCoordinatesCentreAndDivideTheFreeSpace) {
         {-1, -2, 10, 30, 80, 25, {35, -2, 44, 27}},  // too tall: neither moved nor shrunk
     };
     for (const auto& c : cases) {
-        WinPlacement at = PlaceWindow(c.x1, c.y1, c.x2, c.y2, c.cols, c.rows);
+        qv::WinPlacement at = qv::PlaceWindow(c.x1, c.y1, c.x2, c.y2, c.cols, c.rows);
         EXPECT_EQ(at.x1, c.expected.x1) << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
         EXPECT_EQ(at.y1, c.expected.y1) << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
         EXPECT_EQ(at.x2, c.expected.x2) << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
@@ -120,7 +120,7 @@ TEST(ShadowColour, DarkensEveryAttribute) {
         {0x1E, 0x06}, {0x17, 0x08}, {0x70, 0x08}, {0x4F, 0x07}, {0x08, 0x00}, {0xF9, 0x01},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ShadowAttr(c.attr), c.expected) << std::hex << c.attr;
+        EXPECT_EQ(qv::ShadowAttr(c.attr), c.expected) << std::hex << c.attr;
     CellString cells(L"abc", 0x1E);
     modcolours(cells, 2);
     EXPECT_EQ(cells[0].attr, 0x06);
@@ -139,7 +139,7 @@ TEST(HotColour, YellowWhiteOrTheFlippedLowBit) {
         {0x7E, 0x7F}, {0xF1, 0xF0},                // white background too
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HotAttr(c.attr), c.expected) << std::hex << c.attr;
+        EXPECT_EQ(qv::HotAttr(c.attr), c.expected) << std::hex << c.attr;
 }
 
 TEST_F(WinTest, PutHotMarksTheFirstOccurrenceUpperCaseFirst) {

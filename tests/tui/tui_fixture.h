@@ -21,7 +21,7 @@
 class TuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_default_config(config);
+        qv::set_default_config(config);
         con = std::make_unique<CConsole>(display);
         console = con.get();
         lastShiftState = 0;
@@ -96,7 +96,7 @@ protected:
         return s;
     }
 
-    HeadlessDisplay display;
+    qv::HeadlessDisplay display;
     std::unique_ptr<CConsole> con;
     std::thread program;
 };

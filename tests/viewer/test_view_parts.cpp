@@ -148,7 +148,7 @@ TEST(HexOffset, LeadingHexDigitsWithoutOverflow) {
 }
 
 TEST(ViewCodePage, TheListIsSteppedThroughWithOneStepWithoutTranslation) {
-    set_default_config(config);
+    qv::set_default_config(config);
     config.TranslateCP = "850,1252";
     viewCPPos = 0;
     int cp = -1;

@@ -16,6 +16,11 @@
 #include "tui/config.h"
 #include "viewer_fixture.h"
 
+using qv::ErrorsColour;
+using qv::FileViewerColour;
+using qv::HighlightColour;
+using qv::TaggedColour;
+
 namespace {
 
 constexpr int TextRows = 23;

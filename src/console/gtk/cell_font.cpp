@@ -4,6 +4,8 @@
 
 #include "console/screencell.h"
 
+namespace qv {
+
 CellFont::CellFont(PangoContext* context, const std::string& family, int points)
     : context_(static_cast<PangoContext*>(g_object_ref(context))),
       font_(pango_font_description_from_string(family.c_str())),
@@ -99,3 +101,5 @@ PangoFont* CellFont::Keep(PangoFont* font) {
         fonts_.push_back(static_cast<PangoFont*>(g_object_ref(font)));
     return font;
 }
+
+}  // namespace qv

@@ -14,6 +14,7 @@
 
 #include "console/display.h"
 
+namespace qv {
 class CellFont {
 public:
     // The glyphs of one cell (GlyphsOf): `count` glyphs, all of width 0
@@ -68,3 +69,4 @@ private:
     std::vector<PangoGlyphInfo> cluster_glyphs_;
     std::vector<PangoFont*> fonts_;  // referenced
 };
+}  // namespace qv

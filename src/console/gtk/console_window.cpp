@@ -5,6 +5,8 @@
 #include "console/console.h"
 #include "core/westring.h"
 
+namespace qv {
+
 ConsoleDrawingArea::ConsoleDrawingArea() = default;
 
 bool ConsoleDrawingArea::CreatePixmap(int width, int height) {
@@ -155,3 +157,5 @@ bool ConsoleWindow::on_focus_out_event(GdkEventFocus* event) {
         gtk_im_context_focus_out(im_);
     return Gtk::Window::on_focus_out_event(event);
 }
+
+}  // namespace qv

@@ -9,6 +9,7 @@
 
 class CConsole;
 
+namespace qv {
 class ConsoleDrawingArea : public Gtk::DrawingArea {
 public:
     ConsoleDrawingArea();
@@ -56,3 +57,4 @@ private:
     CConsole* console_ = nullptr;
     GtkIMContext* im_ = nullptr;  // created on the first key event
 };
+}  // namespace qv

@@ -19,6 +19,16 @@
 #include "console/gtk/console_window.h"
 #include "console/gtk/row_painter.h"
 
+using qv::CellMetrics;
+using qv::ConsoleDrawingArea;
+using qv::ConsoleWindow;
+using qv::CursorMark;
+using qv::Display;
+using qv::PixelSize;
+using qv::Rgb16;
+using qv::RowPainter;
+using qv::SystemClock;
+
 namespace {
 
 class GtkDisplay : public Display {
@@ -231,6 +241,8 @@ private:
 
 }  // namespace
 
+namespace qv {
+
 std::unique_ptr<Display> CreateGtkDisplay(int& argc, char**& argv) {
     gdk_threads_init();
     if (!gtk_init_check(&argc, &argv))
@@ -239,3 +251,5 @@ std::unique_ptr<Display> CreateGtkDisplay(int& argc, char**& argv) {
     display->Build();
     return display;
 }
+
+}  // namespace qv

@@ -2,6 +2,8 @@
 
 #include "console/colour_runs.h"
 
+namespace qv {
+
 PangoGlyphString RowLayout::GlyphString(const GlyphRun& run) {
     PangoGlyphString string{};
     string.num_glyphs = run.count;
@@ -81,3 +83,5 @@ void LayOutRow(CellFont& font, const ScreenCell* cells, int count, RowLayout& ou
         row.EndRun();
     }
 }
+
+}  // namespace qv

@@ -10,6 +10,7 @@
 #include "console/gtk/cell_font.h"
 #include "console/screencell.h"
 
+namespace qv {
 struct GlyphRun {
     PangoFont* font;
     int attr;   // the colour attribute of the run's cells
@@ -31,3 +32,4 @@ struct RowLayout {
 // Lays out count cells.  Blanks draw nothing; a combining mark after a
 // character is drawn with it in that character's cell.
 void LayOutRow(CellFont& font, const ScreenCell* cells, int count, RowLayout& out);
+}  // namespace qv

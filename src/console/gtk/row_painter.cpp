@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace qv {
+
 void RowPainter::SetFont(const Glib::RefPtr<Pango::Context>& context, const std::string& family, int points) {
     if (font_ && context == context_ && family == family_ && points == points_)
         return;
@@ -77,3 +79,5 @@ void RowPainter::DrawText(const Glib::RefPtr<Gdk::Pixmap>& pixmap, int px, int p
     }
     cairo_destroy(cr);
 }
+
+}  // namespace qv

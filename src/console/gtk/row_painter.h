@@ -15,6 +15,7 @@
 #include "console/gtk/cell_font.h"
 #include "console/gtk/row_layout.h"
 
+namespace qv {
 class RowPainter {
 public:
     // The font family at `points` in this Pango context; the glyphs shaped
@@ -40,3 +41,4 @@ private:
     RowLayout layout_;  // scratch, kept to reuse its memory
     Rgb16 palette_[16] = {};
 };
+}  // namespace qv

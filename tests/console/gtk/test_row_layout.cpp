@@ -25,7 +25,7 @@ class RowLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
-        font_ = std::make_unique<CellFont>(context_, "DejaVu Sans Mono", 12);
+        font_ = std::make_unique<qv::CellFont>(context_, "DejaVu Sans Mono", 12);
         cell_ = font_->Cell().width * PANGO_SCALE;
     }
     void TearDown() override {
@@ -43,9 +43,9 @@ protected:
     // Every glyph of the row where the renderer puts it: each run starts at
     // its cell and the pen moves on by the glyph widths.
     std::vector<PlacedGlyph> Place(const std::vector<ScreenCell>& cells) {
-        LayOutRow(*font_, cells.data(), static_cast<int>(cells.size()), layout_);
+        qv::LayOutRow(*font_, cells.data(), static_cast<int>(cells.size()), layout_);
         std::vector<PlacedGlyph> placed;
-        for (const GlyphRun& run : layout_.runs) {
+        for (const qv::GlyphRun& run : layout_.runs) {
             int pen = run.cell * cell_;
             PangoGlyphString glyphs = layout_.GlyphString(run);
             for (int g = 0; g < glyphs.num_glyphs; ++g) {
@@ -62,9 +62,9 @@ protected:
     PangoGlyph GlyphOf(wchar_t c) { return font_->GlyphsOf(font_->ShapeOf(c))[0].glyph; }
 
     PangoContext* context_ = nullptr;
-    std::unique_ptr<CellFont> font_;
+    std::unique_ptr<qv::CellFont> font_;
     int cell_ = 0;
-    RowLayout layout_;
+    qv::RowLayout layout_;
 };
 
 TEST_F(RowLayoutTest, EveryCharacterStandsInItsOwnCellInLogicalOrder) {
