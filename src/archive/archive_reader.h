@@ -52,6 +52,9 @@ int read_zip(ArchiveReading& reading);
 int read_tar(ArchiveReading& reading);
 int read_gzip(ArchiveReading& reading);
 int read_bzip2(ArchiveReading& reading);
+int read_rar(ArchiveReading& reading);
+int read_ace(ArchiveReading& reading);
+int read_ha(ArchiveReading& reading);
 
 // The archive types in the order they are tried.
 enum class ArchiveType { Zip, Rar, Lharc, Arj, Ace, Ha, Gzip, Tar, SevenZip, Bzip2 };

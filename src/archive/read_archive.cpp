@@ -22,6 +22,12 @@ Reader reader_of(int type) {
         return read_tar;
     case ArchiveType::Bzip2:
         return read_bzip2;
+    case ArchiveType::Rar:
+        return read_rar;
+    case ArchiveType::Ace:
+        return read_ace;
+    case ArchiveType::Ha:
+        return read_ha;
     default:
         return nullptr;
     }
