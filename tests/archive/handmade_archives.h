@@ -14,11 +14,12 @@
 #include "core/timestamp.h"
 
 struct HandMember {
-    std::string name;             // the stored name bytes, "/"-separated
-    std::u16string wide;          // RAR 1.5-4.x: a Unicode name besides the 8-bit one
-    bool unicode_flag = false;    // RAR 1.5-4.x: the name flagged Unicode even without a wide form (UTF-8)
-    std::string data;             // the stored bytes
-    std::uint64_t size = NoSize;  // the unpacked size told, data.size() when NoSize
+    std::string name;               // the stored name bytes, "/"-separated
+    std::u16string wide;            // RAR 1.5-4.x: a Unicode name besides the 8-bit one
+    bool unicode_flag = false;      // RAR 1.5-4.x: the name flagged Unicode even without a wide form (UTF-8)
+    std::string data;               // the stored bytes
+    std::uint64_t size = NoSize;    // the unpacked size told, data.size() when NoSize
+    std::uint64_t packed = NoSize;  // the packed size told, data.size() when NoSize
     std::int64_t mtime = 1709769600;
     std::uint32_t nanoseconds = 0;
     bool directory = false;
@@ -29,6 +30,7 @@ struct HandMember {
     bool split_before = false, split_after = false;  // continued from or in another volume
     static constexpr std::uint64_t NoSize = ~std::uint64_t(0);
     std::uint64_t told_size() const { return size == NoSize ? data.size() : size; }
+    std::uint64_t told_packed() const { return packed == NoSize ? data.size() : packed; }
 };
 
 // Little-endian fields and RAR 5 numbers appended to a byte string.
@@ -101,7 +103,7 @@ inline std::string rar4_wide_name(const HandMember& m) {
 
 inline std::string rar4_file_block(const HandMember& m) {
     const std::uint64_t size = m.told_size();
-    const bool large = size > 0xFFFFFFFFu || m.data.size() > 0xFFFFFFFFu;
+    const bool large = size > 0xFFFFFFFFu || m.told_packed() > 0xFFFFFFFFu;
     const std::string name = m.wide.empty() ? m.name : rar4_wide_name(m);
     std::uint16_t flags = 0x8000 | (m.split_before ? 0x01 : 0) | (m.split_after ? 0x02 : 0);
     flags |= (m.directory ? 0xE0 : 0) | (large ? 0x100 : 0) | (m.wide.empty() && !m.unicode_flag ? 0 : 0x200);
@@ -115,11 +117,11 @@ inline std::string rar4_file_block(const HandMember& m) {
     const std::size_t header_size = (large ? 40 : 32) + name.size() + tail.size();
     ByteWriter h;
     h.u8(0x74).u16(flags).u16(unsigned(header_size));
-    h.u32(std::uint32_t(m.data.size())).u32(std::uint32_t(size));
+    h.u32(std::uint32_t(m.told_packed())).u32(std::uint32_t(size));
     h.u8(m.unix_host ? 3 : 2).u32(crc32_of(m.data)).u32(dos_time_of(m.mtime - m.mtime % 2));
     h.u8(29).u8(0x30).u16(unsigned(name.size())).u32(m.attributes);
     if (large)
-        h.u32(std::uint32_t(std::uint64_t(m.data.size()) >> 32)).u32(std::uint32_t(size >> 32));
+        h.u32(std::uint32_t(m.told_packed() >> 32)).u32(std::uint32_t(size >> 32));
     h.text(name).text(tail.bytes);
     return rar4_block(h) + m.data;
 }
@@ -197,7 +199,7 @@ inline std::string rar5_file_header(const HandMember& m) {
     h.number(2).number(flags);
     if (!extra.empty())
         h.number(extra.size());
-    h.number(m.data.size());
+    h.number(m.told_packed());
     h.number((m.directory ? 0x1 : 0) | (time_in_header ? 0x2 : 0) | 0x4).number(m.told_size());
     h.number(m.attributes);
     if (time_in_header)
@@ -252,9 +254,9 @@ inline std::string ace_archive(const std::vector<HandMember>& members, std::uint
         h.u8(1).u16(0x0001 | (wide ? 0x0004 : 0) | (m.split_before ? 0x1000 : 0) |
                     (m.split_after ? 0x2000 : 0));
         if (wide)
-            h.u64(m.data.size()).u64(m.told_size());
+            h.u64(m.told_packed()).u64(m.told_size());
         else
-            h.u32(std::uint32_t(m.data.size())).u32(std::uint32_t(m.told_size()));
+            h.u32(std::uint32_t(m.told_packed())).u32(std::uint32_t(m.told_size()));
         h.u32(dos_time_of(m.mtime)).u32(m.attributes | (m.directory ? 0x10 : 0)).u32(crc32_of(m.data));
         h.u8(0).u8(0).u16(0).u16(0).u16(unsigned(m.name.size())).text(m.name);
         out += ace_header(h) + m.data;
@@ -276,7 +278,7 @@ inline std::string ha_archive(const std::vector<HandMember>& members) {
                 c = '\xff';
         const std::string name = slash == std::string::npos ? m.name : m.name.substr(slash + 1);
         out.u8(2 << 4 | (m.directory ? 14 : 0))
-            .u32(std::uint32_t(m.data.size()))
+            .u32(std::uint32_t(m.told_packed()))
             .u32(std::uint32_t(m.told_size()));
         out.u32(crc32_of(m.data)).u32(std::uint32_t(m.mtime)).text(path).u8(0).text(name).u8(0);
         out.u8(3).u8(2).u16(m.attributes).text(m.data);  // Unix machine data: its type and the mode

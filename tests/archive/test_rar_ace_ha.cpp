@@ -325,4 +325,203 @@ TEST(HandmadeArchives, TheFreeRarExtractorListsTheSameMembers) {
     }
 }
 
+// Every format cut short at every byte: what is listed is the members
+// before the cut, in order, silently; only a cut before the archive's own
+// header's first bytes (or, for HA, before its first member's data)
+// leaves no archive.
+TEST(HandmadeDamage, ArchivesCutShortListTheMembersBeforeTheCut) {
+    struct Case {
+        const char* format;
+        std::string bytes;
+        Reader reader;
+        std::size_t archive_from;  // the shortest cut that is still an archive
+    } cases[] = {
+        {"rar4", rar4_archive(common_members()), read_rar, 7 + 7},
+        {"rar5", rar5_archive(common_members("\xc3\xbc")), read_rar, 8},
+        {"ace", ace_archive(common_members()), read_ace, 4 + 26},
+        {"ha", ha_archive(common_members()), read_ha, 4 + 17 + 1 + 5 + 4},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Item> whole = list(c.bytes, c.reader).items;
+        std::size_t listed_before = 0;
+        for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+            const Listing l = list(c.bytes.substr(0, cut), c.reader);
+            EXPECT_EQ(l.result, cut >= c.archive_from ? 0 : -1) << c.format << " cut at " << cut;
+            EXPECT_TRUE(l.messages.empty()) << c.format << " cut at " << cut;
+            ASSERT_LE(l.items.size(), whole.size()) << c.format;
+            for (std::size_t i = 0; i < l.items.size(); ++i)
+                EXPECT_EQ(l.items[i].path, whole[i].path) << c.format << " cut at " << cut;
+            EXPECT_GE(l.items.size(), listed_before) << c.format << " cut at " << cut;
+            listed_before = l.items.size();
+        }
+        EXPECT_EQ(listed_before, whole.size()) << c.format;
+    }
+}
+
+// A packed size that reaches past the end lists its member and ends there.
+TEST(HandmadeDamage, APackedSizePastTheEndEndsTheListingAfterItsMember) {
+    std::vector<HandMember> members = common_members();
+    members[1].packed = 0xFFFFFFF0u;
+    std::vector<HandMember> members5 = common_members("\xc3\xbc");
+    members5[1].packed = ~std::uint64_t(0) >> 2;
+    // Only the high half of the size reaches past the end: the next block
+    // is not found by the low half alone.
+    std::vector<HandMember> high_half = common_members();
+    high_half[1].packed = (std::uint64_t(1) << 32) + high_half[1].data.size();
+    struct Case {
+        const char* format;
+        std::string bytes;
+        Reader reader;
+    } cases[] = {
+        {"rar4", rar4_archive(members), read_rar},  {"rar4 high half", rar4_archive(high_half), read_rar},
+        {"rar5", rar5_archive(members5), read_rar}, {"ace", ace_archive(members), read_ace},
+        {"ha", ha_archive(members), read_ha},
+    };
+    for (const Case& c : cases) {
+        const Listing l = list(c.bytes, c.reader);
+        EXPECT_EQ(l.result, 0) << c.format;
+        EXPECT_TRUE(l.messages.empty()) << c.format;
+        ASSERT_EQ(l.items.size(), 2u) << c.format;
+        EXPECT_EQ(l.items[1].path, "docs/readme.txt") << c.format;
+    }
+}
+
+// The file block of one member, for patching: it follows the 7-byte
+// marker and the 13-byte main block.
+constexpr std::size_t Rar4FileBlock = 7 + 13;
+
+std::string with_rar4_crc(std::string bytes, std::size_t block, std::size_t size) {
+    const std::uint32_t crc = crc32_of(bytes.substr(block + 2, size - 2));
+    bytes[block] = char(crc & 0xFF);
+    bytes[block + 1] = char(crc >> 8 & 0xFF);
+    return bytes;
+}
+
+TEST(HandmadeDamage, BrokenRarHeadersGiveTheRarMessage) {
+    HandMember one;
+    one.name = "one.txt";
+    one.data = "1";
+    HandMember two = one;
+    two.name = "two.txt";
+    const std::string good = rar4_archive({one, two});
+    const std::size_t one_size = 32 + one.name.size();
+    const std::size_t second = Rar4FileBlock + one_size + 1;
+    auto patched = [&](std::size_t at, std::string bytes_at, bool fix_crc) {
+        std::string bytes = good;
+        bytes.replace(at, bytes_at.size(), bytes_at);
+        return fix_crc ? with_rar4_crc(bytes, second, one_size) : bytes;
+    };
+    // A RAR 5 file header whose name reaches past the header.
+    ByteWriter long_name;
+    long_name.number(2).number(0).number(0).number(5).number(0).number(0).number(0).number(200).text("short");
+    ByteWriter main5;
+    main5.number(1).number(0).number(0);
+    const std::string rar5_start = std::string("Rar!\x1a\x07\x01\0", 8) + rar5_header(main5);
+    const std::string rar5_one = rar5_start + rar5_file_header(one);
+    std::string rar5_bad_crc = rar5_one + rar5_file_header(two);
+    rar5_bad_crc[rar5_one.size() + 6] ^= 1;
+    const int Rar = int(ArchiveType::Rar);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int result;
+        std::size_t items;
+    } cases[] = {
+        {"rar4 header size below 7", patched(second + 5, std::string("\x06\x00", 2), false), -1, 0},
+        {"rar4 file header above 8192 bytes", patched(second + 5, std::string("\x01\x21", 2), false), -1, 0},
+        {"rar4 name past its header", patched(second + 26, std::string("\xff\x00", 2), true), -1, 0},
+        {"rar4 header CRC wrong", patched(second + 33, "X", false), Rar, 1},
+        {"rar5 header size 0", rar5_one + std::string("\0\0\0\0\0", 5), -1, 0},
+        {"rar5 header size above 2 MiB", rar5_one + std::string("\0\0\0\0\x81\x80\x80\x01", 8), -1, 0},
+        {"rar5 header CRC wrong", rar5_bad_crc, Rar, 1},
+        {"rar5 name past its header", rar5_one + rar5_header(long_name), Rar, 1},
+    };
+    for (const Case& c : cases) {
+        const ReadResult l = read_bytes(c.bytes);
+        EXPECT_EQ(l.result, c.result) << c.what;
+        EXPECT_EQ(l.items.size(), c.items) << c.what;
+        EXPECT_EQ(l.messages, std::vector<std::string>{"Error in RAR header"}) << c.what;
+    }
+}
+
+TEST(HandmadeDamage, BrokenAceAndHaHeadersEndTheListingSilently) {
+    HandMember one;
+    one.name = "one.txt";
+    one.data = "1";
+    HandMember two = one;
+    two.name = "two.txt";
+    const std::string ace = ace_archive({one, two});
+    const std::size_t ace_second = 4 + 26 + 4 + 35 + 7 + 1;
+    const std::string ha = ha_archive({one, two});
+    const std::size_t ha_second = 4 + 17 + 1 + 8 + 4 + 1;
+    auto patched = [](std::string bytes, std::size_t at, const std::string& bytes_at) {
+        return bytes.replace(at, bytes_at.size(), bytes_at);
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Reader reader;
+    } cases[] = {
+        {"ace header CRC wrong", patched(ace, ace_second + 10, "X"), read_ace},
+        {"ace header above 8188 bytes", patched(ace, ace_second + 2, std::string("\xfd\x1f", 2)), read_ace},
+        {"ha version 3", patched(ha, ha_second, "\x30"), read_ha},
+        {"ha unknown method", patched(ha, ha_second, "\x23"), read_ha},
+        {"ha path without its zero", ha.substr(0, ha_second + 17) + std::string(400, 'p'), read_ha},
+    };
+    for (const Case& c : cases) {
+        const Listing l = list(c.bytes, c.reader);
+        EXPECT_EQ(l.result, 0) << c.what;
+        EXPECT_TRUE(l.messages.empty()) << c.what;
+        ASSERT_EQ(l.items.size(), 1u) << c.what;
+        EXPECT_EQ(l.items[0].path, "one.txt") << c.what;
+    }
+}
+
+// Self-extracting programs carry RAR and ACE archives after their code;
+// the search stops at the window of each format.
+TEST(HandmadeArchives, SelfExtractingProgramsAreSearched) {
+    const std::string program = "MZ" + std::string(5000, '\x90');
+    const std::string far_program = "MZ" + std::string(0x20000, '\x90');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int type;
+    } cases[] = {
+        {"rar4", program + rar4_archive(common_members()), int(ArchiveType::Rar)},
+        {"rar5", program + rar5_archive(common_members("\xc3\xbc")), int(ArchiveType::Rar)},
+        {"ace", program + ace_archive(common_members()), int(ArchiveType::Ace)},
+        {"rar4 beyond 128 KiB", far_program + rar4_archive(common_members()), -1},
+        {"ace beyond 64 KiB", "MZ" + std::string(0x10000, '\x90') + ace_archive(common_members()), -1},
+    };
+    for (const Case& c : cases) {
+        const ReadResult r = read_bytes(c.bytes);
+        EXPECT_EQ(r.result, c.type) << c.what;
+        EXPECT_EQ(r.items.size(), c.type < 0 ? 0u : 4u) << c.what;
+    }
+}
+
+TEST(HandmadeArchives, ABreakStopsTheReading) {
+    int asked = 0;
+    auto break_at_second = [&] { return ++asked >= 2; };
+    for (Reader reader : {read_rar, read_ace, read_ha}) {
+        const std::string bytes = reader == read_rar   ? rar4_archive(common_members())
+                                  : reader == read_ace ? ace_archive(common_members())
+                                                       : ha_archive(common_members());
+        asked = 0;
+        EXPECT_EQ(list(bytes, reader, break_at_second).result, -1);
+        EXPECT_EQ(asked, 2);
+    }
+}
+
+TEST(HandmadeArchives, TextThatStartsLikeAnArchiveIsNone) {
+    for (const std::string& text :
+         {std::string("HAPPY birthday"), std::string("HA\x01\x00!") + std::string(40, 'x'),
+          std::string("HA\x00\x00\x00"), std::string("Rar! is a word"),
+          std::string("xxxxxxx**ACE**") + std::string(30, ' ')}) {
+        const ReadResult r = read_bytes(text);
+        EXPECT_EQ(r.result, -1) << text;
+        EXPECT_TRUE(r.messages.empty()) << text;
+    }
+}
+
 }  // namespace
