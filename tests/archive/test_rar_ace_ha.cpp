@@ -524,4 +524,29 @@ TEST(HandmadeArchives, TextThatStartsLikeAnArchiveIsNone) {
     }
 }
 
+// Through the file and the panel protocol, as Enter on the archive does.
+TEST(HandmadeArchives, ArchiveFilesShowTheirTreeLevelByLevel) {
+    ArchiveScratch dir;
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* type;
+    } cases[] = {
+        {"x.rar", rar4_archive(common_members()), "RAR"},
+        {"y.rar", rar5_archive(common_members("\xc3\xbc")), "RAR"},
+        {"z.ace", ace_archive(common_members()), "ACE"},
+        {"w.ha", ha_archive(common_members()), "HA"},
+    };
+    for (const Case& c : cases) {
+        write_file(dir / c.file, c.bytes);
+        QuietArchive quiet(dir / c.file);
+        EXPECT_TRUE(quiet.messages.empty()) << c.file;
+        EXPECT_EQ(utf8(Westring(quiet.archive.GetArchTypeName())), c.type);
+        EXPECT_EQ(walk(quiet.archive),
+                  (std::vector<std::string>{"f gr\u00fcn.txt 5", "d a/", "d docs/", "d a/b/",
+                                            "f a/b/c.bin 300", "f docs/readme.txt 14"}))
+            << c.file;
+    }
+}
+
 }  // namespace
