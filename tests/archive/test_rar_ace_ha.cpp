@@ -163,6 +163,8 @@ TEST(RarNames, EveryCodeOfTheCompactWideFormDecodes) {
         // A corrected copy: (byte + correction) & FF in the high byte's page.
         {"a corrected copy", std::string("\x10\x11\x12\0\x04\xc0\x81\x20", 8), "\u0430\u0431\u0432"},
         {"an encoded form that gives nothing leaves the 8-bit name", std::string("xy\0\x00\x80", 5), "xy"},
+        {"a lone surrogate keeps the bytes UTF-8 would give it", std::string("a\0\x00\x80\x00\xd8", 6),
+         "\xed\xa0\x80"},
         {"a copy stops at the 8-bit name's end", std::string("ab\0\x00\xc0\x7f", 6), "ab"},
     };
     for (const Case& c : cases) {
