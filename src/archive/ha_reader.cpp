@@ -76,10 +76,11 @@ int read_ha(ArchiveReading& r) {
     unsigned char start[4];
     if (!r.read(0, start, sizeof start) || start[0] != 'H' || start[1] != 'A')
         return -1;
+    // The count has 16 bits and wraps in larger archives: files are read
+    // to the end of the archive instead.
     const int count = le16(start + 2);
-    std::int64_t at = sizeof start;
-    for (int i = 0; i < count && at >= 0; ++i) {
-        at = read_file(r, at, i == 0);
+    for (std::int64_t at = sizeof start; at >= 0;) {
+        at = read_file(r, at, r.listing.count() == 0);
         if (r.broken_off())
             return -1;
     }

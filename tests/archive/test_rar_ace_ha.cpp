@@ -551,4 +551,15 @@ TEST(HandmadeArchives, ArchiveFilesShowTheirTreeLevelByLevel) {
     }
 }
 
+// The file count of HA has 16 bits: an archive of more members wraps it,
+// so the list goes on to the end of the file.
+TEST(HandmadeArchives, HaListsMoreMembersThanItsCountHolds) {
+    std::vector<HandMember> members(65537);
+    for (std::size_t i = 0; i < members.size(); ++i)
+        members[i].name = std::to_string(i);
+    const Listing l = list(ha_archive(members), read_ha);
+    EXPECT_EQ(l.result, 0);
+    EXPECT_EQ(l.items.size(), members.size());
+}
+
 }  // namespace
