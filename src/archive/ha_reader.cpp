@@ -1,6 +1,7 @@
 // HA: "HA", a 16-bit file count, then per file a 17-byte header, the path
 // (directories separated by byte FF) and the name as zero-terminated
-// strings, machine-specific data with a length byte, and the packed data.
+// strings, data of the system it was made on with a length byte, and the
+// packed data.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -16,10 +17,11 @@ constexpr std::size_t MaxString = 300;  // with its zero
 constexpr unsigned LastVersion = 2;
 constexpr unsigned char PathSeparator = 0xFF;
 
-enum Method : unsigned { Copy = 0, Ascii = 1, Hsc = 2, Directory = 14, Special = 15 };
+enum Method : unsigned { Copy = 0, Ascii = 1, Hsc = 2, Directory = 14, DeviceOrLink = 15 };
 
 bool known_method(unsigned method) {
-    return method == Copy || method == Ascii || method == Hsc || method == Directory || method == Special;
+    return method == Copy || method == Ascii || method == Hsc || method == Directory ||
+           method == DeviceOrLink;
 }
 
 // The zero-terminated string at at; the position after its zero, or -1.
