@@ -246,7 +246,7 @@ inline std::string ace_header(const ByteWriter& header) {
 inline std::string ace_archive(const std::vector<HandMember>& members, std::uint16_t archive_flags = 0x0100) {
     ByteWriter main;
     main.u8(0).u16(archive_flags).text("**ACE**").u8(20).u8(20).u8(0).u8(0).u32(dos_time_of(1709769600));
-    main.text(std::string(8, '\0'));
+    main.text(std::string(8, '\0')).u8(0);  // and the length of an empty AV string
     std::string out = ace_header(main);
     for (const HandMember& m : members) {
         const bool wide = m.told_size() > 0xFFFFFFFFu;

@@ -340,7 +340,7 @@ TEST(HandmadeDamage, ArchivesCutShortListTheMembersBeforeTheCut) {
     } cases[] = {
         {"rar4", rar4_archive(common_members()), read_rar, 7 + 7},
         {"rar5", rar5_archive(common_members("\xc3\xbc")), read_rar, 8},
-        {"ace", ace_archive(common_members()), read_ace, 4 + 26},
+        {"ace", ace_archive(common_members()), read_ace, 4 + 27},
         {"ha", ha_archive(common_members()), read_ha, 4 + 17 + 1 + 5 + 4},
     };
     for (const Case& c : cases) {
@@ -453,7 +453,7 @@ TEST(HandmadeDamage, BrokenAceAndHaHeadersEndTheListingSilently) {
     HandMember two = one;
     two.name = "two.txt";
     const std::string ace = ace_archive({one, two});
-    const std::size_t ace_second = 4 + 26 + 4 + 35 + 7 + 1;
+    const std::size_t ace_second = 4 + 27 + 4 + 35 + 7 + 1;
     const std::string ha = ha_archive({one, two});
     const std::size_t ha_second = 4 + 17 + 1 + 8 + 4 + 1;
     auto patched = [](std::string bytes, std::size_t at, const std::string& bytes_at) {
