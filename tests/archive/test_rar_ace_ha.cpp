@@ -360,6 +360,15 @@ TEST(HandmadeDamage, ArchivesCutShortListTheMembersBeforeTheCut) {
     }
 }
 
+// A listing that ended without a message after count items, the last
+// one last.
+void expect_silent_end(const Listing& l, std::size_t count, const std::string& last, const char* what) {
+    EXPECT_EQ(l.result, 0) << what;
+    EXPECT_TRUE(l.messages.empty()) << what;
+    ASSERT_EQ(l.items.size(), count) << what;
+    EXPECT_EQ(l.items.back().path, last) << what;
+}
+
 // A packed size that reaches past the end lists its member and ends there.
 TEST(HandmadeDamage, APackedSizePastTheEndEndsTheListingAfterItsMember) {
     std::vector<HandMember> members = common_members();
@@ -379,13 +388,8 @@ TEST(HandmadeDamage, APackedSizePastTheEndEndsTheListingAfterItsMember) {
         {"rar5", rar5_archive(members5), read_rar}, {"ace", ace_archive(members), read_ace},
         {"ha", ha_archive(members), read_ha},
     };
-    for (const Case& c : cases) {
-        const Listing l = list(c.bytes, c.reader);
-        EXPECT_EQ(l.result, 0) << c.format;
-        EXPECT_TRUE(l.messages.empty()) << c.format;
-        ASSERT_EQ(l.items.size(), 2u) << c.format;
-        EXPECT_EQ(l.items[1].path, "docs/readme.txt") << c.format;
-    }
+    for (const Case& c : cases)
+        expect_silent_end(list(c.bytes, c.reader), 2, "docs/readme.txt", c.format);
 }
 
 // The file block of one member, for patching: it follows the 7-byte
@@ -399,13 +403,19 @@ std::string with_rar4_crc(std::string bytes, std::size_t block, std::size_t size
     return bytes;
 }
 
+// Two members of one byte each, the second one to damage.
+std::vector<HandMember> one_and_two() {
+    std::vector<HandMember> members(2);
+    members[0].name = "one.txt";
+    members[1].name = "two.txt";
+    members[0].data = members[1].data = "1";
+    return members;
+}
+
 TEST(HandmadeDamage, BrokenRarHeadersGiveTheRarMessage) {
-    HandMember one;
-    one.name = "one.txt";
-    one.data = "1";
-    HandMember two = one;
-    two.name = "two.txt";
-    const std::string good = rar4_archive({one, two});
+    const std::vector<HandMember> members = one_and_two();
+    const HandMember &one = members[0], &two = members[1];
+    const std::string good = rar4_archive(members);
     const std::size_t one_size = 32 + one.name.size();
     const std::size_t second = Rar4FileBlock + one_size + 1;
     auto patched = [&](std::size_t at, std::string bytes_at, bool fix_crc) {
@@ -447,14 +457,10 @@ TEST(HandmadeDamage, BrokenRarHeadersGiveTheRarMessage) {
 }
 
 TEST(HandmadeDamage, BrokenAceAndHaHeadersEndTheListingSilently) {
-    HandMember one;
-    one.name = "one.txt";
-    one.data = "1";
-    HandMember two = one;
-    two.name = "two.txt";
-    const std::string ace = ace_archive({one, two});
+    const std::vector<HandMember> members = one_and_two();
+    const std::string ace = ace_archive(members);
     const std::size_t ace_second = 4 + 27 + 4 + 35 + 7 + 1;
-    const std::string ha = ha_archive({one, two});
+    const std::string ha = ha_archive(members);
     const std::size_t ha_second = 4 + 17 + 1 + 8 + 4 + 1;
     auto patched = [](std::string bytes, std::size_t at, const std::string& bytes_at) {
         return bytes.replace(at, bytes_at.size(), bytes_at);
@@ -470,13 +476,8 @@ TEST(HandmadeDamage, BrokenAceAndHaHeadersEndTheListingSilently) {
         {"ha unknown method", patched(ha, ha_second, "\x23"), read_ha},
         {"ha path without its zero", ha.substr(0, ha_second + 17) + std::string(400, 'p'), read_ha},
     };
-    for (const Case& c : cases) {
-        const Listing l = list(c.bytes, c.reader);
-        EXPECT_EQ(l.result, 0) << c.what;
-        EXPECT_TRUE(l.messages.empty()) << c.what;
-        ASSERT_EQ(l.items.size(), 1u) << c.what;
-        EXPECT_EQ(l.items[0].path, "one.txt") << c.what;
-    }
+    for (const Case& c : cases)
+        expect_silent_end(list(c.bytes, c.reader), 1, "one.txt", c.what);
 }
 
 // Self-extracting programs carry RAR and ACE archives after their code;
