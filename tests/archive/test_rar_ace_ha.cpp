@@ -563,4 +563,36 @@ TEST(HandmadeArchives, HaListsMoreMembersThanItsCountHolds) {
     EXPECT_EQ(l.items.size(), members.size());
 }
 
+// Comments, ACLs and the like travel in service blocks laid out like
+// files: they are skipped, not listed.
+TEST(Rar, ServiceBlocksAreNotListed) {
+    HandMember comment;
+    comment.name = "CMT";
+    comment.data = "a comment";
+    std::string service4 = rar4_file_block(comment);
+    service4[2] = '\x7a';
+    service4 = with_rar4_crc(service4, 0, 32 + comment.name.size());
+    const std::string four = rar4_archive(common_members());
+    const std::size_t first_file = Rar4FileBlock;
+    ByteWriter service5;
+    service5.number(3)
+        .number(0x2)
+        .number(comment.data.size())
+        .number(0)
+        .number(comment.data.size())
+        .number(0);
+    service5.number(0).number(0).number(comment.name.size()).text(comment.name);
+    const std::string five = rar5_archive(common_members("\xc3\xbc"));
+    const std::size_t main_end = 8 + rar5_header(ByteWriter().number(1).number(0).number(0)).size();
+    for (const std::string& bytes :
+         {four.substr(0, first_file) + service4 + four.substr(first_file),
+          five.substr(0, main_end) + rar5_header(service5) + comment.data + five.substr(main_end)}) {
+        const Listing l = list(bytes, read_rar);
+        EXPECT_EQ(l.result, 0);
+        EXPECT_TRUE(l.messages.empty());
+        EXPECT_EQ(l.items.size(), 4u);
+        EXPECT_EQ(l.find("CMT"), nullptr);
+    }
+}
+
 }  // namespace
