@@ -19,7 +19,7 @@ public:
             return;
         if (c == L'\t') {
             const int stop = (cells_.length() / tabWidth_ + 1) * tabWidth_;
-            while (cells_.length() < stop)
+            while (cells_.length() < std::min(stop, maxCells_))
                 cells_ += ScreenCell(L' ', colour);
             return;
         }

@@ -117,6 +117,13 @@ TEST_F(SyntaxHighlighterTest, TheCharactersAreKeptWithTabsExpanded) {
     EXPECT_EQ(cells.Text(), Westring(L"        if "));
 }
 
+TEST_F(SyntaxHighlighterTest, CellsStopAtTheLimitEvenInsideATabButTheStateGoesOn) {
+    CellString cells;
+    highlighter.ProcessLine(L"abcdefghi\tx /* c", 16, TabWidth, cells, 10);
+    EXPECT_EQ(cells.length(), 10);
+    EXPECT_EQ(highlighter.State().Depth(), 1u);
+}
+
 TEST_F(SyntaxHighlighterTest, WithoutAMatchingSectionTheLineIsPlainWithTabsExpanded) {
     EXPECT_FALSE(highlighter.LoadDef(path, Westring(L"sample.c")));
     const CellString cells = Colour(L"if\t/*x");
