@@ -53,8 +53,10 @@ file=$work/source.c
 make_file "$file" "$lines_mib"
 cat "$file" >/dev/null
 echo "-- colouring $lines_mib MiB of C"
-wc_seconds=$( { /usr/bin/time -f %e wc -l "$file" >/dev/null; } 2>&1 )
-echo "wc -l: $wc_seconds s"
+# Processor time beside elapsed time: the machine may be busy with others.
+wc_times=$( { /usr/bin/time -f '%U %S %e' wc -l "$file" >/dev/null; } 2>&1 )
+read -r user sys elapsed <<<"$wc_times"
+echo "wc -l: $(echo "$user + $sys" | bc) s processor time ($elapsed s elapsed)"
 "$program" lines "$definitions" "$file"
 
 make_file "$file" "$end_mib"

@@ -7,6 +7,8 @@
 //     syntax_colour end INI FILE
 //         opens FILE in the viewer with the user definitions beside INI
 //         (highlighting on) and prints the seconds End takes.
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +29,18 @@ double seconds_of(const std::function<void()>& step) {
     const auto start = std::chrono::steady_clock::now();
     step();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The processor time step takes: on a busy machine the time that tells.
+double cpu_seconds_of(const std::function<void()>& step) {
+    auto now = [] {
+        timespec t;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
+    const double start = now();
+    step();
+    return now() - start;
 }
 
 // Calls each_line with every line of the file, decoded; the number of
@@ -62,15 +76,20 @@ int colour_lines(const char* definitions, const char* path) {
         return 1;
     }
     long lines = 0;
-    const double reading = seconds_of([&] { lines = for_each_line(path, [](const Westring&) {}); });
+    const double reading = cpu_seconds_of([&] { lines = for_each_line(path, [](const Westring&) {}); });
     CellString cells;
-    const double colouring = seconds_of([&] {
-        for_each_line(path, [&](const Westring& line) {
-            highlighter.ProcessLine(line.c_str(), line.strlen(), 8, cells, MaxViewLine);
+    double colouring_wall = 0;
+    const double colouring = cpu_seconds_of([&] {
+        colouring_wall = seconds_of([&] {
+            for_each_line(path, [&](const Westring& line) {
+                highlighter.ProcessLine(line.c_str(), line.strlen(), 8, cells, MaxViewLine);
+            });
         });
     });
-    std::printf("qv reading %ld lines: %.3f s; reading and colouring through ProcessLine: %.3f s\n", lines,
-                reading, colouring);
+    std::printf(
+        "qv reading %ld lines: %.3f s processor time; reading and colouring through ProcessLine: %.3f s "
+        "processor time (%.3f s elapsed)\n",
+        lines, reading, colouring, colouring_wall);
     return 0;
 }
 

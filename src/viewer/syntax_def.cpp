@@ -98,9 +98,20 @@ SyntaxWordList::SyntaxWordList(const std::vector<std::wstring>& words, bool case
             w = Upper(w);
     std::sort(words_.begin(), words_.end());
     words_.erase(std::unique(words_.begin(), words_.end()), words_.end());
+    for (const std::wstring& w : words_)
+        filter_.set(FilterBit(w.data(), w.size()));
+}
+
+std::size_t SyntaxWordList::FilterBit(const wchar_t* word, std::size_t length) {
+    if (length == 0)
+        return 0;
+    const std::size_t first = std::size_t(word[0]) & 0xFF, last = std::size_t(word[length - 1]) & 0xFF;
+    return (length * 131 + first * 31 + last * 7) & 4095;
 }
 
 bool SyntaxWordList::Contains(const wchar_t* word, int length) const {
+    if (caseSensitive_ && !filter_[FilterBit(word, std::size_t(length))])
+        return false;
     if (caseSensitive_)
         return std::binary_search(words_.begin(), words_.end(), std::wstring_view(word, std::size_t(length)),
                                   std::less<>());
@@ -109,6 +120,8 @@ bool SyntaxWordList::Contains(const wchar_t* word, int length) const {
         return false;
     for (int i = 0; i < length; ++i)
         upper[i] = nls_toupper(word[i]);
+    if (!filter_[FilterBit(upper, std::size_t(length))])
+        return false;
     return std::binary_search(words_.begin(), words_.end(), std::wstring_view(upper, std::size_t(length)),
                               std::less<>());
 }

@@ -36,6 +36,11 @@ public:
     CSyntaxContext context;
 
 private:
+    // A word's length and its first and last characters pick one bit; a
+    // word whose bit is clear is in no list, which is what most words of a
+    // text are, so they skip the search.
+    static std::size_t FilterBit(const wchar_t* word, std::size_t length);
+    std::bitset<4096> filter_;
     std::vector<std::wstring> words_;
     bool caseSensitive_;
 };

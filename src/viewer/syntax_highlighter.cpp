@@ -11,19 +11,25 @@
 // blank; nothing past max_cells, which the screen cannot show.
 class SyntaxHighlighter::LineWriter {
 public:
-    LineWriter(CellString& cells, int tab_width, int max_cells)
-        : cells_(cells), tabWidth_(std::max(1, tab_width)), maxCells_(max_cells) {}
+    // The cells are sized once for the whole line, so that appending is
+    // storing.
+    LineWriter(CellString& cells, const wchar_t* text, int length, int tab_width, int max_cells)
+        : cells_(cells), tabWidth_(std::max(1, tab_width)) {
+        cells_.SetLength(0);
+        cells_.SetLength(std::min(CellLength(text, length, tabWidth_), std::max(0, max_cells)));
+        end_ = cells_.length();
+    }
 
     void AddChar(wchar_t c, unsigned char colour) {
-        if (cells_.length() >= maxCells_)
+        if (pos_ >= end_)
             return;
         if (c == L'\t') {
-            const int stop = (cells_.length() / tabWidth_ + 1) * tabWidth_;
-            while (cells_.length() < std::min(stop, maxCells_))
-                cells_ += ScreenCell(L' ', colour);
+            const int stop = std::min(NextTabStop(pos_, tabWidth_), end_);
+            while (pos_ < stop)
+                cells_[pos_++] = ScreenCell(L' ', colour);
             return;
         }
-        cells_ += ScreenCell(c == 7 || c == 8 ? L' ' : c, colour);
+        cells_[pos_++] = ScreenCell(c == 7 || c == 8 ? L' ' : c, colour);
     }
     void Add(const wchar_t* text, int n, unsigned char colour) {
         for (int i = 0; i < n; ++i)
@@ -33,7 +39,8 @@ public:
 private:
     CellString& cells_;
     int tabWidth_;
-    int maxCells_;
+    int pos_ = 0;
+    int end_ = 0;
 };
 
 SyntaxHighlighter::SyntaxHighlighter(unsigned char default_colour)
@@ -107,10 +114,8 @@ unsigned char SyntaxHighlighter::SymbolColour(wchar_t c, const CSyntaxElement* c
 
 void SyntaxHighlighter::ProcessLine(const wchar_t* text, int length, int tab_width, CellString& cells,
                                     int max_cells) {
-    cells.SetLength(0);
     cells.SetDefaultAttr(defaultColour_);
-    cells.reallocate(std::min(length, max_cells));
-    LineWriter out(cells, tab_width, max_cells);
+    LineWriter out(cells, text, length, tab_width, max_cells);
     const wchar_t* p = text;
     const wchar_t* const end = text + length;
     if (!enabled_) {
