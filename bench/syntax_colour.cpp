@@ -102,11 +102,14 @@ int viewer_end(const char* ini, const char* path) {
     console = &con;
     std::thread viewer([&] { view(Westring(path), -1); });
     display.WaitIdle();
-    const double end = seconds_of([&] {
-        CConsole::TEvent event;
-        event.key = kbEnd;
-        con.AddEvent(event);
-        display.WaitIdle();
+    double end = 0;
+    const double end_cpu = cpu_seconds_of([&] {
+        end = seconds_of([&] {
+            CConsole::TEvent event;
+            event.key = kbEnd;
+            con.AddEvent(event);
+            display.WaitIdle();
+        });
     });
     // The last line of the file begins with a keyword.
     const bool coloured = display.AttrAt(0, 23) != config.Colours[FileViewerColour];
@@ -115,7 +118,8 @@ int viewer_end(const char* ini, const char* path) {
     con.AddEvent(esc);
     viewer.join();
     console = nullptr;
-    std::printf("qv viewer with highlighting %s: End %.4f s\n", coloured ? "on" : "OFF", end);
+    std::printf("qv viewer with highlighting %s: End %.4f s elapsed, %.4f s processor time\n",
+                coloured ? "on" : "OFF", end, end_cpu);
     return coloured ? 0 : 1;
 }
 
