@@ -12,6 +12,7 @@
 #include "editor/edit_file_io.h"
 #include "editor/undo.h"
 #include "tui/file_format.h"
+#include "viewer/syntax_highlighter.h"
 
 struct SELECTION {
     int startLine = 0;
@@ -70,6 +71,12 @@ private:
     void showpage();
     void showline(int line, int from_row);
     void paintline(int row, int line);
+    // topState = the highlighter's state at topLine's start, from up to
+    // 1000 lines above it.
+    void ReestablishSyntaxState();
+    // Runs the highlighter over the lines from .. to - 1 without painting.
+    void ColourUnpainted(int from, int to);
+    void ToggleHighlighting();
     void PlaceCursor();
     void PositionPage(TextPos start, TextPos end);
 
@@ -146,6 +153,8 @@ public:
     int redrawFrom = 0;
     bool stickySelect = false;
     bool quoteNext = false;
+    SyntaxHighlighter highlighter;
+    std::unique_ptr<SyntaxHighlighterState> topState;  // null: the top level
 };
 
 // Constructs an editor, runs it on path and destroys it.

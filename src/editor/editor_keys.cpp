@@ -260,6 +260,9 @@ bool QVEditor::HandleKey(int key, const _MEVENT& mouse) {
     case kbAltE:
         ChangeEncoding();
         break;
+    case kbAltH:
+        ToggleHighlighting();
+        break;
     case kbAltC:
         NextTranslationCodePage(true);
         break;

@@ -16,6 +16,7 @@
 #include "tui/msgbox.h"
 #include "tui/win.h"
 #include "viewer/file_status.h"
+#include "viewer/syntax_highlighter.h"
 #include "viewer/view_codepage.h"
 
 namespace {
@@ -97,7 +98,8 @@ const CFileViewer::KeyAction CFileViewer::key_actions[] = {
     {kbF1, [](CFileViewer&, int) { help(HelpViewer); }},
 };
 
-CFileViewer::CFileViewer() : colouring(std::make_unique<PlainColouring>(config.Colours[FileViewerColour])) {}
+CFileViewer::CFileViewer()
+    : colouring(std::make_unique<SyntaxHighlighter>(config.Colours[FileViewerColour])) {}
 
 CFileViewer::~CFileViewer() = default;
 

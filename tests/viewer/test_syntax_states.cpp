@@ -78,4 +78,13 @@ TEST_F(SyntaxStateTest, FarPagesAreColouredFromTheNearestStoredState) {
     EXPECT_EQ(Attr(0, 1), 1 + 1976 % 7);
 }
 
+TEST_F(SyntaxStateTest, FarFromAnyStoredStateColouringStartsABoundedStretchBack) {
+    // 60000 lines of 11 bytes and more: End must not colour them all.
+    OpenCounted(File("many", Lines(100001, 160000)));
+    const int calls_for_end = CallsOf({kbEnd});
+    EXPECT_EQ(Trimmed(22), L"line 160000");
+    EXPECT_LT(calls_for_end, int(MaxSyntaxCatchUp / 12) + 100);
+    EXPECT_GT(calls_for_end, int(MaxSyntaxCatchUp / 12) - 100);
+}
+
 }  // namespace
