@@ -52,6 +52,7 @@ int read_zip(ArchiveReading& reading);
 int read_tar(ArchiveReading& reading);
 int read_gzip(ArchiveReading& reading);
 int read_bzip2(ArchiveReading& reading);
+int read_7z(ArchiveReading& reading);
 
 // The archive types in the order they are tried.
 enum class ArchiveType { Zip, Rar, Lharc, Arj, Ace, Ha, Gzip, Tar, SevenZip, Bzip2 };

@@ -22,6 +22,8 @@ Reader reader_of(int type) {
         return read_tar;
     case ArchiveType::Bzip2:
         return read_bzip2;
+    case ArchiveType::SevenZip:
+        return read_7z;
     default:
         return nullptr;
     }
