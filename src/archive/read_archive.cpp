@@ -24,6 +24,8 @@ Reader reader_of(int type) {
         return read_bzip2;
     case ArchiveType::SevenZip:
         return read_7z;
+    case ArchiveType::Lharc:
+        return read_lzh;
     default:
         return nullptr;
     }
@@ -33,6 +35,11 @@ Reader reader_of(int type) {
 
 std::int64_t find_in_executable(ArchiveInput& input, const unsigned char* signature, std::size_t length,
                                 std::int64_t window) {
+    return find_in_executable(input, signature, length, window, 2);
+}
+
+std::int64_t find_in_executable(ArchiveInput& input, const unsigned char* signature, std::size_t length,
+                                std::int64_t window, std::int64_t from) {
     unsigned char start[4];
     if (!input.read(0, start, 4))
         return -1;
@@ -47,7 +54,7 @@ std::int64_t find_in_executable(ArchiveInput& input, const unsigned char* signat
     std::vector<unsigned char> bytes(std::size_t(std::max<std::int64_t>(available, 0)));
     if (!input.read(0, bytes.data(), bytes.size()) || bytes.size() < length)
         return -1;
-    for (std::size_t at = 2; at + length <= bytes.size(); ++at)
+    for (std::size_t at = std::size_t(std::max<std::int64_t>(from, 2)); at + length <= bytes.size(); ++at)
         if (std::memcmp(bytes.data() + at, signature, length) == 0)
             return std::int64_t(at);
     return -1;
