@@ -189,15 +189,12 @@ std::int64_t first_header(ArchiveReading& r) {
     if (r.read(0, start, sizeof start) && method_at(start + 2))
         return 0;
     static constexpr unsigned char Method[3] = {'-', 'l', 'h'};
-    for (std::int64_t from = 2;; ++from) {
-        const std::int64_t found = find_in_executable(r.input, Method, sizeof Method, ExecutableWindow, from);
-        if (found < 0)
-            return -1;
-        unsigned char dash;
-        if (found >= 2 && r.read(found + 4, &dash, 1) && dash == '-')
-            return found - 2;
-        from = found;
-    }
+    const std::int64_t found =
+        find_in_executable(r.input, Method, sizeof Method, ExecutableWindow, [&](std::int64_t at) {
+            unsigned char dash;
+            return at >= 2 && r.read(at + 4, &dash, 1) && dash == '-';
+        });
+    return found < 0 ? -1 : found - 2;
 }
 
 // OS/2 extended attributes stored as files.

@@ -26,6 +26,8 @@ Reader reader_of(int type) {
         return read_7z;
     case ArchiveType::Lharc:
         return read_lzh;
+    case ArchiveType::Arj:
+        return read_arj;
     default:
         return nullptr;
     }
@@ -35,11 +37,11 @@ Reader reader_of(int type) {
 
 std::int64_t find_in_executable(ArchiveInput& input, const unsigned char* signature, std::size_t length,
                                 std::int64_t window) {
-    return find_in_executable(input, signature, length, window, 2);
+    return find_in_executable(input, signature, length, window, [](std::int64_t) { return true; });
 }
 
 std::int64_t find_in_executable(ArchiveInput& input, const unsigned char* signature, std::size_t length,
-                                std::int64_t window, std::int64_t from) {
+                                std::int64_t window, const std::function<bool(std::int64_t)>& accept) {
     unsigned char start[4];
     if (!input.read(0, start, 4))
         return -1;
@@ -54,8 +56,8 @@ std::int64_t find_in_executable(ArchiveInput& input, const unsigned char* signat
     std::vector<unsigned char> bytes(std::size_t(std::max<std::int64_t>(available, 0)));
     if (!input.read(0, bytes.data(), bytes.size()) || bytes.size() < length)
         return -1;
-    for (std::size_t at = std::size_t(std::max<std::int64_t>(from, 2)); at + length <= bytes.size(); ++at)
-        if (std::memcmp(bytes.data() + at, signature, length) == 0)
+    for (std::size_t at = 2; at + length <= bytes.size(); ++at)
+        if (std::memcmp(bytes.data() + at, signature, length) == 0 && accept(std::int64_t(at)))
             return std::int64_t(at);
     return -1;
 }
