@@ -80,7 +80,7 @@ Westring member_name(const BasicHeader& h, int codepage) {
     std::size_t n = 0;
     while (h.bytes[0] + n < h.bytes.size() && name[n])
         ++n;
-    return IsUtf8(name, n) ? DecodeUtf8Name(name, n) : DecodeCodePageName(name, n, codepage);
+    return DecodeUnmarkedName(name, n, codepage);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ constexpr int BaseSize = 22;  // the bytes every level begins with
 constexpr int Level2FirstExtension = 26;
 constexpr int Level3FirstExtension = 32;
 constexpr std::uint32_t MaxLevel3Header = 1 << 20;
-constexpr std::int64_t FileTimeToUnix = 11644473600;
 
 enum Extension : unsigned char {
     FileName = 0x01,
@@ -67,11 +66,8 @@ void apply_extension(unsigned char type, const unsigned char* data, std::size_t 
             m.info.attributes = std::uint16_t(le16(data) & 0x27);
         break;
     case WindowsTimes:
-        if (n >= 16) {
-            const std::uint64_t t = le64(data + 8);
-            m.info.time =
-                TimeStamp(std::int64_t(t / 10000000) - FileTimeToUnix, std::uint32_t(t % 10000000) * 100);
-        }
+        if (n >= 16)
+            m.info.time = FromWindowsFileTime(le64(data + 8));  // the second of three: modified
         break;
     case LargeSizes:
         if (n >= 16) {
@@ -226,9 +222,7 @@ int read_lzh(ArchiveReading& r) {
         m.info.packed = std::int64_t(m.packed & INT64_MAX);
         if (!hidden_member(path)) {
             const auto* bytes = reinterpret_cast<const unsigned char*>(path.data());
-            r.add(IsUtf8(bytes, path.size()) ? DecodeUtf8Name(bytes, path.size())
-                                             : DecodeCodePageName(bytes, path.size(), r.codepage),
-                  m.info);
+            r.add(DecodeUnmarkedName(bytes, path.size(), r.codepage), m.info);
         }
         if (r.broken_off())
             return -1;

@@ -24,8 +24,6 @@ constexpr std::uint64_t MaxFileList = 256u << 20;
 // A packed list naming a packed list naming ... ends somewhere.
 constexpr int MaxListPackings = 4;
 constexpr std::uint64_t MaxCoderStreams = 32;
-// Seconds from 1601-01-01 (FILETIME's start) to 1970-01-01.
-constexpr std::int64_t FileTimeToUnix = 11644473600;
 constexpr std::uint32_t DirectoryAttribute = 0x10;
 constexpr std::uint32_t UnixModeAttribute = 0x8000;
 
@@ -371,11 +369,6 @@ FileProperties read_files_info(ListBytes& in, std::uint64_t streams) {
     return f;
 }
 
-TimeStamp from_file_time(std::uint64_t file_time) {
-    return TimeStamp(std::int64_t(file_time / 10000000) - FileTimeToUnix,
-                     std::uint32_t(file_time % 10000000) * 100);
-}
-
 Westring name_from_archive(const Westring& path) {
     Westring name = path.mid(path.rchr(L'/') + 1);
     const int dot = name.rchr(L'.');
@@ -402,7 +395,7 @@ void list_files(ArchiveReading& r, const StreamsInfo& s, const FileProperties& f
             info.size = std::int64_t(s.file_sizes[stream++] & INT64_MAX);
         }
         if (flag(f.has_time, i))
-            info.time = from_file_time(f.times[std::size_t(i)]);
+            info.time = FromWindowsFileTime(f.times[std::size_t(i)]);
         if (flag(f.has_attributes, i)) {
             const std::uint32_t attributes = f.attributes[std::size_t(i)];
             info.directory = info.directory || (attributes & DirectoryAttribute);
