@@ -104,6 +104,7 @@ FolderDecode run_decoder(const lzma_filter* filters, const std::string& packed, 
         return FolderDecode::Damaged;
     stream.next_in = reinterpret_cast<const std::uint8_t*>(packed.data());
     stream.avail_in = packed.size();
+    out.reserve(std::size_t(size));
     std::uint8_t buffer[Chunk];
     FolderDecode result = FolderDecode::Damaged;
     while (out.size() < size) {

@@ -297,40 +297,45 @@ StreamsInfo read_streams_info(ListBytes& in) {
     return s;
 }
 
-// The properties of the files, each a vector over all files (or over the
-// files without data, for the empty-file and anti flags).
+bool flag(const std::vector<bool>& flags, std::uint64_t i) {
+    return i < flags.size() && flags[std::size_t(i)];
+}
+
+// Values some of the files have (times, attributes), read in file order
+// where the list keeps them.
+class FileValues {
+public:
+    void read(ListBytes& in, std::uint64_t files, int width) {
+        defined_ = read_defined(in, files);
+        if (in.byte() != 0)
+            throw ListFault::Unsupported;  // values kept in another stream
+        values_ = in;
+        width_ = width;
+    }
+    // The value of file i (the files asked for in order), false when it has none.
+    bool next(std::uint64_t i, std::uint64_t& value) {
+        if (!flag(defined_, i))
+            return false;
+        value = width_ == 8 ? values_.u64() : values_.u32();
+        return true;
+    }
+
+private:
+    std::vector<bool> defined_;
+    ListBytes values_{nullptr, 0};
+    int width_ = 0;
+};
+
+// The properties of the files: flags over all files (or over the files
+// without data, for the empty-file and anti flags), and where the names
+// and values lie in the list, read as the files are listed.
 struct FileProperties {
     std::uint64_t count = 0;
     std::vector<bool> empty_stream, empty_file, anti;
-    std::vector<std::pair<const unsigned char*, std::size_t>> names;  // UTF-16LE units
-    std::vector<bool> has_time, has_attributes;
-    std::vector<std::uint64_t> times;
-    std::vector<std::uint32_t> attributes;
+    bool has_names = false;
+    ListBytes names{nullptr, 0};  // UTF-16LE, each ended by a zero unit
+    FileValues times, attributes;
 };
-
-void read_names(ListBytes& in, FileProperties& f) {
-    if (in.byte() != 0)
-        throw ListFault::Unsupported;  // names kept in another stream
-    f.names.resize(std::size_t(f.count));
-    for (auto& [start, units] : f.names) {
-        start = in.here();
-        units = 0;
-        while (in.byte() | in.byte())
-            ++units;
-    }
-}
-
-template <typename Value, typename Read>
-void read_defined_values(ListBytes& in, std::uint64_t n, std::vector<bool>& defined,
-                         std::vector<Value>& values, Read read) {
-    defined = read_defined(in, n);
-    if (in.byte() != 0)
-        throw ListFault::Unsupported;  // values kept in another stream
-    values.assign(std::size_t(n), 0);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (defined[i])
-            values[i] = read(in);
-}
 
 FileProperties read_files_info(ListBytes& in, std::uint64_t streams) {
     FileProperties f;
@@ -353,14 +358,16 @@ FileProperties read_files_info(ListBytes& in, std::uint64_t streams) {
             f.anti = read_bits(data, empties);
             break;
         case Name:
-            read_names(data, f);
+            if (data.byte() != 0)
+                throw ListFault::Unsupported;  // names kept in another stream
+            f.names = data;
+            f.has_names = true;
             break;
         case MTime:
-            read_defined_values(data, f.count, f.has_time, f.times, [](ListBytes& b) { return b.u64(); });
+            f.times.read(data, f.count, 8);
             break;
         case WinAttributes:
-            read_defined_values(data, f.count, f.has_attributes, f.attributes,
-                                [](ListBytes& b) { return b.u32(); });
+            f.attributes.read(data, f.count, 4);
             break;
         default:
             break;  // times of creation and access, comments, padding
@@ -369,17 +376,21 @@ FileProperties read_files_info(ListBytes& in, std::uint64_t streams) {
     return f;
 }
 
+Westring next_name(ListBytes& names) {
+    const unsigned char* start = names.here();
+    std::size_t units = 0;
+    while (names.byte() | names.byte())
+        ++units;
+    return DecodeUtf16Name(start, units);
+}
+
 Westring name_from_archive(const Westring& path) {
     Westring name = path.mid(path.rchr(L'/') + 1);
     const int dot = name.rchr(L'.');
     return dot > 0 ? name.left(dot) : name;
 }
 
-bool flag(const std::vector<bool>& flags, std::uint64_t i) {
-    return i < flags.size() && flags[std::size_t(i)];
-}
-
-void list_files(ArchiveReading& r, const StreamsInfo& s, const FileProperties& f) {
+void list_files(ArchiveReading& r, const StreamsInfo& s, FileProperties& f) {
     std::uint64_t stream = 0, empty = 0;
     for (std::uint64_t i = 0; i < f.count; ++i) {
         MemberInfo info;
@@ -394,10 +405,11 @@ void list_files(ArchiveReading& r, const StreamsInfo& s, const FileProperties& f
                 throw ListFault::Damaged;
             info.size = std::int64_t(s.file_sizes[stream++] & INT64_MAX);
         }
-        if (flag(f.has_time, i))
-            info.time = FromWindowsFileTime(f.times[std::size_t(i)]);
-        if (flag(f.has_attributes, i)) {
-            const std::uint32_t attributes = f.attributes[std::size_t(i)];
+        std::uint64_t value = 0;
+        if (f.times.next(i, value))
+            info.time = FromWindowsFileTime(value);
+        if (f.attributes.next(i, value)) {
+            const auto attributes = std::uint32_t(value);
             info.directory = info.directory || (attributes & DirectoryAttribute);
             info.attributes = std::uint16_t(attributes & 0x27);
             if (attributes & UnixModeAttribute)
@@ -405,10 +417,9 @@ void list_files(ArchiveReading& r, const StreamsInfo& s, const FileProperties& f
         }
         if (info.directory)
             info.size = 0;
+        const Westring name = f.has_names ? next_name(f.names) : name_from_archive(r.archive_path);
         if (anti)
             continue;  // marks a deletion for an update, holds nothing
-        const Westring name = i < f.names.size() ? DecodeUtf16Name(f.names[i].first, f.names[i].second)
-                                                 : name_from_archive(r.archive_path);
         r.add(name, info);
         if (r.broken_off())
             return;
@@ -432,7 +443,7 @@ void read_header(ArchiveReading& r, ListBytes& in) {
         id = in.number();
     }
     if (id == FilesInfo) {
-        const FileProperties files = read_files_info(in, main.file_sizes.size());
+        FileProperties files = read_files_info(in, main.file_sizes.size());
         list_files(r, main, files);
         id = in.number();
     }
