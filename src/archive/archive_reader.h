@@ -59,6 +59,9 @@ int read_bzip2(ArchiveReading& reading);
 int read_7z(ArchiveReading& reading);
 int read_lzh(ArchiveReading& reading);
 int read_arj(ArchiveReading& reading);
+int read_rar(ArchiveReading& reading);
+int read_ace(ArchiveReading& reading);
+int read_ha(ArchiveReading& reading);
 
 // The archive types in the order they are tried.
 enum class ArchiveType { Zip, Rar, Lharc, Arj, Ace, Ha, Gzip, Tar, SevenZip, Bzip2 };

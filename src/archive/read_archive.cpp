@@ -28,6 +28,12 @@ Reader reader_of(int type) {
         return read_lzh;
     case ArchiveType::Arj:
         return read_arj;
+    case ArchiveType::Rar:
+        return read_rar;
+    case ArchiveType::Ace:
+        return read_ace;
+    case ArchiveType::Ha:
+        return read_ha;
     default:
         return nullptr;
     }
