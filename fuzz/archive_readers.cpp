@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     static int (*const readers[16])(ArchiveReading&) = {
-        read_zip, read_tar, read_gzip, read_bzip2, nullptr, nullptr,
-        nullptr,  nullptr,  read_rar,  read_ace,   read_ha,
+        read_zip, read_tar, read_gzip, read_bzip2, nullptr, nullptr,  nullptr,
+        nullptr,  read_rar, read_ace,  read_ha,    read_7z, read_lzh, read_arj,
     };
     MemoryInput input(data + 1, size - 1);
     ArchiveListing listing;

@@ -22,6 +22,9 @@ struct ArchiveEntry {
     bool leaves_tree;  // the stored path held "..": never to be extracted
 };
 
+// A Windows FILETIME: 100 ns units since 1601.
+TimeStamp FromWindowsFileTime(std::uint64_t file_time);
+
 // Directories character by character with "/" below every other
 // character, so that each directory's items come together and are
 // followed by its subdirectories; then names (fncompare).
