@@ -1,5 +1,9 @@
 #include "search/found_files.h"
 
+#include <vector>
+
+#include "panels/sort.h"
+
 entry* FFEntryStore::Add(const EntryFields& found, const Westring& path, std::int64_t match) {
     entry* e = entry::create_in(pool_, found, path.c_str(), std::size_t(path.strlen()));
     e->match_position = match;
@@ -19,4 +23,14 @@ std::uint64_t FFEntryStore::TotalSize() const {
         if (!e->is_directory())
             total += e->size;
     return total;
+}
+
+void FFEntryStore::Sort(int order) {
+    std::vector<entry*> records;
+    for (entry* e : *this)
+        records.push_back(e);
+    sort_entries(records.data(), int(records.size()), order);
+    DestroyAll();
+    for (entry* e : records)
+        AddObject(e);
 }

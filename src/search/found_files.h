@@ -28,6 +28,9 @@ public:
     // Empties the list and frees every record.
     void Clear();
 
+    // Sorts the records by a panel sort order (SortType).
+    void Sort(int order);
+
     // The sum of the sizes of the records.
     std::uint64_t TotalSize() const;
 
