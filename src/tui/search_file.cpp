@@ -9,7 +9,13 @@ std::int64_t BreakableSearch(CTextFile& file, std::int64_t start, const Westring
                              bool caseSensitive, bool wholeWord) {
     if (pattern.empty())
         return SearchBroken;
-    const int outer = break_status.exchange(1);
+    // A break that came before the search (from another thread too) is
+    // kept, never overwritten.
+    int outer = break_status.load();
+    while (outer != 2 && !break_status.compare_exchange_weak(outer, 1)) {
+    }
+    if (outer == 2)
+        return SearchBroken;
     const std::int64_t found = file.Search(pattern, start, caseSensitive, wholeWord, reverse);
     const bool broken = break_status.exchange(outer) == 2;
     if (broken)

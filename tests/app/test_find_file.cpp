@@ -1,6 +1,7 @@
 // File Find in the running program: Alt-F7 over a fixture tree, the list
 // it fills, and the keys of the list.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -190,6 +191,26 @@ TEST_F(FindFileTest, F3ViewsTheFoundFile) {
     Key(xk::Escape);
     EXPECT_TRUE(DialogShows(L"File(s) to find:"));
     Key(xk::Escape);
+}
+
+// A search through a 64 GiB sparse file runs far longer than the keys
+// take: Esc stops it and the dialog stays; a second Esc closes it.
+TEST_F(FindFileTest, EscStopsARunningSearchAndASecondEscCloses) {
+    const std::string huge = left_ + "/huge.bin";
+    write_file(huge, "");
+    ASSERT_EQ(truncate(huge.c_str(), std::int64_t(64) << 30), 0);
+    Start();
+    Key(xk::F1 + 6, AltMask);
+    Type(L"huge.bin");
+    Key('t', AltMask);
+    Type(L"needle");
+    Key(xk::Return);
+    Key(xk::Escape);
+    FileFinder::WaitForSearchEnd();
+    Settle();
+    EXPECT_TRUE(DialogShows(L"Search Stopped:   0 matches use 0 bytes"));
+    Key(xk::Escape);
+    EXPECT_FALSE(DialogShows(L"File(s) to find:"));
 }
 
 TEST_F(FindFileTest, ABadMaskIsASyntaxError) {
