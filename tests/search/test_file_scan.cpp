@@ -1,6 +1,8 @@
 #include "search/file_scan.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,6 +192,40 @@ TEST_F(FileScanTest, AnUnreadableDirectoryIsCountedAndSkipped) {
             return "found " + std::to_string(found.found.size()) + " names";
         if (found.found["sub/deep/d.txt"] != CannotOpen)
             return "the closed file was not marked as one that cannot be opened";
+        return "";
+    });
+    EXPECT_CHILD_OK(outcome);
+}
+
+// In a mount namespace of its own: the tree mounted again inside itself,
+// and a proc file system in it.  The walk enters the bound copy's
+// directories never (they are the ones already entered) and proc not at
+// all.
+TEST_F(FileScanTest, BindMountsDoNotLoopAndPseudoFileSystemsAreSkipped) {
+    Dir("again");
+    Dir("proc");
+    const std::string root = scratch_.path();
+    const ChildOutcome outcome = run_in_child([&]() -> std::string {
+        if (geteuid() != 0)
+            return "skip: mounting needs root";
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return "skip: no private mount namespace";
+        if (mount(root.c_str(), (root + "/again").c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return "skip: cannot bind-mount";
+        if (mount("proc", (root + "/proc").c_str(), "proc", 0, nullptr) != 0)
+            return "skip: cannot mount proc";
+        FileScanOptions options;
+        options.start = Westring(root.c_str());
+        options.mask = Mask(L"*.txt|self");
+        Collected found(root);
+        std::atomic<bool> abort{false};
+        FileScan scan(options, abort);
+        if (!scan.Run(found))
+            return "the walk stopped";
+        if (found.entered != Names{".", "sub", "sub/B", "sub/deep"})
+            return "entered " + std::to_string(found.entered.size()) + " directories";
+        if (found.found.count("proc/self") || found.found.count("again/a.txt"))
+            return "the walk went into proc or the bound copy";
         return "";
     });
     EXPECT_CHILD_OK(outcome);
