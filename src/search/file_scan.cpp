@@ -1,11 +1,12 @@
 #include "search/file_scan.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstring>
 #include <vector>
 
-#include "core/direnum.h"
 #include "core/mountlist.h"
 #include "panels/directory.h"
 #include "panels/sort.h"
@@ -65,8 +66,64 @@ bool FileScan::PathOrder::operator()(const Westring& a, const Westring& b) const
     return panel_name_order(a.c_str(), b.c_str()) < 0;
 }
 
+// One name of a directory being listed: its status is taken only when the
+// walk needs it (a directory, a match, a mask that tests attributes, a
+// name whose type readdir does not tell).
+struct FileScan::Listed {
+    int dirFd;
+    const dirent* d;
+    const RealIds& ids;
+    bool onPseudoFileSystem;
+    DirEntryInfo info{};
+    bool taken = false;
+    bool readable = false;
+
+    bool Status() {
+        if (taken)
+            return readable;
+        taken = true;
+        info.name = d->d_name;
+        readable = fstatat(dirFd, d->d_name, &info.st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!readable)
+            return false;
+        info.isLink = S_ISLNK(info.st.st_mode);
+        info.brokenLink = false;
+        struct stat target;
+        if (info.isLink && fstatat(dirFd, d->d_name, &target, 0) == 0)
+            info.st = target;
+        else if (info.isLink)
+            info.brokenLink = true;
+        info.attributes = FileAttributes(d->d_name, info.st, info.isLink, info.brokenLink, ids);
+        return true;
+    }
+    // A directory of its own, not a link to one.
+    bool IsDirectory() {
+        if (d->d_type != DT_UNKNOWN)
+            return d->d_type == DT_DIR;
+        return Status() && !info.isLink && S_ISDIR(info.st.st_mode);
+    }
+    // A regular file, or a link to one.
+    bool IsRegular() {
+        if (d->d_type == DT_REG)
+            return true;
+        if (d->d_type != DT_UNKNOWN && d->d_type != DT_LNK)
+            return false;
+        return Status() && S_ISREG(info.st.st_mode);
+    }
+};
+
 FileScan::FileScan(const FileScanOptions& options, const std::atomic<bool>& abort)
-    : options_(options), abort_(abort), pseudo_(PseudoFileSystemDevices()) {}
+    : options_(options),
+      abort_(abort),
+      pseudo_(PseudoFileSystemDevices()),
+      namesOnly_(!options.mask.uses_attributes()),
+      ids_(RealIds::OfProcess()) {
+    if (!options.text.empty()) {
+        filter_ = std::make_unique<ContentFilter>(options.text, options.caseSensitive, options.codePage);
+        if (!filter_->usable())
+            filter_.reset();
+    }
+}
 
 bool FileScan::Run(FileScanListener& listener) {
     struct stat st;
@@ -87,47 +144,76 @@ bool FileScan::Enter(const struct stat& st) {
     return visited_.insert({st.st_dev, st.st_ino}).second;
 }
 
-std::int64_t FileScan::Contains(const Westring& path, const struct stat& st) const {
-    if (pseudo_.count(st.st_dev))
+std::int64_t FileScan::Contains(Listed& name, const Westring& path) const {
+    if (name.onPseudoFileSystem)
         return SearchNotFound;
+    if (filter_) {
+        if (!name.Status())
+            return CannotOpen;
+        switch (filter_->Look(name.dirFd, name.d->d_name, name.info.st.st_size)) {
+        case ContentFilter::Absent:
+            return SearchNotFound;
+        case ContentFilter::Unopenable:
+            return CannotOpen;
+        case ContentFilter::Possible:
+            break;
+        }
+    }
     return ContainsIn(path, options_.text, options_.caseSensitive, options_.wholeWord, options_.codePage);
 }
 
 void FileScan::ListDirectory(const Westring& directory, FileScanListener& listener) {
     listener.Entering(directory);
-    DirEnumerator names;
-    if (names.Open(directory) != 0) {
+    DIR* dir = opendir(directory.ToUTF8().c_str());
+    if (!dir) {
         ++unreadable_;
         return;
     }
+    const int fd = dirfd(dir);
+    struct stat st;
+    const bool pseudo = fstat(fd, &st) == 0 && pseudo_.count(st.st_dev) != 0;
     std::vector<unsigned char> room;
-    DirEntryInfo info;
-    while (!Stopped() && names.Next(info) == 0) {
+    while (!Stopped()) {
+        const dirent* d = readdir(dir);
+        if (!d)
+            break;
         listener.Examined();
-        const std::size_t length = std::strlen(info.name);
+        if (d->d_name[0] == '.' && (d->d_name[1] == 0 || (d->d_name[1] == '.' && d->d_name[2] == 0)))
+            continue;
+        if (d->d_name[0] == '.' && !options_.hidden)
+            continue;
+        const std::size_t length = std::strlen(d->d_name);
         room.resize(entry::bytes_for(length));
-        entry& e = *entry::place_utf8(room.data(), info.name, length);
-        if (e.name()[0] == L'.' && (e.name()[1] == 0 || is_dotdot(e.name())))
-            continue;
-        DirToEntry(e, info);
-        if (e.is_hidden() && !options_.hidden)
-            continue;
-        const bool directory_entry = e.is_directory() && !e.is_link();
-        if (directory_entry && options_.recurse && Enter(info.st))
-            queue_.insert(Child(directory, e.name()));
-        if (!options_.mask.matches(e))
-            continue;
-        const Westring path = Child(directory, e.name());
-        std::int64_t position = NoTextAsked;
-        if (!options_.text.empty()) {
-            if (!S_ISREG(info.st.st_mode))
-                continue;
-            position = Contains(path, info.st);
-            if (position == SearchBroken)
-                broken_ = true;
-            if (position < 0 && position != CannotOpen)
-                continue;
-        }
-        listener.Found(e, path, position);
+        entry& e = *entry::place_utf8(room.data(), d->d_name, length);
+        Listed name{fd, d, ids_, pseudo};
+        Examine(name, e, directory, listener);
     }
+    closedir(dir);
+}
+
+void FileScan::Examine(Listed& name, entry& e, const Westring& directory, FileScanListener& listener) {
+    if (name.IsDirectory() && options_.recurse && name.Status() && Enter(name.info.st))
+        queue_.insert(Child(directory, e.name()));
+    if (!namesOnly_) {
+        if (!name.Status())
+            return;  // gone meanwhile
+        DirToEntry(e, name.info);
+    }
+    if (!options_.mask.matches(e))
+        return;
+    const Westring path = Child(directory, e.name());
+    std::int64_t position = NoTextAsked;
+    if (!options_.text.empty()) {
+        if (!name.IsRegular())
+            return;
+        position = Contains(name, path);
+        if (position == SearchBroken)
+            broken_ = true;
+        if (position < 0 && position != CannotOpen)
+            return;
+    }
+    if (!name.Status())
+        return;
+    DirToEntry(e, name.info);
+    listener.Found(e, path, position);
 }

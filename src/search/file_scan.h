@@ -14,12 +14,16 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <utility>
 
+#include "core/direnum.h"
+#include "core/fileattr.h"
 #include "core/westring.h"
 #include "panels/entry.h"
 #include "panels/mask.h"
+#include "search/content_filter.h"
 
 struct FileScanOptions {
     Westring start;  // the directory the walk begins in
@@ -65,11 +69,15 @@ private:
         bool operator()(const Westring& a, const Westring& b) const;
     };
 
+    struct Listed;
+
     void ListDirectory(const Westring& directory, FileScanListener& listener);
+    // Looks at one name of the directory open as dirFd.
+    void Examine(Listed& name, entry& e, const Westring& directory, FileScanListener& listener);
     // Whether a directory is entered: not yet visited, not a pseudo file
     // system.  Marks it visited.
     bool Enter(const struct stat& st);
-    std::int64_t Contains(const Westring& path, const struct stat& st) const;
+    std::int64_t Contains(Listed& name, const Westring& path) const;
     bool Stopped() const { return abort_.load() || broken_; }
 
     const FileScanOptions& options_;
@@ -77,6 +85,9 @@ private:
     std::set<Westring, PathOrder> queue_;
     std::set<FileId> visited_;
     std::set<dev_t> pseudo_;
+    std::unique_ptr<ContentFilter> filter_;
+    bool namesOnly_;
+    RealIds ids_;
     bool broken_ = false;
     int unreadable_ = 0;
 };

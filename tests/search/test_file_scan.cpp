@@ -139,22 +139,31 @@ TEST_F(FileScanTest, ContentSearchListsRegularFilesThatHoldTheText) {
     }
 }
 
+// A text of ASCII letters is first looked for as bytes in every encoding
+// (cases folded); one with other letters goes straight to the text search.
 TEST_F(FileScanTest, ContentSearchReadsEachEncoding) {
     for (const Encoding& enc : Encodings())
         scratch_.Write(std::string("enc-") + enc.name, EncodeFile(enc, U"Gr\u00fc\u00dfe aus K\u00f6ln"));
-    FileScanOptions options;
-    options.start = Westring(scratch_.path().c_str());
-    options.mask = Mask(L"enc-*");
-    options.text = L"K\u00d6LN";
-    options.codePage = 1252;
-    Collected found(scratch_.path());
-    FileScan scan(options, abort_);
-    ASSERT_TRUE(scan.Run(found));
-    std::map<std::string, std::int64_t> expected;
-    for (const Encoding& enc : Encodings())
-        expected[std::string("enc-") + enc.name] =
-            std::int64_t(enc.mark.size() + Encode(enc, U"Gr\u00fc\u00dfe aus ").size());
-    EXPECT_EQ(found.found, expected);
+    struct Case {
+        const wchar_t* text;
+        std::u32string before;
+    } cases[] = {{L"K\u00d6LN", U"Gr\u00fc\u00dfe aus "}, {L"AUS k", U"Gr\u00fc\u00dfe "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf8(c.text));
+        FileScanOptions options;
+        options.start = Westring(scratch_.path().c_str());
+        options.mask = Mask(L"enc-*");
+        options.text = c.text;
+        options.codePage = 1252;
+        Collected found(scratch_.path());
+        FileScan scan(options, abort_);
+        ASSERT_TRUE(scan.Run(found));
+        std::map<std::string, std::int64_t> expected;
+        for (const Encoding& enc : Encodings())
+            expected[std::string("enc-") + enc.name] =
+                std::int64_t(enc.mark.size() + Encode(enc, c.before).size());
+        EXPECT_EQ(found.found, expected);
+    }
 }
 
 TEST_F(FileScanTest, AnAbortStopsTheWalk) {
