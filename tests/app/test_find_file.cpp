@@ -125,6 +125,22 @@ TEST_F(FindFileTest, DelForgetsAnItemAndF8DeletesTheFile) {
     Key(xk::Escape);
 }
 
+TEST_F(FindFileTest, ShiftF8DeletesEveryFoundFileAfterAsking) {
+    Start();
+    Find(L"*.txt");
+    Key(xk::F1 + 7, ShiftMask);
+    ASSERT_TRUE(ScreenShows(L"Are you sure you wish to delete"));
+    EXPECT_TRUE(ScreenShows(L"3 files?"));
+    Key(xk::Return);
+    EXPECT_FALSE(Exists(left_ + "/docs/alpha.txt"));
+    EXPECT_FALSE(Exists(left_ + "/docs/beta.txt"));
+    EXPECT_FALSE(Exists(left_ + "/notes/delta.txt"));
+    EXPECT_TRUE(Exists(left_ + "/gamma.log"));
+    EXPECT_EQ(FileFinder::files.Count(), 0);
+    EXPECT_TRUE(DialogShows(L"File(s) to find:"));
+    Key(xk::Escape);
+}
+
 TEST_F(FindFileTest, CtrlF3SortsByNameAndCtrlShiftJCopiesTheName) {
     Start();
     Find(L"*.txt");
