@@ -5,6 +5,7 @@
 #include "app/copy_commands.h"
 #include "app/create_delete_keys.h"
 #include "app/edit_commands.h"
+#include "app/find_commands.h"
 #include "app/history_commands.h"
 #include "app/mainloop.h"
 #include "app/menu_commands.h"
@@ -227,6 +228,9 @@ const KeyBinding bindings[] = {
     {kbCtrlC, change_case_key},
     {kbCtrlI, file_info_key},
     {kbCtrlShiftF5, make_sym_links_key},
+    // Finding files.
+    {kbAltF7, find_file_key},
+    {kbAltShiftF7, find_file_key},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@ enum HelpPageNumber {
     HelpColours = 5,
     HelpConfirmations = 6,
     HelpFilter = 7,
+    HelpFindFile = 8,
     HelpUserMenuFile = 10,
     HelpIniFile = 11,
     HelpPanelMenus = 100,
