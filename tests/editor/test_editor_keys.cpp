@@ -103,6 +103,16 @@ TEST_F(EditorKeys, TheOldestOfMoreThanAThousandEditsCannotBeUndone) {
     EXPECT_EQ(EditWith("", keys), "xx");
 }
 
+// The line number field holds as many digits as the last line's number
+// has, so a line past 999,999 can be reached.
+TEST_F(EditorKeys, GoToLineTakesEveryDigitOfTheLastLine) {
+    std::string text;
+    for (int i = 1; i <= 1000001; ++i)
+        text += i == 1000000 ? "target\n" : "\n";
+    EXPECT_EQ(EditWith(text, {kbAltL, '1', '0', '0', '0', '0', '0', '0', kbEnter, 'X'}).substr(999999, 8),
+              "Xtarget\n");
+}
+
 TEST_F(EditorKeys, TheStatusLineShowsLineColumnAndCharacter) {
     const std::string path = dir.Write("file.txt", "ab\tc\n");
     Program([&] { edit(Westring(path.c_str())); });
