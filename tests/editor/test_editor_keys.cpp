@@ -5,27 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
-#include "support/files.h"
-#include "support/scratch_dir.h"
-#include "tui/tui_fixture.h"
+#include "editor/editor_fixture.h"
 
 namespace {
 
-class EditorKeys : public TuiTest {
-protected:
-    // Edits a file holding before with keys, saves and leaves; the file's
-    // bytes afterwards.
-    std::string EditWith(const std::string& before, const std::vector<int>& keys) {
-        const std::string path = dir.Write("file.txt", before);
-        for (int key : keys)
-            QueueKeys({key});
-        QueueKeys({kbShiftF10});
-        edit(Westring(path.c_str()));
-        return read_file(path);
-    }
-    ScratchDir dir;
-};
+using EditorKeys = EditorTest;
 
 struct KeyCase {
     const char* name;
