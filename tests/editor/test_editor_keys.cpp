@@ -97,6 +97,40 @@ TEST_F(EditorKeys, GoToLineTakesEveryDigitOfTheLastLine) {
               "Xtarget\n");
 }
 
+// Rows above the change are not painted again: a mark written into them
+// while the editor waits survives the key, and the rows from the cursor
+// down show the text after it.
+TEST_F(EditorKeys, AChangeRepaintsOnlyItsLineAndThoseBelow) {
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    const std::string path = dir.Write("file.txt", text);
+    Program([&] { edit(Westring(path.c_str())); });
+    Press({kbDown, kbDown, kbDown, kbDown, kbDown});
+    const int cursor_row = 6, last_row = 23;
+    const struct {
+        int key;
+        std::vector<std::wstring> rows;  // from the cursor's row down
+    } steps[] = {
+        {'X', {L"Xline 5", L"line 6"}},
+        {kbEnter, {L"X", L"line 5", L"line 6"}},
+        {kbBackspace, {L"Xline 5", L"line 6", L"line 7"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.rows.front().c_str());
+        for (int y = 1; y <= last_row; ++y)
+            con->FillCell(0, y, 80, ScreenCell(L'@', 7));
+        Press({step.key});
+        for (int y = 1; y < cursor_row; ++y)
+            EXPECT_EQ(Row(y), std::wstring(80, L'@')) << "row " << y;
+        for (std::size_t i = 0; i < step.rows.size(); ++i)
+            EXPECT_EQ(Row(cursor_row + int(i)).substr(0, 20),
+                      (step.rows[i] + std::wstring(20, L' ')).substr(0, 20));
+        EXPECT_EQ(Row(last_row).substr(0, 7), step.key == kbEnter ? L"line 21" : L"line 22");
+    }
+    Finish({kbEsc, 'd'});
+}
+
 TEST_F(EditorKeys, TheStatusLineShowsLineColumnAndCharacter) {
     const std::string path = dir.Write("file.txt", "ab\tc\n");
     Program([&] { edit(Westring(path.c_str())); });
