@@ -26,6 +26,11 @@ echo "wc -l: $seconds s"
 seconds=$( { /usr/bin/time -f %e cp "$file" "$work/copy.c"; } 2>&1 )
 echo "cp: $seconds s"
 rm -f "$work/copy.c"
+# The editor's save waits until the new file is on the disk before it
+# renames it over the old one; so does this copy.
+seconds=$( { /usr/bin/time -f %e sh -c 'cp "$1" "$2" && sync "$2"' sh "$file" "$work/copy.c"; } 2>&1 )
+echo "cp and sync: $seconds s"
+rm -f "$work/copy.c"
 before=$(md5sum <"$file")
 "$program" "$file" 2000000
 [ "$(md5sum <"$file")" = "$before" ] || { echo "the saved file differs" >&2; exit 1; }
