@@ -84,6 +84,9 @@ private:
     void PageUp();
     void PageDown();
     void MarkWord();
+    // The mouse: true when a key bar click leaves the editor.
+    bool Mouse(const _MEVENT& mouse);
+    void MoveToPointer(const _MEVENT& mouse);
     void MatchBracket();
     void GotoLine();
 
@@ -146,6 +149,7 @@ public:
     int redrawFrom = 0;
     bool stickySelect = false;
     bool quoteNext = false;
+    int keyBarPress = -1;  // the key bar item a button went down on
 };
 
 // Constructs an editor, runs it on path and destroys it.
