@@ -7,10 +7,7 @@
 // save it unchanged (F2), and from a key typed on line LINE to the screen
 // showing it, with how much the process's resident memory grew while the
 // file was open.  The typed character is not saved.
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -19,31 +16,10 @@
 #include "console/headless_display.h"
 #include "console/keys.h"
 #include "editor/editor.h"
+#include "headless_steps.h"
 #include "tui/config.h"
 
 namespace {
-
-double seconds_of(const std::function<void()>& step) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Resident memory now, in KiB.
-long status_kib(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    return -1;
-}
-
-void queue(CConsole& con, int key) {
-    CConsole::TEvent event;
-    event.key = key;
-    con.AddEvent(event);
-}
 
 void queue_text(CConsole& con, const std::string& text) {
     for (char c : text)
