@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/editor_fixture.h"
+#include "viewer/view_codepage.h"
 
 namespace {
 
@@ -129,6 +130,28 @@ TEST_F(EditorKeys, AChangeRepaintsOnlyItsLineAndThoseBelow) {
         EXPECT_EQ(Row(last_row).substr(0, 7), step.key == kbEnter ? L"line 21" : L"line 22");
     }
     Finish({kbEsc, 'd'});
+}
+
+// Alt-T and Alt-C step through the viewer's translation list; the bytes
+// of the file stay what they were, only their characters change.
+TEST_F(EditorKeys, TranslationCodePagesStepThroughTheViewersList) {
+    config.TranslateCP = "850,1252";
+    viewCP = viewCPPos = 0;
+    const std::string path = dir.Write("file.txt", "caf\xe9\n\x01\n");
+    Program([&] { edit(Westring(path.c_str())); });
+    Press({kbAltC});  // the list dialog: 8-bit text, the list's first entry
+    Press({kbEnter});
+    EXPECT_NE(Row(0).find(L"CP850"), std::wstring::npos) << Row(0).c_str();
+    EXPECT_EQ(Row(1).substr(0, 4), L"caf\u00da");
+    Press({kbAltT});
+    EXPECT_NE(Row(0).find(L"CP1252"), std::wstring::npos) << Row(0).c_str();
+    EXPECT_EQ(Row(1).substr(0, 4), L"caf\u00e9");
+    Press({kbAltT});  // past the end of the list: no translation
+    EXPECT_EQ(Row(1).substr(0, 4), L"caf\u00e9");
+    Press({kbAltT});
+    EXPECT_NE(Row(0).find(L"CP850"), std::wstring::npos) << Row(0).c_str();
+    Finish({kbShiftF10});
+    EXPECT_EQ(read_file(path), "caf\xe9\n\x01\n");
 }
 
 TEST_F(EditorKeys, TheStatusLineShowsLineColumnAndCharacter) {
