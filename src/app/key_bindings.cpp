@@ -210,6 +210,7 @@ const KeyBinding bindings[] = {
     {kbF4, edit_current},
     {kbAltF4, edit_current},
     {kbCtrlShiftF4, edit_current},
+    {kbShiftF4, edit_named_file},
     // Panels.  Most panel keys are the panels' own (panel_key), which see
     // every key before this table.
     {kbAltShiftF1, panel_style},

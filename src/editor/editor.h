@@ -91,6 +91,9 @@ private:
     void PageUp();
     void PageDown();
     void MarkWord();
+    // The mouse: true when a key bar click leaves the editor.
+    bool Mouse(const _MEVENT& mouse);
+    void MoveToPointer(const _MEVENT& mouse);
     void MatchBracket();
     void GotoLine();
 
@@ -155,6 +158,7 @@ public:
     bool quoteNext = false;
     SyntaxHighlighter highlighter;
     std::unique_ptr<SyntaxHighlighterState> topState;  // null: the top level
+    int keyBarPress = -1;  // the key bar item a button went down on
 };
 
 // Constructs an editor, runs it on path and destroys it.

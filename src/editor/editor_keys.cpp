@@ -293,15 +293,8 @@ bool QVEditor::HandleKey(int key, const _MEVENT& mouse) {
     case kbShiftF10:
         return Leave(2);
     case kbMouse:
-        if (mouse.type == _MEVENT::WheelMove) {
-            topLine = std::clamp(topLine - 3 * mouse.wheel, 0, std::max(0, buf.Count() - Height()));
-            MoveToPos(cursorPos, std::clamp(topLine + cursorRow, topLine, buf.Count() - 1));
-            redrawAll = true;
-        } else if (mouse.y >= 1 && mouse.y <= Height() && mouse.type != _MEVENT::RightPress) {
-            int col = mouse.x;
-            const int line = std::min(buf.Count() - 1, topLine + mouse.y - 1);
-            MoveToPos(calc_pos(buf.Peek(line), col, leftCol), line);
-        }
+        if (Mouse(mouse))
+            return true;
         break;
     default:
         if (IsCtrlDigit(key) && (key & ~kbShiftFlag) < kbCtrlKeypadDigit) {
