@@ -10,6 +10,7 @@
 #include "app/menu_commands.h"
 #include "app/panel_commands.h"
 #include "app/screen_size.h"
+#include "app/tree_commands.h"
 #include "app/user_menu_commands.h"
 #include "app/view_commands.h"
 #include "console/events.h"
@@ -227,6 +228,9 @@ const KeyBinding bindings[] = {
     {kbCtrlC, change_case_key},
     {kbCtrlI, file_info_key},
     {kbCtrlShiftF5, make_sym_links_key},
+    // The directory tree.
+    {kbAltF10, tree_key},
+    {kbCtrlQ, directory_size_key},
 };
 
 }  // namespace
