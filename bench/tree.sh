@@ -37,7 +37,7 @@ def timed(argv):
     start = time.monotonic()
     out = subprocess.run(argv, check=True, stdout=subprocess.PIPE, text=True).stdout
     return time.monotonic() - start, out
-def side_by_side(what, ours, theirs, target, check):
+def side_by_side(what, ours, theirs, label, target, check):
     timed(ours); timed(theirs)  # warm-up: both read a cached tree
     q, t = [], []
     for _ in range(7):
@@ -48,7 +48,7 @@ def side_by_side(what, ours, theirs, target, check):
     check(out_q, out_t)
     mq, mt = statistics.median(q) * 1000, statistics.median(t) * 1000
     print("%s: qv %8.1f ms   %s %8.1f ms   ratio %.2f (target: at most %s)"
-          % (what, mq, theirs[0] + " " + theirs[1], mt, mq / mt, target))
+          % (what, mq, label, mt, mq / mt, target))
 def same_bytes(q, t):
     # du counts the directories' own sizes too; qv only the files'.
     print("  qv counts %s bytes of files; du %s bytes with the directories" % (q.strip(), t.split()[0]))
@@ -57,6 +57,7 @@ def same_count(q, t):
     print("  qv found %s directories, find %d" % (q.strip(), found))
     if int(q) != found:
         sys.exit("the scan and find disagree")
-side_by_side("directory size", [program, "size", tree], ["du", "-s", "--apparent-size", "-B1", tree], 1.2, same_bytes)
-side_by_side("tree scan     ", [program, "scan", tree], ["find", tree, "-type", "d"], 1.5, same_count)
+side_by_side("directory size", [program, "size", tree], ["du", "-s", "--apparent-size", "-B1", tree],
+             "du -s --apparent-size", 1.2, same_bytes)
+side_by_side("tree scan", [program, "scan", tree], ["find", tree, "-type", "d"], "find -type d", 1.5, same_count)
 PY
