@@ -203,8 +203,9 @@ void check_tree(PANEL& panel, std::uint64_t directory_bytes) {
         return;
     const bool changed = match_children(*tree, node, panel.subdirectories);
     if (node->size >= 0) {
-        node->size = static_cast<std::int64_t>(directory_bytes) + known_children_total(node);
-        tree->changed = true;
+        const std::int64_t total = static_cast<std::int64_t>(directory_bytes) + known_children_total(node);
+        tree->changed |= total != node->size;
+        node->size = total;
     }
     if (tree->changed)
         tree->Write();

@@ -149,6 +149,19 @@ TEST_F(TreePanelTest, GreyMinusFoldsAndGreyPlusOpensANode) {
     EXPECT_LT(IndexOf(Right(), L"c"), 0);
 }
 
+TEST_F(TreePanelTest, AltUpAndDownStepBetweenNodesOfOneDepth) {
+    OpenTreeBeside();
+    make_curr(1);
+    Right().top = 0;
+    Right().cursor = IndexOf(Right(), L"b");
+    Key(kbAltDown);
+    EXPECT_EQ(CurrentName(Right()), L"d");
+    Key(kbAltDown);  // the next row of that depth lies beyond the shallower "e"
+    EXPECT_EQ(CurrentName(Right()), L"d");
+    Key(kbAltUp);
+    EXPECT_EQ(CurrentName(Right()), L"b");
+}
+
 TEST_F(TreePanelTest, GraftMovesRenamesAndMergesSubtrees) {
     CTree& tree = Seed();
     Left().tree = TreeSet.GetTree(file_system_tree_key());
