@@ -11,6 +11,7 @@
 #include "app/menu_commands.h"
 #include "app/panel_commands.h"
 #include "app/screen_size.h"
+#include "app/tree_commands.h"
 #include "app/user_menu_commands.h"
 #include "app/view_commands.h"
 #include "console/events.h"
@@ -232,6 +233,9 @@ const KeyBinding bindings[] = {
     // Finding files.
     {kbAltF7, find_file_key},
     {kbAltShiftF7, find_file_key},
+    // The directory tree.
+    {kbAltF10, tree_key},
+    {kbCtrlQ, directory_size_key},
 };
 
 }  // namespace

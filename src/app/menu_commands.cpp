@@ -150,8 +150,8 @@ int save_setup(MainLoop&, int, int) {
 }
 
 // The commands of the menus that exist.  A row missing here leaves its
-// entry disabled; Info (0x00 / 0x193), Tree (0x16 / 0x17) and Edit
-// Associations (0xD0) wait for their commands.
+// entry disabled; Info (0x00 / 0x193) and Edit Associations (0xD0) wait
+// for their commands.
 const MenuCommandRow menu_commands[] = {
     {cmd(0x01), cmd(0x07), sort_panel, SortName},
     {cmd(0x02), cmd(0x08), sort_panel, SortExtension},
@@ -164,6 +164,7 @@ const MenuCommandRow menu_commands[] = {
     {cmd(0x14), cmd(0x15), style_panel, StyleWide},
     {cmd(0x18), cmd(0x19), style_panel, StyleBriefWide},
     {cmd(0x1A), cmd(0x1B), style_panel, StyleUnix},
+    {cmd(0x16), cmd(0x17), style_panel, StyleTree},
     {cmd(0x12), cmd(0x19C), filter, 0},
     {cmd(0x13), cmd(0x19B), reread, 0},
     {cmd(0x6D), 0, as_key, kbGreyPlus},

@@ -5,23 +5,24 @@
 #include "exec/environment.h"
 #include "exec/run.h"
 #include "panels/panel.h"
+#include "panels/tree_panel.h"
 #include "viewer/file_viewer.h"
 
-void ProgramLayers::read_tree_view(PANEL& panel) {
-    panel.clear_listing();
-    panel.top = 0;
-    panel.cursor = 0;
+void ProgramLayers::read_tree_view(PANEL& panel) { read_tree(panel); }
+
+void ProgramLayers::load_tree(PANEL& panel) { panel.LoadTree(); }
+
+void ProgramLayers::check_tree(PANEL& panel, std::uint64_t directory_bytes) {
+    ::check_tree(panel, directory_bytes);
 }
 
-void ProgramLayers::load_tree(PANEL&) {}
+bool ProgramLayers::known_total(PANEL& panel, const Westring& path, std::uint64_t& total) {
+    return tree_known_total(panel, path, total);
+}
 
-void ProgramLayers::check_tree(PANEL&, std::uint64_t) {}
+bool ProgramLayers::tree_row_folded(const entry& row) { return ::tree_row_folded(row); }
 
-bool ProgramLayers::known_total(PANEL&, const Westring&, std::uint64_t&) { return false; }
-
-bool ProgramLayers::tree_row_folded(const entry&) { return false; }
-
-Westring ProgramLayers::tree_row_path(PANEL& panel, const entry& row) { return panel.full_path(row.name()); }
+Westring ProgramLayers::tree_row_path(PANEL& panel, const entry& row) { return ::tree_row_path(panel, row); }
 
 void ProgramLayers::paint_info(PANEL&) {}
 

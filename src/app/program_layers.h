@@ -1,6 +1,5 @@
-// The layers above the panels as the program has them today.  The tree and
-// the information panel are not built yet: a panel in Tree style shows no
-// rows and keeps no totals, an information panel shows its empty frame.
+// The layers above the panels as the program has them today.  The
+// information panel is not built yet: it shows its empty frame.
 // Each of those layers replaces its part when it comes.  Stored
 // directories have their variables and "~/" expanded, and command lines
 // run as the command line runs them.

@@ -11,10 +11,13 @@
 
 #include "console/console.h"
 #include "console/events.h"
+#include "core/directory_walk.h"
 #include "core/numfmt.h"
 #include "core/periodic_task.h"
 #include "panels/paint.h"
 #include "panels/panel.h"
+#include "panels/panel_setup.h"
+#include "panels/tree_panel.h"
 #include "tui/config.h"
 #include "tui/dialog.h"
 
@@ -27,23 +30,54 @@ constexpr int StatisticsIntervalMs = 100;
 
 bool abandoned() { return break_status == 2 || (console && check_esc()); }
 
+// One count through a directory tree.
+struct UsageWalk {
+    DirectoryUsage& usage;
+    DirectoryReadHook reading;
+    void* context;
+    CTree* tree;
+    DirectoryWalkGuard guard;
+};
+
+// The node of a subdirectory below node, made when missing; null when the
+// tree does not reach that deep.
+TREENODE* child_node(UsageWalk& walk, TREENODE* node, const Westring& name) {
+    if (!node)
+        return nullptr;
+    if (TREENODE* child = node->FindChild(name.c_str()))
+        return child;
+    if (node->depth >= MaxTreeDepth)
+        return nullptr;
+    TREENODE* child = new_tree_node(name);
+    node->InsertChild(child);
+    walk.tree->changed = true;
+    return child;
+}
+
 // Lists the open directory dir (its path for the hook), recursing into
-// subdirectories; false when abandoned.
-bool count_directory(int dir, const Westring& path, DirectoryUsage& usage, DirectoryReadHook reading,
-                     void* context) {
-    if (reading)
-        reading(context, path);
+// subdirectories, and adds its bytes to total; false when abandoned.
+bool count_directory(UsageWalk& walk, int dir, const Westring& path, TREENODE* node, std::uint64_t& total) {
+    if (walk.reading)
+        walk.reading(walk.context, path);
+    if (!walk.guard.Admit(dir))
+        return !abandoned();
     const int listing = fcntl(dir, F_DUPFD_CLOEXEC, 0);
     DIR* d = listing < 0 ? nullptr : fdopendir(listing);
     if (!d) {
         if (listing >= 0)
             close(listing);
+        ++walk.usage.unreadable;
         return !abandoned();
     }
+    std::uint64_t bytes = 0;
     std::vector<std::string> subdirectories;
     while (const dirent* e = readdir(d)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
             continue;
+        if (e->d_type == DT_DIR) {
+            subdirectories.emplace_back(e->d_name);
+            continue;
+        }
         struct stat st {};
         if (fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
@@ -51,25 +85,36 @@ bool count_directory(int dir, const Westring& path, DirectoryUsage& usage, Direc
             subdirectories.emplace_back(e->d_name);
             continue;
         }
-        ++usage.files;
+        ++walk.usage.files;
         if (!S_ISLNK(st.st_mode))
-            usage.bytes += static_cast<std::uint64_t>(st.st_size);
+            bytes += static_cast<std::uint64_t>(st.st_size);
     }
     closedir(d);
+    walk.usage.bytes += bytes;
     if (abandoned())
         return false;
     for (const std::string& name : subdirectories) {
         const int sub = openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        ++usage.directories;
-        if (sub < 0)
+        ++walk.usage.directories;
+        if (sub < 0) {
+            ++walk.usage.unreadable;
             continue;
+        }
         Westring wide;
         wide.FromUTF8(name.c_str(), name.size());
-        const bool going_on = count_directory(sub, path.AppendBackslash() + wide, usage, reading, context);
+        std::uint64_t below = 0;
+        const bool going_on =
+            count_directory(walk, sub, path.AppendBackslash() + wide, child_node(walk, node, wide), below);
         close(sub);
+        bytes += below;
         if (!going_on)
             return false;
     }
+    if (node && node->size != static_cast<std::int64_t>(bytes)) {
+        node->size = static_cast<std::int64_t>(bytes);
+        walk.tree->changed = true;
+    }
+    total += bytes;
     return true;
 }
 
@@ -131,11 +176,16 @@ bool countable(const entry& e) { return e.is_directory() && !e.is_link() && !e.i
 
 }  // namespace
 
-bool dirUsage(const Westring& path, DirectoryUsage& usage, DirectoryReadHook reading, void* context) {
+bool dirUsage(const Westring& path, DirectoryUsage& usage, DirectoryReadHook reading, void* context,
+              CTree* tree, TREENODE* node) {
     const int dir = open(path.ToUTF8().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
+    if (dir < 0) {
+        ++usage.unreadable;
         return !abandoned();
-    const bool going_on = count_directory(dir, path, usage, reading, context);
+    }
+    UsageWalk walk{usage, reading, context, tree, {}};
+    std::uint64_t total = 0;
+    const bool going_on = count_directory(walk, dir, path, tree ? node : nullptr, total);
     close(dir);
     return going_on;
 }
@@ -161,7 +211,12 @@ bool du(PANEL* panel, bool quiet) {
         for (int i : wanted) {
             entry& e = *panel->entries[i];
             DirectoryUsage usage;
-            complete = dirUsage(panel->full_path(e.name()), usage, &UsageWindow::Reading, &window);
+            const Westring path = panel->full_path(e.name());
+            CTree* tree = panel_tree(*panel);
+            TREENODE* node = tree ? tree->Find(path) : nullptr;
+            if (tree && !node)
+                node = AddTreeEntry(*panel, panel->path, Westring(e.name()));
+            complete = dirUsage(path, usage, &UsageWindow::Reading, &window, tree, node);
             shown.directories += usage.directories + 1;
             shown.files += usage.files.load();
             shown.bytes += usage.bytes.load();
@@ -177,6 +232,10 @@ bool du(PANEL* panel, bool quiet) {
         if (complete && !quiet && config.SizeCountPause)
             window.Pause();
     }
+    panel->WriteTree();
+    refresh_tree_panel_beside(*panel);
+    if (panel->sort_order % SortReverse == SortSize)
+        resort_keeping_cursor(*panel);
     if (panel->visible)
         paint_panel(panel);
     return complete;

@@ -11,6 +11,7 @@
 #include "panels/entry.h"
 #include "panels/navigation.h"
 #include "panels/panel.h"
+#include "panels/tree_popup.h"
 #include "tui/config.h"
 #include "tui/dialog.h"
 #include "tui/msgbox.h"
@@ -29,6 +30,8 @@ public:
         AddStringField(1, 2, 1, path, 72, 512, LinkFieldHistory);
         AddPushButton(14, 4, 1, DialogEnter, Westring(L"_OK"));
         AddPushButton(22, 4, 0, DialogEscape, Westring(L"Cancel"));
+        AddPushButton(34, 4, 0, kbF10, Westring(L"F10-_Tree"));
+        AddExitKey(kbF10);
     }
 
     int OnOtherKey(int key) override {
@@ -94,7 +97,13 @@ void MakeSymLinks(PANEL& panel, const Westring& destination) {
         // The panels are read again once the dialog has given back the screen.
         LinkDialog dialog(prompt, path, destination);
         for (;;) {
-            if (dialog.Process() != DialogEnter)
+            const int result = dialog.Process();
+            if (result == kbF10) {
+                pick_directory_from_tree(other_panel(panel), path);
+                dialog.Draw(-1);
+                continue;
+            }
+            if (result != DialogEnter)
                 return;
             if (!tagged) {
                 MakeSymLink(path, panel.full_path(current->name()));

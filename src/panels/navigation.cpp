@@ -1,4 +1,5 @@
 #include "panels/navigation.h"
+#include "panels/tree_panel.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,6 +132,7 @@ void change_dir(int side, const Westring& name, bool keep_tags, int top, int cur
     }
     p.quick_search = Westring();
     p.shown_directory = p.path;
+    follow_in_tree_panel(p);
     // Beside an information or tree panel the process works in this one's
     // directory even though it is not current.
     follow_current_directory();

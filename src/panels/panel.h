@@ -114,6 +114,13 @@ struct PANEL : PanelState {
 
     PanelState& state() { return *this; }
     const PanelState& state() const { return *this; }
+    // The directory tree of the panel's file system (tree_panel.h): gives
+    // the panel its tree, brings it in step after a read, writes it when
+    // changed.
+    bool LoadTree();
+    void CheckTree();
+    bool WriteTree();
+
     // The two sides exchange the panels they show; each keeps its window.
     void swap_state(PANEL& other);
     // A panel as before start-up: no directory, no listing, the default

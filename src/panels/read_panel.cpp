@@ -137,7 +137,8 @@ bool take_entry(PANEL& p, entry& e, const ReadRules& rules) {
         return false;
     }
     const bool dotdot = is_dotdot(name);
-    const bool subdirectory = e.is_directory() && !dotdot;
+    // A link to a directory is no directory of the tree, which never follows links.
+    const bool subdirectory = e.is_directory() && !e.is_link() && !dotdot;
     if (!e.is_directory() && e.has_size())
         p.directory_bytes += e.size;
 
