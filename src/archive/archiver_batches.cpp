@@ -11,6 +11,7 @@
 #include "core/oserror.h"
 #include "core/strutil.h"
 #include "exec/tmp_files.h"
+#include "tui/config.h"
 
 namespace {
 
@@ -163,6 +164,23 @@ private:
 };
 
 }  // namespace
+
+ArchiverJob archiver_job(int type, ArchiverOperation operation, const Westring& archive,
+                         const Westring& prefix) {
+    const ArchiverRecord& programs = config.Archiver[type];
+    const bool extract = operation == ArchiverOperation::Extract;
+    ArchiverJob job;
+    job.type = type;
+    job.archive = archive;
+    job.prefix = prefix;
+    job.members = operation != ArchiverOperation::Add;
+    job.command = Westring(extract                               ? programs.Extract
+                           : operation == ArchiverOperation::Add ? programs.Compress
+                                                                 : programs.Delete);
+    job.list_switch = Westring(extract ? programs.ExtractListfileSwitch : programs.CompressListfileSwitch);
+    job.dir_spec = Westring(extract ? programs.ExtractDirSpec : programs.CompressDirSpec);
+    return job;
+}
 
 int ExecMultiFile(const ArchiverJob& job, std::vector<JobItem>& items, bool several) {
     return Batches(job, items, several).run();

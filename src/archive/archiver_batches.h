@@ -20,6 +20,14 @@ struct ArchiverJob {
     bool members = true;
 };
 
+enum class ArchiverOperation { Extract, Add, Delete };
+
+// The job of the configured archiver of type for the operation: its
+// template, and the list-file switch and directory spec the operation
+// uses (deleting uses the adding ones).
+ArchiverJob archiver_job(int type, ArchiverOperation operation, const Westring& archive,
+                         const Westring& prefix);
+
 struct JobItem {
     Westring name;
     bool directory = false;

@@ -18,7 +18,7 @@
 
 namespace {
 
-enum class Op { Extract, Add, Delete };
+using Op = ArchiverOperation;
 
 struct Item {
     std::string name;  // bytes
@@ -52,7 +52,7 @@ class ArchiverCommandLines : public ArchiverHooksTest {
 protected:
     void SetUp() override {
         ArchiverHooksTest::SetUp();
-        InitializeArchivers(programs_);
+        InitializeArchivers(config.Archiver);
         log_ = scratch_ / "log";
         for (const char* program : {"rar", "unace", "ha"}) {
             const std::string path =
@@ -102,28 +102,12 @@ protected:
         return run + "#" + (at == std::string::npos ? out : out.substr(at + marker.size()));
     }
 
-    ArchiverRecord programs_[ArchiverCount];
     ScratchDir scratch_{"qv-archiver-lines"};
     std::string log_;
     std::string saved_path_;
     std::vector<std::string> runs_;
     std::string expected_program_;
 };
-
-ArchiverJob job_for(const ArchiverRecord& programs, int type, Op op, const char* prefix) {
-    ArchiverJob job;
-    job.type = type;
-    job.archive = Westring(Archive);
-    job.prefix = Westring(prefix);
-    job.members = op != Op::Add;
-    const bool extract = op == Op::Extract;
-    job.command = Westring(op == Op::Extract ? programs.Extract
-                           : op == Op::Add   ? programs.Compress
-                                             : programs.Delete);
-    job.list_switch = Westring(extract ? programs.ExtractListfileSwitch : programs.CompressListfileSwitch);
-    job.dir_spec = Westring(extract ? programs.ExtractDirSpec : programs.CompressDirSpec);
-    return job;
-}
 
 const std::vector<Item> Hostile = {{"dir", true},     {"a*b"},      {";rm -rf ~qv-no-such-user"},
                                    {"$(x)"},          {"\xff.bin"}, {"x`y`"},
@@ -289,9 +273,9 @@ TEST_F(ArchiverCommandLines, EveryNameReachesTheArchiverAsItIs) {
         std::vector<JobItem> items;
         for (const Item& item : row.items)
             items.push_back(JobItem{name_of(item.name), item.directory});
-        const ArchiverJob job = job_for(programs_[row.type], row.type, row.op, row.prefix);
-        expected_program_ =
-            std::string(programs_[row.type].Extract.c_str(), programs_[row.type].Extract.chr(' '));
+        const ArchiverJob job = archiver_job(row.type, row.op, Westring(Archive), Westring(row.prefix));
+        expected_program_ = std::string(config.Archiver[row.type].Extract.c_str(),
+                                        config.Archiver[row.type].Extract.chr(' '));
         if (row.type == ArchiverZip && row.op != Op::Extract)
             expected_program_ = "zip";
         EXPECT_EQ(ExecMultiFile(job, items, row.several), 0);
