@@ -34,6 +34,9 @@ public:
     ~Archive() override;
 
     bool in_error() const { return error_ != 0; }
+    // Reads the archive file again after an archiver changed it; false
+    // when it can no longer be read.
+    bool Reread();
     const Westring& path() const { return path_; }
 
     const Westring& VirtualRoot() const override { return virtual_root_; }
@@ -74,9 +77,10 @@ public:
     // Puts a changed temporary copy back into the archive; true when it
     // was unchanged or went back.  When the archiver fails the copy is kept
     // where it is, and the message says so.
-    bool UpdateTmpFile();
+    bool UpdateTmpFile(bool* written = nullptr);
 
 private:
+    void read();
     entry* lend(const ListedItem& item);
     // Writes back and removes the temporary directory (kept when the
     // write-back failed).

@@ -10,36 +10,13 @@
 #include "archive/archive.h"
 #include "archive/archiver_batches.h"
 #include "archive/archiver_run.h"
+#include "archive/in_directory.h"
 #include "archive/private_dir.h"
 #include "core/oserror.h"
 #include "core/strutil.h"
 #include "fileops/path_helpers.h"
 
 namespace {
-
-// Runs the archiver in directory and comes back to where the process was.
-class InDirectory {
-public:
-    explicit InDirectory(const Westring& directory) {
-        char* cwd = getcwd(nullptr, 0);
-        if (cwd) {
-            previous_ = cwd;
-            std::free(cwd);
-        }
-        entered_ = chdir(directory.ToUTF8().c_str()) == 0;
-    }
-    InDirectory(const InDirectory&) = delete;
-    InDirectory& operator=(const InDirectory&) = delete;
-    ~InDirectory() {
-        if (!previous_.empty() && chdir(previous_.c_str()) != 0)
-            return;
-    }
-    bool entered() const { return entered_; }
-
-private:
-    std::string previous_;
-    bool entered_ = false;
-};
 
 Westring status_title(const Westring& name, const Westring& where, int status) {
     return name + L" to " + where + Westring(esprintf(" (%d)", status).c_str());
@@ -118,7 +95,7 @@ Westring Archive::TmpExtractFile(const Westring& name) {
     return path;
 }
 
-bool Archive::UpdateTmpFile() {
+bool Archive::UpdateTmpFile(bool* written) {
     if (tmp_dir_.empty() || tmp_name_.empty())
         return true;
     const Westring path = tmp_dir_ + L"/" + tmp_name_;
@@ -146,6 +123,8 @@ bool Archive::UpdateTmpFile() {
     }
     tmp_time_ = now;
     tmp_size_ = st.st_size;
+    if (written)
+        *written = true;
     return true;
 }
 

@@ -11,9 +11,13 @@
 namespace {
 
 // "#" keeps the archiver in the pseudo-terminal even when its last name
-// ends in "&".
+// ends in "&".  The panels come back at once, so that what the operation
+// reads and paints afterwards is seen (Ctrl-O shows the archiver's output).
 int run_in_terminal(const Westring& command) {
-    return run(Westring(L"#") + command, currpanel, Westring(), RunKeepDirectory | RunShellStatus);
+    const int status =
+        run(Westring(L"#") + command, currpanel, Westring(), RunKeepDirectory | RunShellStatus);
+    EnablePanels(true);
+    return status;
 }
 
 void show_message(const Westring& message, const Westring& title) { error(message, title, ButtonsOk); }
