@@ -94,6 +94,22 @@ TEST_F(ArchiveOperations, MovesRemoveOnlyWhatArrived) {
     EXPECT_FALSE(Exists(right_ + "/one.txt"));
 }
 
+// A member the overwrite question skips stays in the archive.
+TEST_F(ArchiveOperations, AMoveKeepsTheMembersSkipped) {
+    write_file(right_ + "/one.txt", "older copy");
+    StartInZip("printf one > one.txt && printf two > two.txt");
+    GoTo(0, L"one.txt");
+    Key(xk::Insert);
+    Key(xk::Insert);  // two.txt
+    Key(xk::F1 + 5);  // F6
+    Key(xk::Return);
+    ASSERT_TRUE(ScreenShows(L"Skip"));
+    Type(L"s");
+    EXPECT_EQ(read_file(right_ + "/one.txt"), "older copy");
+    EXPECT_EQ(read_file(right_ + "/two.txt"), "two");
+    EXPECT_EQ(ZipNames(left_ + "/t.zip"), "one.txt\n");
+}
+
 TEST_F(ArchiveOperations, DeleteRemovesExactlyTheMemberNamed) {
     StartInZip("printf x > 'Photo [1].jpg' && printf y > 'Photo 1.jpg' && mkdir d && printf z > d/f");
     GoTo(0, L"Photo [1].jpg");
