@@ -3,7 +3,8 @@
 # archive_copy.cpp, unzip run in the pseudo-terminal) against `unzip` of
 # the same members on the command line, and F5 of that directory into a
 # ZIP panel against `zip -r`, run after run side by side.  Prints the
-# median times and the ratios.
+# median times and the ratios, also without qv's start-up and its reading
+# of the panels and the archive (archive_copy -n).
 #
 #     bench/archive.sh BUILD_DIR [FILES]
 set -euo pipefail
@@ -42,8 +43,8 @@ def timed(command, **kw):
     start = time.monotonic()
     subprocess.run(command, **quiet, **kw)
     return time.monotonic() - start
-def qv_extract():
-    return timed([program, "extract", os.path.join(work, "tree.zip"), "tree", fresh("qv-out")])
+def qv_extract(*flags):
+    return timed([program, "extract", os.path.join(work, "tree.zip"), "tree", fresh("qv-out"), *flags])
 def unzip():
     return timed(["unzip", "--z", os.path.join(work, "tree.zip"), "tree/*", "-d", fresh("unzip-out")])
 def seed_copy(name):
@@ -51,8 +52,8 @@ def seed_copy(name):
     shutil.copy(os.path.join(work, "seed.zip"), path)
     os.sync()
     return path
-def qv_add():
-    return timed([program, "add", os.path.join(work, "src"), "tree", seed_copy("qv.zip")])
+def qv_add(*flags):
+    return timed([program, "add", os.path.join(work, "src"), "tree", seed_copy("qv.zip"), *flags])
 def zip_r():
     return timed(["zip", "-r", seed_copy("zip.zip"), "tree"], cwd=os.path.join(work, "src"))
 def side_by_side(a, b, runs=7):
@@ -62,7 +63,11 @@ def side_by_side(a, b, runs=7):
         x.append(a())
         y.append(b())
     return statistics.median(x) * 1000, statistics.median(y) * 1000
+def baseline(qv):
+    return statistics.median(qv("-n") for _ in range(7)) * 1000
 for what, pair, other in (("extract", (qv_extract, unzip), "unzip"), ("add", (qv_add, zip_r), "zip -r")):
     q, o = side_by_side(*pair)
-    print("%-7s: qv %8.1f ms   %-6s %8.1f ms   ratio %.2f (target: at most 1.2)" % (what, q, other, o, q / o))
+    base = baseline(pair[0])
+    print("%-7s: qv %8.1f ms   %-6s %8.1f ms   ratio %.2f (target: at most 1.2); without qv's start-up "
+          "and reading (%.1f ms) %.2f" % (what, q, other, o, q / o, base, (q - base) / o))
 EOF2

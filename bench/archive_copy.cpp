@@ -2,10 +2,12 @@
 // way the program runs it (the archiver in the pseudo-terminal), and exits:
 // the qv side of bench/archive.sh.
 //
-//     archive_copy extract ARCHIVE MEMBER_DIRECTORY TARGET_DIRECTORY
-//     archive_copy add SOURCE_PARENT SOURCE_NAME ARCHIVE
+//     archive_copy extract ARCHIVE MEMBER_DIRECTORY TARGET_DIRECTORY [-n]
+//     archive_copy add SOURCE_PARENT SOURCE_NAME ARCHIVE [-n]
 //
-// Exits 0 when the command left nothing tagged.
+// Exits 0 when the command left nothing tagged.  With -n everything but
+// the F5 itself is done (start-up, reading the panels and the archive),
+// which the script subtracts.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -56,12 +58,15 @@ int main(int argc, char** argv) {
     HeadlessProgram program;
     InitializeArchivers(config.Archiver);
     const std::string mode = argv[1];
+    const bool copy = !(argc > 5 && std::string(argv[5]) == "-n");
     if (mode == "extract") {
         const Westring archive = real(argv[2]);
         init_panels(archive.path(), real(argv[4]));
         enter_archive_file(panel_base[0], archive);
         tag_name(panel_base[0], Westring(argv[3]));
         const Westring target = real(argv[4]);
+        if (!copy)
+            return 0;
         archive_copy_move(panel_base, 0, false, &target);
     } else {
         const Westring archive = real(argv[4]);
@@ -69,6 +74,8 @@ int main(int argc, char** argv) {
         enter_archive_file(panel_base[1], archive);
         tag_name(panel_base[0], Westring(argv[3]));
         const Westring target = panel_base[1].path;
+        if (!copy)
+            return 0;
         archive_copy_move(panel_base, 0, false, &target);
     }
     const int left = panel_base[0].tagged_count;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "archive/archive.h"
+#include "archive/archiver_fixture.h"
 #include "test_panel_wiring_fixture.h"
 
 namespace {
@@ -15,17 +16,9 @@ protected:
     bool sh(const std::string& command) const {
         return std::system(("cd '" + root_ + "' && (" + command + ") >/dev/null 2>&1").c_str()) == 0;
     }
-    // The names a ZIP file holds, one per line.
-    std::string ZipNames(const std::string& zip) const {
-        std::string out;
-        if (FILE* pipe = popen(("zipinfo -1 '" + zip + "' 2>/dev/null | sort").c_str(), "r")) {
-            char buffer[4096];
-            std::size_t n;
-            while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-                out.append(buffer, n);
-            pclose(pipe);
-        }
-        return out;
+    // The names a ZIP file holds, one per line, sorted.
+    static std::string ZipNames(const std::string& zip) {
+        return shell_output("zipinfo -1 '" + zip + "' 2>/dev/null | sort");
     }
     // Starts with the left panel inside left/t.zip, made from src/.
     void StartInZip(const std::string& files) {
