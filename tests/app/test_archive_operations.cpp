@@ -87,6 +87,17 @@ TEST_F(ArchiveOperations, MovesRemoveOnlyWhatArrived) {
     EXPECT_FALSE(Exists(right_ + "/one.txt"));
 }
 
+// F3 views the member's extracted copy; nothing is written back.
+TEST_F(ArchiveOperations, F3ViewsAMember) {
+    StartInZip("printf 'the member text' > 'a b.txt'");
+    GoTo(0, L"a b.txt");
+    Key(xk::F1 + 2);
+    EXPECT_TRUE(ScreenShows(L"the member text"));
+    Key(xk::Escape);
+    EXPECT_EQ(ZipNames(left_ + "/t.zip"), "a b.txt\n");
+    EXPECT_NE(RowOf(0, L"a b.txt"), -1);
+}
+
 // A member the overwrite question skips stays in the archive.
 TEST_F(ArchiveOperations, AMoveKeepsTheMembersSkipped) {
     write_file(right_ + "/one.txt", "older copy");
