@@ -1,6 +1,6 @@
 // F5 between a ZIP panel and a directory panel, on a headless screen, the
 // way the program runs it (the archiver in the pseudo-terminal), and exits:
-// the qv side of bench/archive.sh.
+// the qv side of bench/archive_copy.sh.
 //
 //     archive_copy extract ARCHIVE MEMBER_DIRECTORY TARGET_DIRECTORY [-n]
 //     archive_copy add SOURCE_PARENT SOURCE_NAME ARCHIVE [-n]

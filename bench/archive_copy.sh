@@ -6,7 +6,7 @@
 # median times and the ratios, also without qv's start-up and its reading
 # of the panels and the archive (archive_copy -n).
 #
-#     bench/archive.sh BUILD_DIR [FILES]
+#     bench/archive_copy.sh BUILD_DIR [FILES]
 set -euo pipefail
 
 build=${1:-build}
