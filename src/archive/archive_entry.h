@@ -23,6 +23,9 @@ struct ArchiveEntry {
     bool absolute;     // the stored path began with "/" or a drive: never extracted either
 };
 
+// A Windows FILETIME: 100 ns units since 1601.
+TimeStamp FromWindowsFileTime(std::uint64_t file_time);
+
 // Directories character by character with "/" below every other
 // character, so that each directory's items come together and are
 // followed by its subdirectories; then names (fncompare).

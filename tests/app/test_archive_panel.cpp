@@ -42,4 +42,26 @@ TEST_F(ArchivePanelTest, EnterShowsTheInsideAndDotDotReturnsToTheFile) {
     EXPECT_EQ(panel_base[0].archive, nullptr);
 }
 
+TEST_F(ArchivePanelTest, SevenZipLzhAndArjArchivesAreEnteredToo) {
+    MakeDir(root_ + "/src");
+    MakeDir(root_ + "/src/docs");
+    MakeFile(root_ + "/src/docs/inner.txt", 5);
+    MakeFile(root_ + "/src/top.bin", 8);
+    const std::string to = "'" + left_ + "/bundle";
+    ASSERT_EQ(
+        std::system(("cd '" + root_ + "/src' && 7z a -bd " + to + ".7z' docs top.bin >/dev/null && lha a " +
+                     to + ".lzh' docs top.bin >/dev/null 2>&1 && arj a -r " + to + ".arj' '*' >/dev/null")
+                        .c_str()),
+        0);
+    Start();
+    for (int file = 1; file <= 3; ++file) {
+        Key(xk::Down);
+        Key(xk::Return);
+        EXPECT_EQ(ShownNames(0, 3), L".. docs top.bin") << file;
+        Key(xk::Home);
+        Key(xk::Return);
+        EXPECT_EQ(panel_base[0].current_index(), file);
+    }
+}
+
 }  // namespace
