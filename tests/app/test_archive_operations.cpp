@@ -163,4 +163,47 @@ TEST_F(ArchiveOperations, NestedArchivesAreEnteredAndLeft) {
     EXPECT_EQ(panel_base[0].archive->opened_from, nullptr);
 }
 
+// The same round trip through tar and 7z: a member copied out, a file
+// copied in, a member deleted.
+TEST_F(ArchiveOperations, RoundTripsThroughTarAnd7z) {
+    const struct {
+        const char* archive;
+        const char* make;
+    } cases[] = {
+        {"t.tar", "tar -cf ../left/t.tar a.txt"},
+        {"t.7z", "7z a -bd ../left/t.7z a.txt"},
+    };
+    MakeDir(root_ + "/src");
+    write_file(root_ + "/src/a.txt", "alpha");
+    write_file(right_ + "/n [1].txt", "new");
+    for (const auto& c : cases)
+        ASSERT_TRUE(sh(std::string("cd src && ") + c.make)) << c.make;
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        const std::wstring archive(Westring(c.archive).c_str());
+        GoTo(0, archive);
+        Key(xk::Return);
+        GoTo(0, L"a.txt");
+        Key(xk::F1 + 4);
+        Key(xk::Return);
+        EXPECT_EQ(read_file(right_ + "/a.txt"), "alpha");
+        std::remove((right_ + "/a.txt").c_str());
+        Key(xk::Tab);
+        GoTo(1, L"n [1].txt");
+        Key(xk::F1 + 4);
+        Key(xk::Return);
+        Key(xk::Tab);
+        EXPECT_NE(RowOf(0, L"n [1].txt"), -1);
+        GoTo(0, L"a.txt");
+        Key(xk::F1 + 7);
+        Key(xk::Return);
+        EXPECT_EQ(RowOf(0, L"a.txt"), -1);
+        EXPECT_NE(RowOf(0, L"n [1].txt"), -1);
+        GoTo(0, L"..");
+        Key(xk::Return);
+        ASSERT_EQ(panel_base[0].archive, nullptr);
+    }
+}
+
 }  // namespace
