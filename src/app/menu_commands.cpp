@@ -9,6 +9,7 @@
 #include "app/screen_size.h"
 #include "app/settings_dialogs.h"
 #include "app/user_menu_commands.h"
+#include "archive/archive_commands.h"
 #include "console/console.h"
 #include "console/events.h"
 #include "console/keys.h"
@@ -144,6 +145,11 @@ int clock_option(MainLoop&, int, int) {
     return RepaintNone;
 }
 
+int compress_files(MainLoop&, int, int) {
+    MakeArchive(current_panel());
+    return RepaintNone;
+}
+
 int save_setup(MainLoop&, int, int) {
     save_config();
     return RepaintNone;
@@ -172,6 +178,7 @@ const MenuCommandRow menu_commands[] = {
     {cmd(0x6F), 0, as_key, kbGreyStar},
     {cmd(0x72), 0, as_key, kbAltGreyPlus},
     {cmd(0x71), 0, change_date_command, 0},
+    {cmd(0x73), 0, compress_files, 0},
     {cmd(0x12C), 0, configuration, 0},
     {cmd(0x12D), 0, colours, 0},
     {cmd(0x135), 0, confirmations, 0},

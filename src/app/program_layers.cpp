@@ -1,6 +1,7 @@
 #include "app/program_layers.h"
 
 #include "archive/archive.h"
+#include "archive/archive_commands.h"
 #include "editor/editor.h"
 #include "exec/environment.h"
 #include "exec/run.h"
@@ -34,6 +35,21 @@ std::unique_ptr<PanelArchive> ProgramLayers::open_archive(const Westring& path) 
         return nullptr;
     return archive;
 }
+
+Westring ProgramLayers::extract_member(PANEL& panel, const Westring& name) {
+    auto* archive = dynamic_cast<Archive*>(panel.archive.get());
+    return archive ? archive->TmpExtractFile(name) : Westring();
+}
+
+std::unique_ptr<PanelArchive> ProgramLayers::open_nested_archive(const Westring& path,
+                                                                 const PanelArchive& outer) {
+    auto archive = std::make_unique<Archive>(path, dynamic_cast<const Archive*>(&outer));
+    if (archive->in_error())
+        return nullptr;
+    return archive;
+}
+
+void ProgramLayers::delete_archive_members(PANEL& panel) { ArchiveDelete(panel); }
 
 Westring ProgramLayers::expand_variables(const Westring& path) {
     Westring expanded = path;

@@ -20,6 +20,10 @@ public:
     void update_info(PANEL& info_panel) override;
 
     std::unique_ptr<PanelArchive> open_archive(const Westring& path) override;
+    Westring extract_member(PANEL& panel, const Westring& name) override;
+    std::unique_ptr<PanelArchive> open_nested_archive(const Westring& path,
+                                                      const PanelArchive& outer) override;
+    void delete_archive_members(PANEL& panel) override;
 
     Westring expand_variables(const Westring& path) override;
     // Through the user's shell in the current panel's directory, waited for

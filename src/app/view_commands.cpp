@@ -37,6 +37,13 @@ int view_current(MainLoop& loop, int key, const _MEVENT&) {
     if (!e || e->is_directory())
         return RepaintNone;
     set_title(panel.full_path(e->name()));
+    if (panel.archive) {
+        const Westring copy = upper_layers().extract_member(panel, Westring(e->name()));
+        if (!copy.empty())
+            view(copy, -1);
+        loop.CursorMoved();
+        return RepaintAll;
+    }
     const Westring command = panel.archive ? Westring() : external_viewer(*e, key);
     if (!command.trim().empty())
         run_on_entry(panel, Westring(e->name()), command);

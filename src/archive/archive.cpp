@@ -46,8 +46,20 @@ Archive::Archive(const Westring& path, const Archive* parent, MessageBox message
                      (parent->CurrentDirectory().empty() ? Westring() : parent->CurrentDirectory() + L"/") +
                      file_name_of(path)
                : path;
+    read();
+}
+
+bool Archive::Reread() {
+    listing_.clear();
+    total_size_ = total_packed_ = -1;
+    error_ = 0;
+    read();
+    return error_ == 0;
+}
+
+void Archive::read() {
     RandomFile file;
-    if (file.open(path) != 0) {
+    if (file.open(path_) != 0) {
         error_ = -1;
         return;
     }
@@ -56,23 +68,27 @@ Archive::Archive(const Westring& path, const Archive* parent, MessageBox message
         progress = std::make_unique<ReadProgress>();
     BreakWindow breakable;
     RandomFileInput input(file);
-    ArchiveReading reading(input, listing_, path);
+    ArchiveReading reading(input, listing_, path_);
     reading.codepage = Estring::codepage;
     reading.report = [&](const Westring& message) {
         if (progress)
             progress->stop();
         messages_(message, path_);
     };
-    reading.progress = [&](int count) {
+    reading.progress = [&progress](int count) {
         if (progress)
             progress->count(count);
     };
     reading.broken_off = [] { return break_status.load() == 2; };
-    type_ = read_archive(reading);
-    if (type_ < 0)
+    // A failed re-read keeps the type, which the write-back of a
+    // temporary copy still needs.
+    const int type = read_archive(reading);
+    if (type < 0) {
         error_ = -1;
-    else
-        file_time(path, file_time_);
+    } else {
+        type_ = type;
+        file_time(path_, file_time_);
+    }
     file.close();
 }
 

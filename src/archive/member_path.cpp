@@ -41,6 +41,7 @@ MemberPath clean_member_path(const Westring& stored) {
         if (c == L'\\')
             c = L'/';
     result.dot_slash = raw == L"." || raw.starts_with(L"./");
+    result.absolute = raw.starts_with(L"/") || drive_prefix(raw.c_str());
     std::size_t start = drive_prefix(raw.c_str()) ? 2 : 0;
     std::wstring clean;
     while (start <= raw.size()) {

@@ -163,10 +163,21 @@ bool enter_current_directory(PANEL& p) {
 
 bool enter_archive(PANEL& p) {
     const entry* e = p.current();
-    if (!e || e->is_directory() || p.archive)
+    if (!e || e->is_directory())
         return false;
     const Westring name(e->name());
-    std::unique_ptr<PanelArchive> archive = upper_layers().open_archive(p.full_path(name.c_str()));
+    std::unique_ptr<PanelArchive> archive;
+    if (!p.archive) {
+        archive = upper_layers().open_archive(p.full_path(name.c_str()));
+    } else {
+        // A nested archive is read from its extracted copy; leaving it
+        // brings the outer one back.
+        const Westring copy = upper_layers().extract_member(p, name);
+        if (!copy.empty())
+            archive = upper_layers().open_nested_archive(copy, *p.archive);
+        if (archive)
+            archive->opened_from = std::move(p.archive);
+    }
     if (!archive)
         return false;
     p.archive = std::move(archive);

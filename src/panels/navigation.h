@@ -53,8 +53,8 @@ void reread_panel(PANEL& panel);
 bool enter_current_directory(PANEL& panel);
 
 // Opens the file under the cursor as an archive and enters its root;
-// false when it is no archive (or the panel already shows one: a nested
-// archive is extracted first, which the archive operations do).
+// false when it is no archive.  Inside an archive the file is extracted
+// first and the archive it holds opened from the copy.
 bool enter_archive(PANEL& panel);
 
 // Ctrl-G: when the entry under the cursor is a symbolic link, goes to its

@@ -50,6 +50,19 @@ public:
     // The archive file at path opened for browsing, or null when it is no
     // archive the program can read (the reader has told the user why).
     virtual std::unique_ptr<PanelArchive> open_archive(const Westring& path) { return nullptr; }
+    // The file name of the archive the panel browses, extracted into the
+    // archive's private temporary directory: its path there, or empty
+    // (the user has been told why).
+    virtual Westring extract_member(PANEL& panel, const Westring& name) { return Westring(); }
+    // The archive file at path, extracted from the archive outer, opened
+    // for browsing below outer's current directory; null as open_archive.
+    virtual std::unique_ptr<PanelArchive> open_nested_archive(const Westring& path,
+                                                              const PanelArchive& outer) {
+        return nullptr;
+    }
+    // Deletes the tagged members (or the current one) of the archive the
+    // panel browses; the delete command has asked already.
+    virtual void delete_archive_members(PANEL& panel) {}
 
     // ---- The directory tree.
     // A file-list panel in Tree style: fills the panel with the rows of its
