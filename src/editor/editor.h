@@ -74,6 +74,9 @@ private:
     // topState = the highlighter's state at topLine's start, from up to
     // 1000 lines above it.
     void ReestablishSyntaxState();
+    // Called before topLine moves down by one: carries topState over the
+    // old top line, which the next showpage then keeps.
+    void AdvanceTopState();
     // Runs the highlighter over the lines from .. to - 1 without painting.
     void ColourUnpainted(int from, int to);
     void ToggleHighlighting();
@@ -155,6 +158,8 @@ public:
     bool quoteNext = false;
     SyntaxHighlighter highlighter;
     std::unique_ptr<SyntaxHighlighterState> topState;  // null: the top level
+    int topStateLine = -1;                             // the line whose start topState holds; -1: none
+    bool topStateAdvanced = false;                     // set by AdvanceTopState until the next showpage
 };
 
 // Constructs an editor, runs it on path and destroys it.

@@ -74,4 +74,30 @@ TEST_F(EditorHighlighting, TheTopOfTheScreenIsColouredFromTheLinesAboveIt) {
     EXPECT_EQ(Attr(3, last), Keyword);
 }
 
+// Scrolling down by the cursor carries the top's state over the old top
+// line, so a comment opened just beyond the reach of a rebuild from the
+// lines above the top still colours the new top line.
+TEST_F(EditorHighlighting, ScrollingDownOneLineCarriesTheTopStateOverTheOldTopLine) {
+    std::string text = "/* open\n";
+    for (int i = 1; i <= 1100; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    EditFile(text);
+    Press({kbAltL});
+    QueueText(L"1006");
+    Press({kbEnter});
+    ASSERT_EQ(Row(1).substr(0, 9), L"line 1000");
+    EXPECT_EQ(Attr(0, 1), Comment);
+    int bottom = 1;
+    while (bottom + 1 < 24 && Row(bottom + 1).substr(0, 5) == L"line ")
+        ++bottom;
+    // The cursor stands on row 6; one more Down than it takes to reach
+    // the bottom row scrolls.
+    for (int row = 6; row <= bottom; ++row)
+        QueueKeys({kbDown});
+    Idle();
+    ASSERT_EQ(Row(1).substr(0, 9), L"line 1001");
+    EXPECT_EQ(Attr(0, 1), Comment);
+    EXPECT_EQ(Attr(0, bottom), Comment);
+}
+
 }  // namespace
