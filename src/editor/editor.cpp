@@ -289,11 +289,21 @@ void QVEditor::showpage() {
 }
 
 void QVEditor::ToggleHighlighting() {
-    if (highlighter.Enabled())
+    if (highlighter.Enabled()) {
         highlighter.Disable();
-    else
-        highlighter.LoadDef(fileName);
-    // Any state kept belongs to the definition before.
+        ForgetTopState();
+    } else {
+        LoadSyntaxDefinition();
+    }
+}
+
+void QVEditor::LoadSyntaxDefinition() {
+    highlighter.LoadDef(fileName);
+    ForgetTopState();
+}
+
+// Any state kept belongs to the definition before.
+void QVEditor::ForgetTopState() {
     topState.reset();
     topStateLine = -1;
     redrawAll = true;

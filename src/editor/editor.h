@@ -80,6 +80,9 @@ private:
     // Runs the highlighter over the lines from .. to - 1 without painting.
     void ColourUnpainted(int from, int to);
     void ToggleHighlighting();
+    // The definition for fileName, as when the file was opened.
+    void LoadSyntaxDefinition();
+    void ForgetTopState();
     void PlaceCursor();
     void PositionPage(TextPos start, TextPos end);
 

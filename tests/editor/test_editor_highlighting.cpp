@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "support/files.h"
 #include "support/scratch_dir.h"
 #include "tui/tui_fixture.h"
 
@@ -35,6 +36,7 @@ protected:
         const std::string path = dir.Write("a.dem", text);
         Program([path] { edit(Westring(path.c_str())); });
     }
+    static std::wstring wide(const std::string& path) { return std::wstring(path.begin(), path.end()); }
     int Normal() const { return config.Colours[FileViewerColour]; }
     ScratchDir dir;
     Westring saved_ini;
@@ -98,6 +100,22 @@ TEST_F(EditorHighlighting, ScrollingDownOneLineCarriesTheTopStateOverTheOldTopLi
     ASSERT_EQ(Row(1).substr(0, 9), L"line 1001");
     EXPECT_EQ(Attr(0, 1), Comment);
     EXPECT_EQ(Attr(0, bottom), Comment);
+}
+
+// The colouring follows the file's name: saving under a name of another
+// language takes that language's rules.
+TEST_F(EditorHighlighting, SavingUnderANewNameColoursByTheNewName) {
+    EditFile("if x\n");
+    ASSERT_EQ(Attr(0, 1), Keyword);
+    Press({kbF3});
+    QueueText(wide(dir / "b.txt"));
+    Press({kbEnter});
+    ASSERT_EQ(read_file(dir / "b.txt"), "if x\n");
+    EXPECT_EQ(Attr(0, 1), Normal());
+    Press({kbF3});
+    QueueText(wide(dir / "c.dem"));
+    Press({kbEnter});
+    EXPECT_EQ(Attr(0, 1), Keyword);
 }
 
 }  // namespace
