@@ -256,6 +256,17 @@ void QVEditor::ReestablishSyntaxState() {
     highlighter.LoadState(nullptr);
     ColourUnpainted(std::max(0, topLine - 1000), topLine);
     topState = highlighter.SaveState();
+    topStateLine = topLine;
+}
+
+void QVEditor::AdvanceTopState() {
+    if (!highlighter.Enabled() || topStateLine != topLine)
+        return;
+    highlighter.LoadState(topState.get());
+    ColourUnpainted(topLine, topLine + 1);
+    topState = highlighter.SaveState();
+    topStateLine = topLine + 1;
+    topStateAdvanced = true;
 }
 
 // The rows from from_row down; the lines above them on the screen are
@@ -269,17 +280,32 @@ void QVEditor::showline(int line, int from_row) {
 }
 
 void QVEditor::showpage() {
-    ReestablishSyntaxState();
+    // Only a state just carried down one line is trusted; any other repaint
+    // may follow edits above the top.
+    if (!topStateAdvanced || topStateLine != topLine)
+        ReestablishSyntaxState();
+    topStateAdvanced = false;
     showline(topLine, 0);
 }
 
 void QVEditor::ToggleHighlighting() {
-    if (highlighter.Enabled())
+    if (highlighter.Enabled()) {
         highlighter.Disable();
-    else
-        highlighter.LoadDef(fileName);
-    // Any state kept belongs to the definition before.
+        ForgetTopState();
+    } else {
+        LoadSyntaxDefinition();
+    }
+}
+
+void QVEditor::LoadSyntaxDefinition() {
+    highlighter.LoadDef(fileName);
+    ForgetTopState();
+}
+
+// Any state kept belongs to the definition before.
+void QVEditor::ForgetTopState() {
     topState.reset();
+    topStateLine = -1;
     redrawAll = true;
 }
 

@@ -74,9 +74,15 @@ private:
     // topState = the highlighter's state at topLine's start, from up to
     // 1000 lines above it.
     void ReestablishSyntaxState();
+    // Called before topLine moves down by one: carries topState over the
+    // old top line, which the next showpage then keeps.
+    void AdvanceTopState();
     // Runs the highlighter over the lines from .. to - 1 without painting.
     void ColourUnpainted(int from, int to);
     void ToggleHighlighting();
+    // The definition for fileName, as when the file was opened.
+    void LoadSyntaxDefinition();
+    void ForgetTopState();
     void PlaceCursor();
     void PositionPage(TextPos start, TextPos end);
 
@@ -159,6 +165,8 @@ public:
     SyntaxHighlighter highlighter;
     std::unique_ptr<SyntaxHighlighterState> topState;  // null: the top level
     int keyBarPress = -1;  // the key bar item a button went down on
+    int topStateLine = -1;                             // the line whose start topState holds; -1: none
+    bool topStateAdvanced = false;                     // set by AdvanceTopState until the next showpage
 };
 
 // Constructs an editor, runs it on path and destroys it.

@@ -23,7 +23,8 @@ public:
     CSaveAsDlg(Westring& name, const TextFormat& format)
         : CFormatSelectDlg(L"Save As", format.format, format.codePage, format.hasBOM, 2) {
         AddStaticText(1, 0, L"Name:");
-        AddStringField(7, 0, 1, name, 50, 512, NoFieldHistory);
+        // The name is what is usually changed, so it takes the focus.
+        ChangeFocus(AddStringField(7, 0, 1, name, 50, 512, NoFieldHistory));
     }
 };
 

@@ -276,8 +276,10 @@ bool QVEditor::HandleKey(int key, const _MEVENT& mouse) {
         break;
     case kbF3: {
         Westring name = fileName;
-        if (SaveAs(name))
+        if (SaveAs(name)) {
             fileName = name;
+            LoadSyntaxDefinition();
+        }
         redrawAll = true;
         break;
     }

@@ -41,6 +41,7 @@ void QVEditor::CursorDown() {
     if (wantedCol < 0)
         wantedCol = calc_col(CurText(), cursorPos);
     if (cursorRow == Height() - 1) {
+        AdvanceTopState();
         ++topLine;
         redrawAll = true;
     } else {

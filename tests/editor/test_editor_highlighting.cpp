@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "support/files.h"
 #include "support/scratch_dir.h"
 #include "tui/tui_fixture.h"
 
@@ -35,6 +36,7 @@ protected:
         const std::string path = dir.Write("a.dem", text);
         Program([path] { edit(Westring(path.c_str())); });
     }
+    static std::wstring wide(const std::string& path) { return std::wstring(path.begin(), path.end()); }
     int Normal() const { return config.Colours[FileViewerColour]; }
     ScratchDir dir;
     Westring saved_ini;
@@ -72,6 +74,48 @@ TEST_F(EditorHighlighting, TheTopOfTheScreenIsColouredFromTheLinesAboveIt) {
     ASSERT_LT(last, 24);
     EXPECT_EQ(Attr(0, last), Comment);
     EXPECT_EQ(Attr(3, last), Keyword);
+}
+
+// Scrolling down by the cursor carries the top's state over the old top
+// line, so a comment opened just beyond the reach of a rebuild from the
+// lines above the top still colours the new top line.
+TEST_F(EditorHighlighting, ScrollingDownOneLineCarriesTheTopStateOverTheOldTopLine) {
+    std::string text = "/* open\n";
+    for (int i = 1; i <= 1100; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    EditFile(text);
+    Press({kbAltL});
+    QueueText(L"1006");
+    Press({kbEnter});
+    ASSERT_EQ(Row(1).substr(0, 9), L"line 1000");
+    EXPECT_EQ(Attr(0, 1), Comment);
+    int bottom = 1;
+    while (bottom + 1 < 24 && Row(bottom + 1).substr(0, 5) == L"line ")
+        ++bottom;
+    // The cursor stands on row 6; one more Down than it takes to reach
+    // the bottom row scrolls.
+    for (int row = 6; row <= bottom; ++row)
+        QueueKeys({kbDown});
+    Idle();
+    ASSERT_EQ(Row(1).substr(0, 9), L"line 1001");
+    EXPECT_EQ(Attr(0, 1), Comment);
+    EXPECT_EQ(Attr(0, bottom), Comment);
+}
+
+// The colouring follows the file's name: saving under a name of another
+// language takes that language's rules.
+TEST_F(EditorHighlighting, SavingUnderANewNameColoursByTheNewName) {
+    EditFile("if x\n");
+    ASSERT_EQ(Attr(0, 1), Keyword);
+    Press({kbF3});
+    QueueText(wide(dir / "b.txt"));
+    Press({kbEnter});
+    ASSERT_EQ(read_file(dir / "b.txt"), "if x\n");
+    EXPECT_EQ(Attr(0, 1), Normal());
+    Press({kbF3});
+    QueueText(wide(dir / "c.dem"));
+    Press({kbEnter});
+    EXPECT_EQ(Attr(0, 1), Keyword);
 }
 
 }  // namespace
