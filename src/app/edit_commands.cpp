@@ -2,10 +2,10 @@
 
 #include "app/entry_command.h"
 #include "app/mainloop.h"
-#include "console/keys.h"
-#include "core/nls.h"
 #include "archive/archive.h"
 #include "archive/archive_commands.h"
+#include "console/keys.h"
+#include "core/nls.h"
 #include "editor/editor.h"
 #include "panels/association.h"
 #include "panels/navigation.h"
@@ -31,6 +31,8 @@ void reread_file_panels() {
     for (PANEL& each : panel_base)
         if (each.visible && each.is_file_list() && !each.is_tree())
             reread_panel(each);
+}
+
 // The member is edited as its extracted copy, which goes back into the
 // archive as soon as the editor closes.
 void edit_member(PANEL& panel, Archive& archive, const Westring& name) {
@@ -48,14 +50,18 @@ void edit_member(PANEL& panel, Archive& archive, const Westring& name) {
 }  // namespace
 
 int edit_current(MainLoop& loop, int key, const _MEVENT&) {
-int edit_current(MainLoop& loop, int, const _MEVENT&) {
     PANEL& panel = current_panel();
     const entry* e = panel.visible && panel.is_file_list() && !panel.is_tree() ? panel.current() : nullptr;
     if (!e || e->is_directory())
         return RepaintNone;
     const Westring path = panel.full_path(e->name());
     set_title(path);
-    const Westring command = panel.archive ? Westring() : external_editor(*e, key);
+    if (Archive* archive = panel_archive(panel)) {
+        edit_member(panel, *archive, Westring(e->name()));
+        loop.CursorMoved();
+        return RepaintAll;
+    }
+    const Westring command = external_editor(*e, key);
     if (!command.trim().empty())
         run_on_entry(panel, Westring(e->name()), command);
     else
@@ -81,15 +87,6 @@ int edit_named_file(MainLoop& loop, int, const _MEVENT&) {
     const int slash = path.rchr(L'/');
     if (slash >= 0 && fncompare(path.left(slash == 0 ? 1 : slash).c_str(), panel.path.c_str()) == 0)
         goto_fname(&panel, path.mid(slash + 1).c_str());
-    if (Archive* archive = panel_archive(panel)) {
-        edit_member(panel, *archive, Westring(e->name()));
-        loop.CursorMoved();
-        return RepaintAll;
-    }
-    edit(path);
-    for (PANEL& each : panel_base)
-        if (each.visible && each.is_file_list() && !each.is_tree())
-            reread_panel(each);
     loop.CursorMoved();
     return RepaintAll;
 }

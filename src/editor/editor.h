@@ -164,7 +164,7 @@ public:
     bool quoteNext = false;
     SyntaxHighlighter highlighter;
     std::unique_ptr<SyntaxHighlighterState> topState;  // null: the top level
-    int keyBarPress = -1;  // the key bar item a button went down on
+    int keyBarPress = -1;                              // the key bar item a button went down on
     int topStateLine = -1;                             // the line whose start topState holds; -1: none
     bool topStateAdvanced = false;                     // set by AdvanceTopState until the next showpage
 };
