@@ -227,6 +227,12 @@ const KeyBinding bindings[] = {
     {kbCtrlC, change_case_key},
     {kbCtrlI, file_info_key},
     {kbCtrlShiftF5, make_sym_links_key},
+    {kbCtrlL, info_panel_key},
+    {kbCtrlM, mount_point_key},
+    {kbCtrlShiftM, mount_point_key},
+    {kbAltF1, mount_point_key},
+    {kbAltF2, mount_point_key},
+    {kbCtrlR, mount_point_key},
 };
 
 }  // namespace
