@@ -1,5 +1,6 @@
 #include "exec/user_menu.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "core/nls.h"
+#include "core/read_whole_file.h"
 #include "exec/pling_subst.h"
 #include "exec/run.h"
 #include "exec/tmp_files.h"
@@ -293,8 +295,40 @@ void RunMenuEntry(const MenuEntry& entry, int panel) {
     console->Write("\n");
 }
 
+Westring MainMenuFile(const Westring& own, const Westring& example) {
+    struct stat st;
+    if (lstat(own.ToUTF8().c_str(), &st) != 0 && errno == ENOENT)
+        return example;
+    return own;
+}
+
+int CopyExampleMenu(const Westring& example, const Westring& own) {
+    std::string bytes;
+    if (const int err = ReadWholeFile(example, bytes, MaxMenuFile))
+        return err;
+    const Estring target = own.ToUTF8();
+    if (mkdir(own.path().ToUTF8().c_str(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    for (std::size_t done = 0; done < bytes.size() && err == 0;) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            err = errno;
+    }
+    if (close(fd) != 0 && err == 0)
+        err = errno;
+    if (err != 0)
+        unlink(target.c_str());  // ours: it was created above
+    return err;
+}
+
 void user_menu(int panel, bool main_only) {
-    const Westring main = QVFilename(QVUserMenu);
+    const Westring main = MainMenuFile(QVFilename(QVUserMenu), QVFilename(QVUserMenu, 1));
     const Westring path = main_only ? main : FindMenuFile(GetWD(panel_base[panel]), main, report_with_box);
     MenuStore menu;
     menu.LoadEntries(path, report_with_box);

@@ -154,6 +154,51 @@ TEST_F(UserMenu, IncludesAreRelativeMissingOnesAndCyclesAreReported) {
                                         "Unable to open included menu: " + dir.path() + "/missing.mnu"}));
 }
 
+// A user without a main menu file of his own gets the example menu the
+// program comes with, and a copy of it when he edits his menu.
+TEST_F(UserMenu, TheExampleMenuStandsInUntilTheUserHasHisOwn) {
+    std::filesystem::create_directory(dir / "shared");
+    const std::string example = dir.Write("shared/qv.mnu", "e: Example\n  echo example\n");
+    std::filesystem::create_directory(dir / "home");
+    const Westring own = Name(dir / "home/.qvl/qv.mnu");
+    EXPECT_EQ(utf8(MainMenuFile(own, Name(example))), example);
+
+    ASSERT_EQ(CopyExampleMenu(Name(example), own), 0);
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "home/.qvl/qv.mnu").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(stat((dir / "home/.qvl").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(utf8(MainMenuFile(own, Name(example))), dir / "home/.qvl/qv.mnu");
+    EXPECT_EQ(Load(dir / "home/.qvl/qv.mnu"), (Lines{"e=69 Example | echo example"}));
+
+    // His own file is never overwritten, edited or not.
+    dir.Write("home/.qvl/qv.mnu", "m: Mine\n");
+    EXPECT_EQ(CopyExampleMenu(Name(example), own), EEXIST);
+    EXPECT_EQ(Load(dir / "home/.qvl/qv.mnu"), (Lines{"m=77 Mine"}));
+
+    // Not even through a link left where his file would be.
+    const Westring linked = Name(dir / "other/qv.mnu");
+    std::filesystem::create_directory(dir / "other");
+    ASSERT_EQ(symlink((dir / "elsewhere").c_str(), (dir / "other/qv.mnu").c_str()), 0);
+    EXPECT_EQ(utf8(MainMenuFile(linked, Name(example))), dir / "other/qv.mnu");
+    EXPECT_EQ(CopyExampleMenu(Name(example), linked), EEXIST);
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+
+    // Without an example there is nothing to copy, and no empty file.
+    std::filesystem::create_directory(dir / "fresh");
+    const Westring fresh = Name(dir / "fresh/qv.mnu");
+    EXPECT_EQ(CopyExampleMenu(Name(dir / "missing.mnu"), fresh), ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(dir / "fresh/qv.mnu"));
+}
+
+TEST_F(UserMenu, TheShippedExampleMenuLoads) {
+    MenuStore menu;
+    ASSERT_EQ(menu.LoadEntries(Name(std::string(QV_TEST_SOURCE_DIR) + "/data/qv.mnu"), Collect()), 0);
+    EXPECT_GE(menu.Count(), 3);
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(UserMenu, ALocalMenuIsUsedOnlyWhenNoOneElseMayChangeIt) {
     const std::string main = dir.Write("main/qv.mnu", "");
     std::filesystem::create_directories(dir / "project/src/deep");
