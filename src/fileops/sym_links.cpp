@@ -6,6 +6,7 @@
 
 #include "console/keys.h"
 #include "core/numfmt.h"
+#include "fileops/copy_dialog.h"
 #include "fileops/fs_error.h"
 #include "fileops/path_helpers.h"
 #include "panels/entry.h"
@@ -29,6 +30,10 @@ public:
         AddStringField(1, 2, 1, path, 72, 512, LinkFieldHistory);
         AddPushButton(14, 4, 1, DialogEnter, Westring(L"_OK"));
         AddPushButton(22, 4, 0, DialogEscape, Westring(L"Cancel"));
+        if (copy_target_pickers().history) {
+            AddPushButton(34, 4, 0, kbAltBackslash, Westring(L"Dir _Hist"));
+            AddExitKey(kbAltBackslash);
+        }
     }
 
     int OnOtherKey(int key) override {
@@ -94,7 +99,16 @@ void MakeSymLinks(PANEL& panel, const Westring& destination) {
         // The panels are read again once the dialog has given back the screen.
         LinkDialog dialog(prompt, path, destination);
         for (;;) {
-            if (dialog.Process() != DialogEnter)
+            const int result = dialog.Process();
+            if (result == kbAltBackslash) {
+                // A directory from the history, keeping the link's name.
+                Westring chosen;
+                if (copy_target_pickers().history(chosen))
+                    path = chosen.AppendBackslash() + (tagged ? Westring() : Westring(current->name()));
+                dialog.Draw(-1);
+                continue;
+            }
+            if (result != DialogEnter)
                 return;
             if (!tagged) {
                 MakeSymLink(path, panel.full_path(current->name()));
