@@ -753,6 +753,12 @@ TEST_F(PanelWiringTest, CtrlLShowsTheOtherPanelsInformationAndTakesItBack) {
     EXPECT_EQ(panel_base[1].panel_type, InfoPanel);
     EXPECT_TRUE(ScreenShows(L" Dir Info "));
     EXPECT_TRUE(ScreenShows(L"Project notes"));
+    Key(xk::Tab);  // onto the information panel: F4 edits the note it shows
+    Key(F(4));
+    EXPECT_TRUE(ScreenShows(L"/left/dirinfo"));  // the editor's title
+    Key(xk::Escape);
+    EXPECT_EQ(panel_base[1].panel_type, InfoPanel);
+    EXPECT_TRUE(ScreenShows(L" Dir Info "));
     Key('l', Ctrl);
     EXPECT_EQ(panel_base[1].panel_type, FilesPanel);
     EXPECT_FALSE(ScreenShows(L"physical memory"));
