@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "console/events.h"
 #include "core/diskspace.h"
 #include "core/numfmt.h"
 #include "core/oserror.h"
@@ -15,6 +16,8 @@
 #include "panel_test_support.h"
 #include "panels/info_panel.h"
 #include "panels/paint.h"
+#include "panels/panel_keys.h"
+#include "panels/panel_mouse.h"
 #include "panels/panel_setup.h"
 #include "panels/read_panel.h"
 
@@ -129,6 +132,26 @@ TEST_F(InfoView, TheNoteFileFillsThePanelToItsLastLine) {
     EXPECT_EQ(line(19), std::wstring(38, L'x'));
     EXPECT_EQ(line(20).substr(0, 10), std::wstring(L"bad ") + L'\xDCFF' + L" byte");
     EXPECT_EQ(find_line(L"line 0"), -1);  // no room left for it
+}
+
+TEST_F(InfoView, ADoubleClickOnTheNoteOpensItInTheEditor) {
+    dir.Write("dirinfo", "notes\n");
+    show_info();
+    const int text_row = 1 + panel_base[1].dir_info_line;
+    PanelMouse mouse;
+    _MEVENT click;
+    click.type = _MEVENT::LeftDoubleClick;
+    click.x = 50;
+    click.y = text_row - 1;  // the heading: not yet the note
+    EXPECT_FALSE(mouse.handle(click).consumed);
+    EXPECT_TRUE(layers.edits.empty());
+    click.y = text_row + 2;  // below its first line
+    EXPECT_TRUE(mouse.handle(click).consumed);
+    ASSERT_EQ(layers.edits.size(), 1u);
+    EXPECT_EQ(layers.edits[0].path, Westring((dir / "dirinfo").c_str()));
+    click.type = _MEVENT::LeftPress;  // a single click does nothing
+    EXPECT_FALSE(mouse.handle(click).consumed);
+    EXPECT_EQ(layers.edits.size(), 1u);
 }
 
 TEST_F(InfoView, ANoteFileNameThatIsNoRegularFileIsNeverOpened) {
