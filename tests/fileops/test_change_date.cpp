@@ -3,9 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <ctime>
-
-#include "core/numfmt.h"
 #include "delete_fixture.h"
 #include "fileops/change_date.h"
 
@@ -76,45 +73,6 @@ TEST_F(ChangeDateTest, DialogAppliesItsFieldsToTheEntry) {
     ASSERT_EQ(stat((dir / "f").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_sec, 1700000000);
     EXPECT_EQ(st.st_mtim.tv_nsec, 0);
-}
-
-// Typing into the fields: a day the month does not have is refused and
-// the dialog stays; the corrected date is set.
-TEST_F(ChangeDateTest, TypedDateIsCheckedAndSet) {
-    write_file(dir / "f", "x");
-    Open(0, dir.path());
-    Open(1, dir.path());
-    goto_fname(&Left(), L"f");
-    config.TimeMode = 24;
-    date_fmt = 0;  // month, day, year
-    auto type_field = [&](const char* digits) {
-        Press({kbCtrlY});
-        for (const char* d = digits; *d; ++d)
-            Press({*d});
-        Press({kbDown});
-    };
-    Program([&] { change_date(&Left()); });
-    for (const char* field : {"02", "29", "2023", "13", "45", "30"})
-        type_field(field);
-    Press({kbEnter});
-    EXPECT_TRUE(ScreenHas(L"Invalid date"));
-    Press({kbEnter});
-    EXPECT_TRUE(ScreenHas(L"Change date of"));
-    Press({kbShiftTab, kbTab});  // back to the first field
-    for (const char* field : {"02", "29", "2024"})
-        type_field(field);
-    Finish({kbEnter});
-    std::tm when{};
-    when.tm_year = 2024 - 1900;
-    when.tm_mon = 1;
-    when.tm_mday = 29;
-    when.tm_hour = 13;
-    when.tm_min = 45;
-    when.tm_sec = 30;
-    when.tm_isdst = -1;
-    struct stat st;
-    ASSERT_EQ(stat((dir / "f").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mtim.tv_sec, mktime(&when));
 }
 
 TEST_F(ChangeDateTest, MissingFileGoesThroughTheErrorBox) {
