@@ -8,7 +8,9 @@
 #include "core/nls.h"
 #include "editor/editor.h"
 #include "panels/association.h"
+#include "panels/info_panel.h"
 #include "panels/navigation.h"
+#include "panels/paint.h"
 #include "panels/panel.h"
 #include "panels/read_panel.h"
 #include "tui/config.h"
@@ -47,10 +49,26 @@ void edit_member(PANEL& panel, Archive& archive, const Westring& name) {
     reread_panel(panel);
 }
 
+// The information panel's F4 edits the note file it shows, in the
+// internal editor, and shows the note again afterwards.
+int edit_directory_note(MainLoop& loop, PANEL& panel) {
+    if (other_panel().archive)
+        return RepaintNone;
+    const Westring path = other_panel().path.AppendBackslash() + DirInfoName;
+    set_title(path);
+    edit(path);
+    reread_file_panels();
+    paint_panel(&panel);
+    loop.CursorMoved();
+    return RepaintAll;
+}
+
 }  // namespace
 
 int edit_current(MainLoop& loop, int key, const _MEVENT&) {
     PANEL& panel = current_panel();
+    if (panel.visible && panel.panel_type == InfoPanel)
+        return edit_directory_note(loop, panel);
     const entry* e = panel.visible && panel.is_file_list() && !panel.is_tree() ? panel.current() : nullptr;
     if (!e || e->is_directory())
         return RepaintNone;

@@ -236,6 +236,12 @@ const KeyBinding bindings[] = {
     // The directory tree.
     {kbAltF10, tree_key},
     {kbCtrlQ, directory_size_key},
+    {kbCtrlL, info_panel_key},
+    {kbCtrlM, mount_point_key},
+    {kbCtrlShiftM, mount_point_key},
+    {kbAltF1, mount_point_key},
+    {kbAltF2, mount_point_key},
+    {kbCtrlR, mount_point_key},
 };
 
 }  // namespace

@@ -156,8 +156,7 @@ int save_setup(MainLoop&, int, int) {
 }
 
 // The commands of the menus that exist.  A row missing here leaves its
-// entry disabled; Info (0x00 / 0x193) and Edit Associations (0xD0) wait
-// for their commands.
+// entry disabled; Edit Associations (0xD0) waits for its command.
 const MenuCommandRow menu_commands[] = {
     {cmd(0x01), cmd(0x07), sort_panel, SortName},
     {cmd(0x02), cmd(0x08), sort_panel, SortExtension},
@@ -191,6 +190,7 @@ const MenuCommandRow menu_commands[] = {
     {cmd(0x132), 0, clock_option, 0},
     {cmd(0x134), 0, save_setup, 0},
     {cmd(0xD1), 0, edit_user_menu, 0},
+    {cmd(0x00), cmd(0x193), info_panel_command, 0},
 };
 
 const MenuCommandRow* find_menu_command(int command, int& side) {

@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 #include "exec/environment.h"
 #include "exec/run.h"
+#include "panels/info_panel.h"
 #include "panels/panel.h"
 #include "panels/tree_panel.h"
 #include "viewer/file_viewer.h"
@@ -25,9 +26,30 @@ bool ProgramLayers::tree_row_folded(const entry& row) { return ::tree_row_folded
 
 Westring ProgramLayers::tree_row_path(PANEL& panel, const entry& row) { return ::tree_row_path(panel, row); }
 
-void ProgramLayers::paint_info(PANEL&) {}
+namespace {
 
-void ProgramLayers::update_info(PANEL&) {}
+// What an information panel shows of the archive its neighbour browses.
+InfoArchive archive_summary(Archive& archive) {
+    InfoArchive summary;
+    archive.GetTotals(summary.unpacked, summary.packed);
+    summary.file_name = archive.path().filename();
+    summary.type_name = archive.GetArchTypeName();
+    return summary;
+}
+
+}  // namespace
+
+void ProgramLayers::paint_info(PANEL& info) {
+    auto* archive = dynamic_cast<Archive*>(other_panel(info).archive.get());
+    if (!archive) {
+        info_panel_update(info.side());
+        return;
+    }
+    const InfoArchive summary = archive_summary(*archive);
+    info_panel_update(info.side(), &summary);
+}
+
+void ProgramLayers::update_info(PANEL& info) { paint_info(info); }
 
 std::unique_ptr<PanelArchive> ProgramLayers::open_archive(const Westring& path) {
     auto archive = std::make_unique<Archive>(path);

@@ -9,5 +9,6 @@ class MainLoop;
 // one; Shift-F2: the main one.
 int open_user_menu(MainLoop& loop, int key, const _MEVENT& event);
 
-// The main menu file in the internal editor.
+// The main menu file in the internal editor; a user who has none gets a
+// copy of the example menu to start from.
 int edit_user_menu(MainLoop& loop, int side, int value);

@@ -6,8 +6,9 @@
 #include "core/objectstore.h"
 #include "core/westring.h"
 
-// Where the table is read from; tests name a file of their own.
-constexpr const char* MountTablePath = "/proc/self/mounts";
+// Where the table is read from; tests name a file of their own (in the
+// same form, or in the older one of /proc/self/mounts).
+constexpr const char* MountTablePath = "/proc/self/mountinfo";
 
 struct TMountPoint {
     Westring device;

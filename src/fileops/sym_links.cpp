@@ -6,6 +6,7 @@
 
 #include "console/keys.h"
 #include "core/numfmt.h"
+#include "fileops/copy_dialog.h"
 #include "fileops/fs_error.h"
 #include "fileops/path_helpers.h"
 #include "panels/entry.h"
@@ -32,6 +33,10 @@ public:
         AddPushButton(22, 4, 0, DialogEscape, Westring(L"Cancel"));
         AddPushButton(34, 4, 0, kbF10, Westring(L"F10-_Tree"));
         AddExitKey(kbF10);
+        if (copy_target_pickers().history) {
+            AddPushButton(48, 4, 0, kbAltBackslash, Westring(L"Dir _Hist"));
+            AddExitKey(kbAltBackslash);
+        }
     }
 
     int OnOtherKey(int key) override {
@@ -100,6 +105,14 @@ void MakeSymLinks(PANEL& panel, const Westring& destination) {
             const int result = dialog.Process();
             if (result == kbF10) {
                 pick_directory_from_tree(other_panel(panel), path);
+                dialog.Draw(-1);
+                continue;
+            }
+            if (result == kbAltBackslash) {
+                // A directory from the history, keeping the link's name.
+                Westring chosen;
+                if (copy_target_pickers().history(chosen))
+                    path = chosen.AppendBackslash() + (tagged ? Westring() : Westring(current->name()));
                 dialog.Draw(-1);
                 continue;
             }

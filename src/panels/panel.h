@@ -52,6 +52,11 @@ struct PanelState {
     // Hidden when Panels On/Off last took the panels away, so that it
     // brings back only the ones that were shown.
     bool was_hidden = false;
+    // Hidden before it became an information panel: hidden again after.
+    bool hidden_before_info = false;
+    // An information panel: the line where the note file's text begins,
+    // -1 when it shows none.
+    int dir_info_line = -1;
 
     // ---- The listing.
     std::unique_ptr<MemoryPool> pool = std::make_unique<MemoryPool>();  // the entries and their names

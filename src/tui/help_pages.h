@@ -14,6 +14,8 @@ enum HelpPageNumber {
     HelpFindFile = 8,
     HelpUserMenuFile = 10,
     HelpIniFile = 11,
+    HelpFileAttributes = 63,
+    HelpHistoryWindow = 72,
     HelpPanelMenus = 100,
     HelpFilesMenu = 101,
     HelpCommandsMenu = 102,

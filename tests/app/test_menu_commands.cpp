@@ -73,7 +73,7 @@ TEST_F(MenuCommandsTest, EnabledEntriesAreThoseWithACommand) {
         {kbMenuCommand + 0x12C, true},  // Configuration
         {kbMenuCommand + 0x01, true},   // sort by name
         {kbMenuCommand + 0x16, true},   // Tree style
-        {kbMenuCommand + 0x00, false},  // Info
+        {kbMenuCommand + 0x00, true},   // Info
         {kbMenuCommand + 0xD0, false},  // Edit Associations
         {kbAltF10, true},               // the tree window
         {kbCtrlQ, true},                // directory sizes

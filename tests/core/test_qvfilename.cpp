@@ -37,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{L"", QVHelpFile, 0, "/usr/share/quivel/qv.fch"},
                       NameCase{L"", QVManual, 0, "/usr/share/doc/quivel/manual/qv.html"},
                       NameCase{L"", QVUserMenu, 0, "/home/u/.qvl/qv.mnu"},
+                      NameCase{L"", QVUserMenu, 1, "/usr/share/quivel/qv.mnu"},
                       NameCase{L"", QVIniFile, 2, "/home/u/.qvl/qv.ini"},
                       NameCase{L"", QVHistory, 0, "/home/u/.qvl/qv.hst"},
                       NameCase{L"", QVLog, 0, "/home/u/.qvl/qv.log"},
@@ -50,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{L"/home/u/my.cfg", QVSyntaxFile, 1, "/usr/share/quivel/qvsyntax.ini"},
                       NameCase{L"/home/u/my.cfg", QVHelpFile, 0, "/usr/share/quivel/qv.fch"},
                       NameCase{L"/etc/settings", QVUserMenu, 0, "/etc/settings.mnu"},
+                      NameCase{L"/etc/settings", QVUserMenu, 1, "/usr/share/quivel/qv.mnu"},
                       NameCase{L"/a.b/c.d.e", QVLog, 0, "/a.b/c.d.log"}));
 
 TEST(BaseWithDotTest, CutsAfterTheLastDot) {
