@@ -73,6 +73,16 @@ std::unique_ptr<PanelArchive> ProgramLayers::open_nested_archive(const Westring&
 
 void ProgramLayers::delete_archive_members(PANEL& panel) { ArchiveDelete(panel); }
 
+std::shared_ptr<PanelTree> ProgramLayers::make_archive_tree(const PanelArchive& archive) {
+    const auto* readable = dynamic_cast<const Archive*>(&archive);
+    return readable ? std::shared_ptr<PanelTree>(readable->MakeTree()) : nullptr;
+}
+
+void ProgramLayers::archive_usage(const PanelArchive& archive, const Westring& level, DirectoryUsage& usage) {
+    if (const auto* readable = dynamic_cast<const Archive*>(&archive))
+        readable->du(level, usage);
+}
+
 Westring ProgramLayers::expand_variables(const Westring& path) {
     Westring expanded = path;
     SubstEnvVars(expanded);

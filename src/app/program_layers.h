@@ -24,6 +24,8 @@ public:
     std::unique_ptr<PanelArchive> open_nested_archive(const Westring& path,
                                                       const PanelArchive& outer) override;
     void delete_archive_members(PANEL& panel) override;
+    std::shared_ptr<PanelTree> make_archive_tree(const PanelArchive& archive) override;
+    void archive_usage(const PanelArchive& archive, const Westring& level, DirectoryUsage& usage) override;
 
     Westring expand_variables(const Westring& path) override;
     // Through the user's shell in the current panel's directory, waited for

@@ -11,6 +11,7 @@
 #include "fileops/du.h"
 #include "panels/entry.h"
 #include "panels/read_feedback.h"
+#include "panels/tree.h"
 #include "tui/msgbox.h"
 
 namespace {
@@ -150,6 +151,17 @@ void Archive::GetTotals(std::int64_t& size, std::int64_t& packed) {
         listing_.totals(total_size_, total_packed_);
     size = total_size_;
     packed = total_packed_;
+}
+
+std::unique_ptr<CTree> Archive::MakeTree() const {
+    auto tree = std::make_unique<CTree>(TTreeKey{});
+    tree->root->name = virtual_root_;
+    for (const Westring& directory : Directories())
+        tree->AddPath(directory);
+    tree->Sort();
+    tree->valid = true;
+    tree->changed = false;
+    return tree;
 }
 
 void Archive::du(const Westring& directory, DirectoryUsage& usage) const {

@@ -14,6 +14,7 @@
 #include "panels/upper_layers.h"
 
 struct DirectoryUsage;
+class CTree;
 
 class Archive : public PanelArchive {
 public:
@@ -54,6 +55,9 @@ public:
     // Every directory of the archive below its virtual root, parents first:
     // what a directory tree of the archive is built from.
     std::vector<Westring> Directories() const { return listing_.directories(); }
+    // The tree of those directories, rooted at the virtual root: transient,
+    // as no tree file holds it.
+    std::unique_ptr<CTree> MakeTree() const;
     // Adds the files and bytes of directory and of everything below it.
     void du(const Westring& directory, DirectoryUsage& usage) const;
     const ArchiveListing& listing() const { return listing_; }

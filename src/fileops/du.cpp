@@ -174,6 +174,24 @@ private:
 
 bool countable(const entry& e) { return e.is_directory() && !e.is_link() && !e.is_parent(); }
 
+// Counts the panel's directory entry into usage, its total kept in the
+// panel's tree; false when the user abandoned the count.
+bool count_entry(PANEL& panel, const entry& e, DirectoryUsage& usage, UsageWindow& window) {
+    const Westring path = panel.full_path(e.name());
+    CTree* tree = panel_tree(panel);
+    TREENODE* node = tree ? tree->Find(path) : nullptr;
+    if (panel.archive) {
+        UsageWindow::Reading(&window, path);
+        upper_layers().archive_usage(*panel.archive, panel.archive->LevelOf(path), usage);
+        if (node)
+            node->size = static_cast<std::int64_t>(usage.bytes.load());
+        return !abandoned();
+    }
+    if (tree && !node)
+        node = AddTreeEntry(panel, panel.path, Westring(e.name()));
+    return dirUsage(path, usage, &UsageWindow::Reading, &window, tree, node);
+}
+
 }  // namespace
 
 bool dirUsage(const Westring& path, DirectoryUsage& usage, DirectoryReadHook reading, void* context,
@@ -191,7 +209,7 @@ bool dirUsage(const Westring& path, DirectoryUsage& usage, DirectoryReadHook rea
 }
 
 bool du(PANEL* panel, bool quiet) {
-    if (panel->count == 0 || !panel->is_file_list() || panel->is_tree() || !panel->visible || panel->archive)
+    if (panel->count == 0 || !panel->is_file_list() || panel->is_tree() || !panel->visible)
         return true;
     std::vector<int> wanted;
     if (panel->tagged_count > 0) {
@@ -211,12 +229,7 @@ bool du(PANEL* panel, bool quiet) {
         for (int i : wanted) {
             entry& e = *panel->entries[i];
             DirectoryUsage usage;
-            const Westring path = panel->full_path(e.name());
-            CTree* tree = panel_tree(*panel);
-            TREENODE* node = tree ? tree->Find(path) : nullptr;
-            if (tree && !node)
-                node = AddTreeEntry(*panel, panel->path, Westring(e.name()));
-            complete = dirUsage(path, usage, &UsageWindow::Reading, &window, tree, node);
+            complete = count_entry(*panel, e, usage, window);
             shown.directories += usage.directories + 1;
             shown.files += usage.files.load();
             shown.bytes += usage.bytes.load();

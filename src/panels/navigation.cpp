@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 
 #include "core/nls.h"
 #include "core/numfmt.h"
@@ -30,6 +31,19 @@ bool is_root(const Westring& path) { return path[0] == L'/' && path[1] == 0; }
 PANEL& working_panel() {
     PANEL& p = current_panel();
     return p.is_file_list() && !p.is_tree() ? p : other_panel();
+}
+
+// An absolute path to a level the archive the panel browses lists.
+bool archive_level(PANEL& p, const Westring& path) {
+    PanelArchive* archive = p.archive.get();
+    if (!archive)
+        return false;
+    const Westring& root = archive->VirtualRoot();
+    const std::size_t length = root.strlen();
+    if (std::wcsncmp(path.c_str(), root.c_str(), length) != 0 || (path[length] != 0 && path[length] != L'/'))
+        return false;
+    entry* first = nullptr;
+    return archive->FindFirst(archive->LevelOf(path), &first) == 0;
 }
 
 }  // namespace
@@ -147,7 +161,7 @@ bool ChangeVirtualWD(PANEL& p, const Westring& path) {
     while (target.strlen() > 1 && target[target.strlen() - 1] == L'/')
         target = target.chop(1);
     struct stat st;
-    if (stat(target.ToUTF8().c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (!archive_level(p, target) && (stat(target.ToUTF8().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
         return false;
     p.path = target;
     return true;

@@ -41,8 +41,8 @@ void go_up(PANEL& panel);
 // Points the panel at a directory: an absolute path as it stands, a
 // relative one (typed text) resolved against the panel's path.  False, with
 // the panel unchanged, when it is no directory.  The caller reads the
-// panel (change_dir with an empty name).  Paths into archives are the
-// archive layer's to add.
+// panel (change_dir with an empty name).  Inside an archive a path to a
+// level the archive lists is a directory too.
 bool ChangeVirtualWD(PANEL& panel, const Westring& path);
 
 // Re-reads the panel at its path and repaints it when visible.

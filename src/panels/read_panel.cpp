@@ -82,12 +82,8 @@ public:
     explicit Listing(PANEL& p) : panel_(p), directory_(p.path) { directory_.BuildIn(p.pool.get()); }
 
     int first(entry** e) {
-        if (PanelArchive* archive = panel_.archive.get()) {
-            Westring level = panel_.path.mid(archive->VirtualRoot().strlen());
-            while (level[0] == L'/')
-                level = level.mid(1);
-            return into_pool(archive->FindFirst(level, e), e);
-        }
+        if (PanelArchive* archive = panel_.archive.get())
+            return into_pool(archive->FindFirst(archive->LevelOf(panel_.path), e), e);
         return directory_.FindFirst(L"*", SearchPanel & ~SearchAllocate, e);
     }
     int next(entry** e) {

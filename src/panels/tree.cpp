@@ -27,6 +27,10 @@ std::vector<Westring> components(const Westring& path) {
     return parts;
 }
 
+// What the paths below a root begin with: nothing for the root "/", else
+// the root's own path (an archive's virtual root).
+Westring root_prefix(const Westring& root_name) { return root_name == L"/" ? Westring() : root_name; }
+
 // The node below start that the components lead to, or null.
 TREENODE* descend(TREENODE* start, const Westring* first, const Westring* last, bool ignore_case) {
     TREENODE* node = start;
@@ -105,12 +109,13 @@ TREENODE* TREENODE::FindChild(const wchar_t* child_name, bool ignore_case) const
 TREENODE* new_tree_node(const Westring& name) { return new TREENODE(name, config.ExpandedTrees); }
 
 Westring treeFullPath(const TREENODE* node) {
-    if (!node->parent)
-        return Westring(L"/");
     std::vector<const TREENODE*> chain;
-    for (const TREENODE* n = node; n->parent; n = n->parent)
-        chain.push_back(n);
-    Westring path;
+    const TREENODE* root = node;
+    for (; root->parent; root = root->parent)
+        chain.push_back(root);
+    if (chain.empty())
+        return root->name;
+    Westring path = root_prefix(root->name);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         path += L"/" + (*it)->name;
     return path;
@@ -151,9 +156,14 @@ void CTree::Sort() {
 }
 
 TREENODE* CTree::Find(const Westring& path, bool ignore_case) const {
-    if (!root || path[0] != L'/')
+    if (!root)
         return nullptr;
-    const std::vector<Westring> parts = components(path);
+    const Westring prefix = root_prefix(root->name);
+    const std::size_t length = prefix.strlen();
+    if (path[0] != L'/' || std::wcsncmp(path.c_str(), prefix.c_str(), length) != 0 ||
+        (path[length] != 0 && path[length] != L'/'))
+        return nullptr;
+    const std::vector<Westring> parts = components(path.mid(length));
     return descend(root.get(), parts.data(), parts.data() + parts.size(), ignore_case);
 }
 

@@ -50,7 +50,8 @@ struct TREENODE {
 TREENODE* new_tree_node(const Westring& name);
 
 // The names from node up to the root joined with "/"; the root alone
-// gives "/".
+// gives its own name ("/", or an archive's virtual root, which then leads
+// every path below it).
 Westring treeFullPath(const TREENODE* node);
 
 // Sets the expanded flag of node and all below it; the root stays

@@ -325,10 +325,18 @@ Westring tree_row_path(const PANEL& panel, const entry& row) {
 }
 
 bool PANEL::LoadTree() {
-    if (archive)
-        return panel_tree(*this) != nullptr;
-    if (!panel_tree(*this))
+    const CTree* current = panel_tree(*this);
+    const bool archive_tree = current && current->root && current->root->name != L"/";
+    if (archive) {
+        if (archive_tree && current->root->name == archive->VirtualRoot())
+            return true;
+        tree = upper_layers().make_archive_tree(*archive);
+    } else if (!current || archive_tree) {
         tree = TreeSet.GetTree(*this);
+    } else {
+        return true;
+    }
+    refresh_tree_panel_beside(*this);
     return true;
 }
 

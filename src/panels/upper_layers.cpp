@@ -7,6 +7,13 @@ namespace {
 UpperLayers* installed = nullptr;
 }  // namespace
 
+Westring PanelArchive::LevelOf(const Westring& path) const {
+    Westring level = path.mid(VirtualRoot().strlen());
+    while (level[0] == L'/')
+        level = level.mid(1);
+    return level;
+}
+
 UpperLayers* install_upper_layers(UpperLayers* layers) {
     UpperLayers* previous = installed;
     installed = layers;

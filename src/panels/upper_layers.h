@@ -12,6 +12,7 @@
 #include "panels/entry.h"
 
 struct PANEL;
+struct DirectoryUsage;
 
 // One archive a panel browses (the archive layer derives from it).  The
 // archive's contents appear below its virtual root, the archive file's path.
@@ -28,6 +29,8 @@ public:
     // error number.  Each level lists its own "..".
     virtual int FindFirst(const Westring& level, entry** result) = 0;
     virtual int FindNext(entry** result) = 0;
+    // The level, below the virtual root, that the absolute path names.
+    Westring LevelOf(const Westring& path) const;
 
     // The archive this one was extracted from and opened inside (nested
     // archives); null for an archive in the file system.
@@ -63,6 +66,12 @@ public:
     // Deletes the tagged members (or the current one) of the archive the
     // panel browses; the delete command has asked already.
     virtual void delete_archive_members(PANEL& panel) {}
+    // The directory tree of the archive, rooted at its virtual root; null
+    // when the layers have none to give.
+    virtual std::shared_ptr<PanelTree> make_archive_tree(const PanelArchive& archive) { return nullptr; }
+    // Adds the files and bytes of the archive's level (as LevelOf gives
+    // it) and of everything below it.
+    virtual void archive_usage(const PanelArchive& archive, const Westring& level, DirectoryUsage& usage) {}
 
     // ---- The directory tree.
     // A file-list panel in Tree style: fills the panel with the rows of its
