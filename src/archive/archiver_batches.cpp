@@ -77,9 +77,9 @@ private:
         std::string bytes;
         for (const JobItem* item : listed) {
             // A NUL-separated list's names may hold line breaks: its
-            // archivers' directory specs have no blanks to turn into them.
+            // archivers' directory patterns have no blanks to turn into them.
             const Westring text =
-                pentry2cmd(Westring(), item->directory, path_of(*item), job_.dir_spec, true, escaped);
+                pentry2cmd(Westring(), item->directory, path_of(*item), job_.dir_pattern, true, escaped);
             bytes += text.ToUTF8().c_str();
             bytes += end;
         }
@@ -133,7 +133,7 @@ private:
         Westring names;
         std::vector<JobItem*> batch;
         for (JobItem* item : on_line) {
-            const Westring word = pentry2cmd(Westring(), item->directory, path_of(*item), job_.dir_spec,
+            const Westring word = pentry2cmd(Westring(), item->directory, path_of(*item), job_.dir_pattern,
                                              false, escaped_on_line());
             if (!batch.empty() && fixed + names.strlen() + 1 + word.strlen() >= ArchiverLineLimit) {
                 if (!run_batch(start, names, batch))
@@ -178,7 +178,7 @@ ArchiverJob archiver_job(int type, ArchiverOperation operation, const Westring& 
                            : operation == ArchiverOperation::Add ? programs.Compress
                                                                  : programs.Delete);
     job.list_switch = Westring(extract ? programs.ExtractListfileSwitch : programs.CompressListfileSwitch);
-    job.dir_spec = Westring(extract ? programs.ExtractDirSpec : programs.CompressDirSpec);
+    job.dir_pattern = Westring(extract ? programs.ExtractDirSpec : programs.CompressDirSpec);
     return job;
 }
 

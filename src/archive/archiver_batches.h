@@ -12,7 +12,7 @@ struct ArchiverJob {
     int type = 0;          // ArchiverType
     Westring command;      // the template: Extract, Compress or Delete
     Westring list_switch;  // that operation's list-file switch; empty: none
-    Westring dir_spec;     // that operation's directory spec
+    Westring dir_pattern;  // that operation's directory pattern
     Westring archive;      // the archive's path
     Westring prefix;       // put before each name ("/"-separated for TAR)
     // The names are members of the archive (extraction, deletion) rather
@@ -23,7 +23,7 @@ struct ArchiverJob {
 enum class ArchiverOperation { Extract, Add, Delete };
 
 // The job of the configured archiver of type for the operation: its
-// template, and the list-file switch and directory spec the operation
+// template, and the list-file switch and directory pattern the operation
 // uses (deleting uses the adding ones).
 ArchiverJob archiver_job(int type, ArchiverOperation operation, const Westring& archive,
                          const Westring& prefix);

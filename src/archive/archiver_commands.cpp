@@ -71,7 +71,7 @@ Westring EscapePattern(const Westring& name) {
     return escaped;
 }
 
-Westring pentry2cmd(const Westring& name, bool directory, const Westring& prefix, const Westring& spec,
+Westring pentry2cmd(const Westring& name, bool directory, const Westring& prefix, const Westring& dir_pattern,
                     bool for_list_file, bool pattern_escape) {
     Westring path = prefix + name;
     if (pattern_escape)
@@ -80,7 +80,7 @@ Westring pentry2cmd(const Westring& name, bool directory, const Westring& prefix
     if (!directory) {
         text = path;
     } else {
-        for (const wchar_t* p = spec.c_str(); *p; ++p) {
+        for (const wchar_t* p = dir_pattern.c_str(); *p; ++p) {
             if (*p == L'!')
                 text += path;
             else if (*p == L' ' && for_list_file)

@@ -37,11 +37,11 @@ Westring ShellEscape(const Westring& text);
 Westring EscapePattern(const Westring& name);
 
 // One panel entry named for an archiver: a file is prefix + name, a
-// directory is spec with each "!" replaced by prefix + name.  For the
+// directory is dir_pattern with each "!" replaced by prefix + name.  For the
 // command line the text is quoted as one shell word; for a list file it is
-// left as it is and each blank of the spec becomes a line break.
+// left as it is and each blank of the pattern becomes a line break.
 // pattern_escape escapes prefix + name with EscapePattern first.
-Westring pentry2cmd(const Westring& name, bool directory, const Westring& prefix, const Westring& spec,
+Westring pentry2cmd(const Westring& name, bool directory, const Westring& prefix, const Westring& dir_pattern,
                     bool for_list_file, bool pattern_escape = false);
 
 // The template with its first "%a" replaced by quoted_archive and its

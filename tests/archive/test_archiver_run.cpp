@@ -28,7 +28,7 @@ TEST(ArchiverPlaceholders, FirstOccurrencesAreFilledAndMissingOnesAppended) {
 TEST(ArchiverEscapes, ShellAndPatternEscapes) {
     EXPECT_EQ(utf8(ShellEscape(L"-@ <*?!x")), "-@ <\\*\\?\\!x");
     EXPECT_EQ(utf8(EscapePattern(L"-a*?[b]\\c")), "\\-a\\*\\?\\[b\\]\\\\c");
-    // A directory's spec keeps its own wildcard; only the name is escaped.
+    // A directory's pattern keeps its own wildcard; only the name is escaped.
     EXPECT_EQ(utf8(pentry2cmd(L"d*r", true, L"p/", L"!/*", false, true)), "p/d\\\\\\*r/\\*");
     EXPECT_EQ(utf8(pentry2cmd(L"a b", true, L"", L"! !/*", true)), "a b\na b/*");
 }
