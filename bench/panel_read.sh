@@ -9,6 +9,7 @@
 #
 # ENTRIES defaults to 100000 and 1000000.
 set -euo pipefail
+. "$(dirname "$0")/lib.sh"
 
 build=${1:-build}
 shift || true
@@ -62,51 +63,9 @@ for i in range(count):
 EOF
 }
 
-# Times the three commands side by side: each run starts qv, the floor and
-# `ls -l` one after the other, so that a change in the machine's load
-# falls on all three alike.  Prints, per command, the median wall time, its
-# spread (median absolute deviation) and the median CPU time (user +
-# system) in milliseconds.  A command with arguments is given with its
-# words joined by "|".
-side_by_side() {
-  python3 - "$@" <<'EOF'
-import os, statistics, subprocess, sys, time
-runs, directory, commands = int(sys.argv[1]), sys.argv[2], [c.split("|") for c in sys.argv[3:]]
-def once(command):
-    start = time.monotonic()
-    child = subprocess.Popen(command + [directory], stdout=subprocess.DEVNULL)
-    _, _, usage = os.wait4(child.pid, 0)
-    return time.monotonic() - start, usage.ru_utime + usage.ru_stime
-for command in commands:
-    once(command)  # warm-up
-samples = [[] for _ in commands]
-for _ in range(runs):
-    for i, command in enumerate(commands):
-        samples[i].append(once(command))
-for s in samples:
-    wall = statistics.median(w for w, _ in s)
-    spread = statistics.median(abs(w - wall) for w, _ in s)
-    cpu = statistics.median(c for _, c in s)
-    print("%.1f %.1f %.1f" % (wall * 1000, spread * 1000, cpu * 1000))
-EOF
-}
-
-peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
-
-# Where it is allowed, the timed runs get real-time scheduling.  With
-# sessions scheduled as groups (autogroup), a program on a busy machine
-# gets its session's share of the cores whatever its priority and however
-# many threads it has, so its wall time would measure the neighbours more
-# than itself.  QV_BENCH_SCHEDULING=normal times them like any program.
-prefix=""
-if [ "${QV_BENCH_SCHEDULING:-realtime}" = realtime ] && chrt -f 1 true 2>/dev/null; then
-  prefix="chrt|-f|1|"
-  echo "scheduling: real-time (chrt -f 1) for the timed runs"
-else
-  echo "scheduling: normal; wall times include the waits for cores other work holds"
-fi
+bench_choose_scheduling
 echo "locale: ${LC_ALL:-${LANG:-C}}"
-qv_base_kib=$(peak_kib "$program" "$empty")
+qv_base_kib=$(bench_peak_kib "$program" "$empty")
 for entries in "${sizes[@]}"; do
   big=$work/big-$entries
   make_directory "$big" "$entries"
@@ -118,8 +77,8 @@ for entries in "${sizes[@]}"; do
     read -r qv_ms qv_sd qv_cpu
     read -r floor_ms floor_sd floor_cpu
     read -r ls_ms ls_sd ls_cpu
-  } < <(side_by_side "$runs" "$big" "$prefix$program" "$prefix$floor" "${prefix}ls|-l")
-  qv_kib=$(peak_kib "$program" "$big")
+  } < <(bench_side_by_side "$runs" "$big" "$BENCH_PREFIX$program" "$BENCH_PREFIX$floor" "${BENCH_PREFIX}ls|-l")
+  qv_kib=$(bench_peak_kib "$program" "$big")
 
   python3 - "$listed" "$qv_ms" "$qv_sd" "$qv_cpu" "$floor_ms" "$floor_sd" "$floor_cpu" "$ls_ms" "$ls_sd" "$ls_cpu" \
     "$qv_kib" "$qv_base_kib" <<'EOF'

@@ -7,10 +7,7 @@
 // End, and to find TEXT searching forwards from the top (case-sensitively
 // with "case"), then how much the process's resident memory grew while the
 // viewer ran.
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -18,35 +15,10 @@
 #include "console/events.h"
 #include "console/headless_display.h"
 #include "console/keys.h"
+#include "headless_steps.h"
 #include "tui/config.h"
 #include "viewer/file_viewer.h"
 #include "viewer/search_options.h"
-
-namespace {
-
-double seconds_of(const std::function<void()>& step) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Resident memory now and at its peak, in KiB.
-long status_kib(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    return -1;
-}
-
-void queue(CConsole& con, int key) {
-    CConsole::TEvent event;
-    event.key = key;
-    con.AddEvent(event);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {

@@ -5,13 +5,15 @@ namespace {
 // In the order of ArchiverType.  ZIP's list-file switch is "-@ <" with no
 // blank after it: the ini file trims its values, so a trailing blank would
 // not survive a save and a restart, and the shell reads "<" followed
-// directly by the quoted list file just the same.
+// directly by the quoted list file just the same.  lha takes no DOS
+// switches: it reads "/s" as the archive's name and writes an archive there,
+// at the root, so LHARC's commands have none.
 const qv::ArchiverRecord defaults[qv::ArchiverCount] = {
     // Extract, ExtractListfileSwitch, Compress, CompressListfileSwitch,
     // Delete, CompressDirSpec, ExtractDirSpec
     {"unzip --z", "", "zip -r", "-@ <", "zip -d", "!", "!/*"},                              // ZIP
     {"rar x -std", "@", "rar a -std -r0", "@", "rar d -std -r", "!", "!"},                  // RAR
-    {"lha x /s", "", "lha a /s /e", "", "lha d /s", "!/*", "!/*"},                          // LHARC
+    {"lha x", "", "lha a", "", "lha d", "!/*", "!/*"},                                      // LHARC
     {"arj x", "!", "arj a -r", "!", "arj d", "!/*", "!/*"},                                 // ARJ
     {"unace x", "@", "unace a -r", "@", "unace d", "!", "!"},                               // ACE
     {"ha x", "", "ha ar", "", "ha d", "!/*", "!/*"},                                        // HA

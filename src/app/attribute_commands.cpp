@@ -1,13 +1,18 @@
 #include "app/attribute_commands.h"
 
 #include "app/mainloop.h"
+#include "console/keys.h"
 #include "fileops/change_case.h"
 #include "fileops/change_date.h"
 #include "fileops/directory_compare.h"
 #include "fileops/file_attrib.h"
 #include "fileops/file_info.h"
 #include "fileops/sym_links.h"
+#include "panels/info_panel.h"
+#include "panels/mount_points.h"
+#include "panels/paint.h"
 #include "panels/panel.h"
+#include "tui/config.h"
 
 using qv::MainLoop;
 using qv::RepaintNone;
@@ -57,5 +62,28 @@ int file_info_key(MainLoop&, int, const _MEVENT&) {
     const PANEL& p = current_panel();
     if (file_system_panel(p) && p.current())
         FileInfo(p.full_path(p.current()->name()));
+    return RepaintNone;
+}
+
+int info_panel_key(MainLoop&, int, const _MEVENT&) {
+    const int side = current_panel().panel_type == qv::InfoPanel ? 1 - currpanel : currpanel;
+    info_panel(panel_base, side);
+    return RepaintNone;
+}
+
+int info_panel_command(MainLoop&, int side, int) {
+    info_panel(panel_base, 1 - side);
+    return RepaintNone;
+}
+
+int mount_point_key(MainLoop&, int key, const _MEVENT&) {
+    if (key == kbCtrlR && !config.CtrlRDriveChng)
+        return RepaintNone;
+    const int side = key == kbAltF1 ? 0 : key == kbAltF2 ? 1 : currpanel;
+    PANEL& p = panel_base[side];
+    if (!p.visible || !p.is_file_list())
+        return RepaintNone;
+    if (ChooseMountPoint(p, key == kbCtrlShiftM))
+        show_cursor(panel_base, currpanel, true);
     return RepaintNone;
 }

@@ -25,7 +25,8 @@ int make_directory_key(MainLoop&, int, const _MEVENT&) {
 }
 
 int delete_key(MainLoop&, int, const _MEVENT&) {
-    if (file_system_panel(current_panel()))
+    const PANEL& p = current_panel();
+    if (file_system_panel(p) || (p.visible && p.is_file_list() && p.archive))
         file_delete(&current_panel());
     return RepaintNone;
 }

@@ -5,11 +5,13 @@
 #include "app/copy_commands.h"
 #include "app/create_delete_keys.h"
 #include "app/edit_commands.h"
+#include "app/find_commands.h"
 #include "app/history_commands.h"
 #include "app/mainloop.h"
 #include "app/menu_commands.h"
 #include "app/panel_commands.h"
 #include "app/screen_size.h"
+#include "app/tree_commands.h"
 #include "app/user_menu_commands.h"
 #include "app/view_commands.h"
 #include "console/events.h"
@@ -211,6 +213,7 @@ const KeyBinding bindings[] = {
     {kbF4, edit_current},
     {kbAltF4, edit_current},
     {kbCtrlShiftF4, edit_current},
+    {kbShiftF4, edit_named_file},
     // Panels.  Most panel keys are the panels' own (panel_key), which see
     // every key before this table.
     {kbAltShiftF1, panel_style},
@@ -229,6 +232,18 @@ const KeyBinding bindings[] = {
     {kbCtrlC, change_case_key},
     {kbCtrlI, file_info_key},
     {kbCtrlShiftF5, make_sym_links_key},
+    // Finding files.
+    {kbAltF7, find_file_key},
+    {kbAltShiftF7, find_file_key},
+    // The directory tree.
+    {kbAltF10, tree_key},
+    {kbCtrlQ, directory_size_key},
+    {kbCtrlL, info_panel_key},
+    {kbCtrlM, mount_point_key},
+    {kbCtrlShiftM, mount_point_key},
+    {kbAltF1, mount_point_key},
+    {kbAltF2, mount_point_key},
+    {kbCtrlR, mount_point_key},
 };
 
 }  // namespace

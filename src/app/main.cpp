@@ -6,6 +6,7 @@
 
 #include "app/args.h"
 #include "app/startup.h"
+#include "console/gtk/gio_media_ejector.h"
 #include "console/gtk/gtk_display.h"
 
 int main(int argc, char** argv) {
@@ -27,5 +28,7 @@ int main(int argc, char** argv) {
         std::fputs("qv: cannot open the display\n", stderr);
         return 1;
     }
+    GioMediaEjector ejector;
+    install_media_ejector(&ejector);
     return qv::run_program(args, *display);
 }

@@ -9,6 +9,7 @@
 #include "app/screen_size.h"
 #include "app/settings_dialogs.h"
 #include "app/user_menu_commands.h"
+#include "archive/archive_commands.h"
 #include "console/console.h"
 #include "console/events.h"
 #include "console/keys.h"
@@ -146,14 +147,18 @@ int clock_option(MainLoop&, int, int) {
     return RepaintNone;
 }
 
+int compress_files(MainLoop&, int, int) {
+    MakeArchive(current_panel());
+    return RepaintNone;
+}
+
 int save_setup(MainLoop&, int, int) {
     save_config();
     return RepaintNone;
 }
 
 // The commands of the menus that exist.  A row missing here leaves its
-// entry disabled; Info (0x00 / 0x193), Tree (0x16 / 0x17) and Edit
-// Associations (0xD0) wait for their commands.
+// entry disabled; Edit Associations (0xD0) waits for its command.
 const MenuCommandRow menu_commands[] = {
     {cmd(0x01), cmd(0x07), sort_panel, SortName},
     {cmd(0x02), cmd(0x08), sort_panel, SortExtension},
@@ -166,6 +171,7 @@ const MenuCommandRow menu_commands[] = {
     {cmd(0x14), cmd(0x15), style_panel, StyleWide},
     {cmd(0x18), cmd(0x19), style_panel, StyleBriefWide},
     {cmd(0x1A), cmd(0x1B), style_panel, StyleUnix},
+    {cmd(0x16), cmd(0x17), style_panel, StyleTree},
     {cmd(0x12), cmd(0x19C), filter, 0},
     {cmd(0x13), cmd(0x19B), reread, 0},
     {cmd(0x6D), 0, as_key, kbGreyPlus},
@@ -173,6 +179,7 @@ const MenuCommandRow menu_commands[] = {
     {cmd(0x6F), 0, as_key, kbGreyStar},
     {cmd(0x72), 0, as_key, kbAltGreyPlus},
     {cmd(0x71), 0, change_date_command, 0},
+    {cmd(0x73), 0, compress_files, 0},
     {cmd(0x12C), 0, configuration, 0},
     {cmd(0x12D), 0, colours, 0},
     {cmd(0x135), 0, confirmations, 0},
@@ -185,6 +192,7 @@ const MenuCommandRow menu_commands[] = {
     {cmd(0x132), 0, clock_option, 0},
     {cmd(0x134), 0, save_setup, 0},
     {cmd(0xD1), 0, edit_user_menu, 0},
+    {cmd(0x00), cmd(0x193), info_panel_command, 0},
 };
 
 const MenuCommandRow* find_menu_command(int command, int& side) {

@@ -1,6 +1,5 @@
-// The layers above the panels as the program has them today.  The tree and
-// the information panel are not built yet: a panel in Tree style shows no
-// rows and keeps no totals, an information panel shows its empty frame.
+// The layers above the panels as the program has them today.  The
+// information panel is not built yet: it shows its empty frame.
 // Each of those layers replaces its part when it comes.  Stored
 // directories have their variables and "~/" expanded, and command lines
 // run as the command line runs them.
@@ -22,6 +21,12 @@ public:
     void update_info(PANEL& info_panel) override;
 
     std::unique_ptr<PanelArchive> open_archive(const Westring& path) override;
+    Westring extract_member(PANEL& panel, const Westring& name) override;
+    std::unique_ptr<PanelArchive> open_nested_archive(const Westring& path,
+                                                      const PanelArchive& outer) override;
+    void delete_archive_members(PANEL& panel) override;
+    std::shared_ptr<PanelTree> make_archive_tree(const PanelArchive& archive) override;
+    void archive_usage(const PanelArchive& archive, const Westring& level, DirectoryUsage& usage) override;
 
     Westring expand_variables(const Westring& path) override;
     // Through the user's shell in the current panel's directory, waited for

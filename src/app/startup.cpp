@@ -21,6 +21,7 @@
 #include "panels/navigation.h"
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
+#include "panels/tree_popup.h"
 #include "tui/clock.h"
 #include "tui/config.h"
 #include "tui/help.h"
@@ -97,6 +98,7 @@ Program::Program(const ProgramArgs& args, Display& display)
         target = DirHistorySelect();
         return !target.empty();
     };
+    copy_target_pickers().tree = pick_directory_from_tree;
     init_panels(from_os(args_.left_dir), from_os(args_.right_dir));
     loop_ = std::make_unique<MainLoop>();
     set_title();

@@ -1,5 +1,6 @@
 #include "app/view_commands.h"
 
+#include "app/entry_command.h"
 #include "app/mainloop.h"
 #include "console/console.h"
 #include "console/keys.h"
@@ -25,9 +26,6 @@ using qv::current_panel;
 
 namespace {
 
-constexpr int FileNameHistory = 11;
-constexpr int MaxFileName = 512;
-
 // The command that views an entry outside qv: F3 takes the first matching
 // [Viewer Associations] line, else `Viewer`; Alt-F3 and Ctrl-Shift-F3 take
 // `Viewer2`.  Empty when the internal viewer serves.
@@ -38,15 +36,6 @@ Westring external_viewer(const entry& e, int key) {
     return config.Viewer2;
 }
 
-// Runs command with "!" standing for the entry, as Enter runs an entry's
-// association.
-void run_viewer_command(PANEL& panel, const entry& e, Westring command) {
-    if (pling_subst(command, e.name(), currpanel, SubstFile) == SubstAbandoned)
-        return;
-    CleanupTmpFiles();
-    run(command, currpanel, echo_line(panel.path, command, console->Cols()), 0);
-}
-
 }  // namespace
 
 int view_current(MainLoop& loop, int key, const _MEVENT&) {
@@ -55,9 +44,16 @@ int view_current(MainLoop& loop, int key, const _MEVENT&) {
     if (!e || e->is_directory())
         return RepaintNone;
     set_title(panel.full_path(e->name()));
+    if (panel.archive) {
+        const Westring copy = qv::upper_layers().extract_member(panel, Westring(e->name()));
+        if (!copy.empty())
+            view(copy, -1);
+        loop.CursorMoved();
+        return RepaintAll;
+    }
     const Westring command = panel.archive ? Westring() : external_viewer(*e, key);
     if (!command.trim().empty())
-        run_viewer_command(panel, *e, command);
+        run_on_entry(panel, Westring(e->name()), command);
     else
         view_panel_files(panel);
     loop.CursorMoved();
@@ -68,16 +64,8 @@ int view_named_file(MainLoop& loop, int, const _MEVENT&) {
     PANEL& panel = current_panel();
     if (panel.archive)
         return RepaintNone;
-    const entry* e = panel.visible && panel.is_file_list() ? panel.current() : nullptr;
-    Westring name = e ? Westring(e->name()) : Westring();
-    {
-        Dialog dlg(-1, 6, 74, 9, config.Colours[MessagesColour]);
-        dlg.AddStaticText(1, 0, L"View the file:");
-        dlg.AddStringField(1, 1, 1, name, 70, MaxFileName, FileNameHistory);
-        if (dlg.Process() != DialogEnter || name.empty())
-            return RepaintNone;
-    }
-    if (ResolvePath(name, &panel.path) != 0)
+    Westring name;
+    if (!ask_file_name(L"View the file:", panel, name))
         return RepaintNone;
     set_title(name);
     view(name, -1);

@@ -11,6 +11,7 @@
 #include "fileops/du.h"
 #include "panels/entry.h"
 #include "panels/read_feedback.h"
+#include "panels/tree.h"
 #include "tui/msgbox.h"
 
 using qv::AttrDirectory;
@@ -54,8 +55,20 @@ Archive::Archive(const Westring& path, const Archive* parent, MessageBox message
                      (parent->CurrentDirectory().empty() ? Westring() : parent->CurrentDirectory() + L"/") +
                      file_name_of(path)
                : path;
+    read();
+}
+
+bool Archive::Reread() {
+    listing_.clear();
+    total_size_ = total_packed_ = -1;
+    error_ = 0;
+    read();
+    return error_ == 0;
+}
+
+void Archive::read() {
     RandomFile file;
-    if (file.open(path) != 0) {
+    if (file.open(path_) != 0) {
         error_ = -1;
         return;
     }
@@ -64,23 +77,27 @@ Archive::Archive(const Westring& path, const Archive* parent, MessageBox message
         progress = std::make_unique<ReadProgress>();
     BreakWindow breakable;
     RandomFileInput input(file);
-    ArchiveReading reading(input, listing_, path);
+    ArchiveReading reading(input, listing_, path_);
     reading.codepage = Estring::codepage;
     reading.report = [&](const Westring& message) {
         if (progress)
             progress->stop();
         messages_(message, path_);
     };
-    reading.progress = [&](int count) {
+    reading.progress = [&progress](int count) {
         if (progress)
             progress->count(count);
     };
     reading.broken_off = [] { return break_status.load() == 2; };
-    type_ = read_archive(reading);
-    if (type_ < 0)
+    // A failed re-read keeps the type, which the write-back of a
+    // temporary copy still needs.
+    const int type = read_archive(reading);
+    if (type < 0) {
         error_ = -1;
-    else
-        file_time(path, file_time_);
+    } else {
+        type_ = type;
+        file_time(path_, file_time_);
+    }
     file.close();
 }
 
@@ -142,6 +159,17 @@ void Archive::GetTotals(std::int64_t& size, std::int64_t& packed) {
         listing_.totals(total_size_, total_packed_);
     size = total_size_;
     packed = total_packed_;
+}
+
+std::unique_ptr<CTree> Archive::MakeTree() const {
+    auto tree = std::make_unique<CTree>(TTreeKey{});
+    tree->root->name = virtual_root_;
+    for (const Westring& directory : Directories())
+        tree->AddPath(directory);
+    tree->Sort();
+    tree->valid = true;
+    tree->changed = false;
+    return tree;
 }
 
 void Archive::du(const Westring& directory, DirectoryUsage& usage) const {

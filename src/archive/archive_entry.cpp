@@ -7,7 +7,16 @@ namespace {
 // "/" ranks below every other character, the end below "/".
 unsigned rank(wchar_t c) { return c == L'/' ? 1u : c == 0 ? 0u : unsigned(c) + 1u; }
 
+// Seconds from 1601-01-01 to 1970-01-01.
+constexpr std::int64_t FileTimeToUnix = 11644473600;
+constexpr std::uint64_t FileTimeUnitsPerSecond = 10000000;
+
 }  // namespace
+
+TimeStamp FromWindowsFileTime(std::uint64_t file_time) {
+    return TimeStamp(std::int64_t(file_time / FileTimeUnitsPerSecond) - FileTimeToUnix,
+                     std::uint32_t(file_time % FileTimeUnitsPerSecond) * 100);
+}
 
 int compare_archive_directories(const wchar_t* a, const wchar_t* b) {
     for (;; ++a, ++b) {

@@ -20,7 +20,11 @@ struct ArchiveEntry {
     std::uint16_t attributes;
     bool dot_slash;    // the stored path began with "./" or was "."
     bool leaves_tree;  // the stored path held "..": never to be extracted
+    bool absolute;     // the stored path began with "/" or a drive: never extracted either
 };
+
+// A Windows FILETIME: 100 ns units since 1601.
+TimeStamp FromWindowsFileTime(std::uint64_t file_time);
 
 // Directories character by character with "/" below every other
 // character, so that each directory's items come together and are

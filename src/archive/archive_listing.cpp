@@ -49,6 +49,7 @@ void ArchiveListing::add(const Westring& stored_path, const MemberInfo& info) {
     e->attributes = std::uint16_t(info.attributes | (info.directory ? 0x10 : 0));
     e->dot_slash = clean.dot_slash;
     e->leaves_tree = clean.leaves_tree;
+    e->absolute = clean.absolute;
     longest_name_ = std::max(longest_name_, length);
     entries_.push_back(e);
 }

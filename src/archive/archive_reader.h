@@ -47,11 +47,21 @@ public:
 // -1 when the file is no such program or the signature is not there.
 std::int64_t find_in_executable(ArchiveInput& input, const unsigned char* signature, std::size_t length,
                                 std::int64_t window);
+// The same, passing over each match that accept (given its offset) finds
+// false.
+std::int64_t find_in_executable(ArchiveInput& input, const unsigned char* signature, std::size_t length,
+                                std::int64_t window, const std::function<bool(std::int64_t)>& accept);
 
 int read_zip(ArchiveReading& reading);
 int read_tar(ArchiveReading& reading);
 int read_gzip(ArchiveReading& reading);
 int read_bzip2(ArchiveReading& reading);
+int read_7z(ArchiveReading& reading);
+int read_lzh(ArchiveReading& reading);
+int read_arj(ArchiveReading& reading);
+int read_rar(ArchiveReading& reading);
+int read_ace(ArchiveReading& reading);
+int read_ha(ArchiveReading& reading);
 
 // The archive types in the order they are tried.
 enum class ArchiveType { Zip, Rar, Lharc, Arj, Ace, Ha, Gzip, Tar, SevenZip, Bzip2 };

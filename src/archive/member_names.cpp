@@ -76,6 +76,10 @@ Westring DecodeCodePageName(const unsigned char* bytes, std::size_t n, int codep
     return Westring(name.c_str());
 }
 
+Westring DecodeUnmarkedName(const unsigned char* bytes, std::size_t n, int codepage) {
+    return IsUtf8(bytes, n) ? DecodeUtf8Name(bytes, n) : DecodeCodePageName(bytes, n, codepage);
+}
+
 Westring DecodeUtf16Name(const unsigned char* bytes, std::size_t units) {
     std::wstring name;
     name.reserve(units);

@@ -15,5 +15,13 @@ Westring DecodeCodePageName(const unsigned char* bytes, std::size_t n, int codep
 // combine, a lone surrogate (which no valid UTF-8 name holds) becomes the
 // escapes of the three bytes UTF-8 would give it.
 Westring DecodeUtf16Name(const unsigned char* bytes, std::size_t units);
+// A name of a format that does not say how it is encoded: UTF-8 when the
+// bytes are valid UTF-8 (as Unix archivers write them), else codepage.
+Westring DecodeUnmarkedName(const unsigned char* bytes, std::size_t n, int codepage);
 // Whether the n bytes are valid shortest-form UTF-8.
 bool IsUtf8(const unsigned char* bytes, std::size_t n);
+// A RAR 1.5-4.x name field flagged Unicode: UTF-8 when it holds no zero
+// byte, else an 8-bit name, a zero and the compact encoding of its wide
+// form, whose copies refer back to the 8-bit name.  When the encoded form
+// is missing the 8-bit name is read in codepage.
+Westring DecodeRarUnicodeName(const unsigned char* field, std::size_t n, int codepage);

@@ -13,6 +13,7 @@ struct MemberPath {
     Westring path;             // "/"-separated, no leading or trailing "/"
     bool dot_slash = false;    // the stored path began with "./" or was "."
     bool leaves_tree = false;  // it held a ".." component
+    bool absolute = false;     // it began with "/" or a drive letter
 };
 
 MemberPath clean_member_path(const Westring& stored);

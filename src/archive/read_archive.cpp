@@ -22,6 +22,18 @@ Reader reader_of(int type) {
         return read_tar;
     case ArchiveType::Bzip2:
         return read_bzip2;
+    case ArchiveType::SevenZip:
+        return read_7z;
+    case ArchiveType::Lharc:
+        return read_lzh;
+    case ArchiveType::Arj:
+        return read_arj;
+    case ArchiveType::Rar:
+        return read_rar;
+    case ArchiveType::Ace:
+        return read_ace;
+    case ArchiveType::Ha:
+        return read_ha;
     default:
         return nullptr;
     }
@@ -31,6 +43,11 @@ Reader reader_of(int type) {
 
 std::int64_t find_in_executable(ArchiveInput& input, const unsigned char* signature, std::size_t length,
                                 std::int64_t window) {
+    return find_in_executable(input, signature, length, window, [](std::int64_t) { return true; });
+}
+
+std::int64_t find_in_executable(ArchiveInput& input, const unsigned char* signature, std::size_t length,
+                                std::int64_t window, const std::function<bool(std::int64_t)>& accept) {
     unsigned char start[4];
     if (!input.read(0, start, 4))
         return -1;
@@ -46,7 +63,7 @@ std::int64_t find_in_executable(ArchiveInput& input, const unsigned char* signat
     if (!input.read(0, bytes.data(), bytes.size()) || bytes.size() < length)
         return -1;
     for (std::size_t at = 2; at + length <= bytes.size(); ++at)
-        if (std::memcmp(bytes.data() + at, signature, length) == 0)
+        if (std::memcmp(bytes.data() + at, signature, length) == 0 && accept(std::int64_t(at)))
             return std::int64_t(at);
     return -1;
 }

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int GzipHeader = 10;
+constexpr int GzipTrailer = 8;
 constexpr std::size_t MaxStoredName = 1024;
 constexpr int Latin1 = 819;
 
@@ -68,8 +69,9 @@ int read_gzip(ArchiveReading& r) {
         return -1;
     if (flags & 2)
         at += 2;
+    // The CRC and the size end the file: a file too short for them is cut.
     unsigned char trailer[4];
-    if (at > r.input.size() || r.input.size() < 4 || !r.read(r.input.size() - 4, trailer, 4))
+    if (at > r.input.size() - GzipTrailer || !r.read(r.input.size() - 4, trailer, 4))
         return -1;
     MemberInfo info;
     info.packed = r.input.size() - at;
@@ -88,9 +90,17 @@ int read_gzip(ArchiveReading& r) {
     return 0;
 }
 
+// "BZh", the block size digit, then the magic of a first block or of the
+// end of a stream of nothing.
+bool bzip2_start(const unsigned char* p) {
+    return std::memcmp(p, "BZh", 3) == 0 && p[3] >= '1' && p[3] <= '9' &&
+           (std::memcmp(p + 4, "\x31\x41\x59\x26\x53\x59", 6) == 0 ||
+            std::memcmp(p + 4, "\x17\x72\x45\x38\x50\x90", 6) == 0);
+}
+
 int read_bzip2(ArchiveReading& r) {
-    unsigned char magic[3];
-    if (!r.read(0, magic, 3) || std::memcmp(magic, "BZh", 3) != 0)
+    unsigned char start[10];
+    if (!r.read(0, start, sizeof start) || !bzip2_start(start))
         return -1;
     MemberInfo info;
     info.packed = r.input.size();

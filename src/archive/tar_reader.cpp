@@ -43,14 +43,31 @@ bool number(const unsigned char* field, int length, std::uint64_t& value) {
     return true;
 }
 
+// The sum of a header's bytes, eight at a time: each 16-bit lane of the
+// two accumulators gathers at most 64 x 255 per byte position, which
+// cannot overflow it.
+std::uint64_t byte_sum(const unsigned char* block) {
+    constexpr std::uint64_t Lanes = 0x00FF00FF00FF00FFull;
+    std::uint64_t even = 0, odd = 0;
+    for (int i = 0; i < Block; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, block + i, 8);
+        even += word & Lanes;
+        odd += (word >> 8) & Lanes;
+    }
+    const std::uint64_t lanes = even + odd;
+    return (lanes & 0xFFFF) + (lanes >> 16 & 0xFFFF) + (lanes >> 32 & 0xFFFF) + (lanes >> 48);
+}
+
 bool checksum_matches(const unsigned char* header) {
     std::uint64_t stored = 0;
     if (!number(header + 148, 8, stored))
         return false;
-    std::uint64_t sum = 0;
-    for (int i = 0; i < Block; ++i)
-        sum += (i >= 148 && i < 156) ? ' ' : header[i];
-    return sum == stored;
+    // The checksum field itself counts as eight blanks.
+    std::uint64_t field = 0;
+    for (int i = 148; i < 156; ++i)
+        field += header[i];
+    return byte_sum(header) - field + 8 * ' ' == stored;
 }
 
 std::string field_text(const unsigned char* field, std::size_t length) {

@@ -4,6 +4,14 @@
 #include "console/events.h"
 #include "console/lock_order.h"
 
+#include <algorithm>
+
+namespace {
+
+constexpr std::chrono::milliseconds DumpPoll{100};
+
+}  // namespace
+
 void CConsole::AddEvent(const TEvent& ev) {
     qv::QueueLock lock(queue_mutex_);
     queue_.push_back(ev);
@@ -16,35 +24,44 @@ int CConsole::GetEventQueueLen() {
 }
 
 bool CConsole::GetEvent(TEvent& ev, int timeout_ms) {
-    bool empty;
-    {
-        qv::QueueLock lock(queue_mutex_);
-        empty = queue_.empty();
-    }
-    // The dump reads the cells, which come before the queue in the lock
-    // order, so it is written before the queue mutex is taken to wait.
-    if (empty && timeout_ms != 0)
-        MaybeWriteScreenDump();
+    const auto deadline =
+        timeout_ms < 0 ? Clock::Never() : clock_.Now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        bool empty;
+        {
+            qv::QueueLock lock(queue_mutex_);
+            empty = queue_.empty();
+        }
+        // The dump reads the cells, which come before the queue in the lock
+        // order, so it is written before the queue mutex is taken to wait.
+        if (empty && timeout_ms != 0)
+            MaybeWriteScreenDump();
 
-    qv::QueueLock guard(queue_mutex_);
-    if (queue_.empty()) {
-        if (timeout_ms == 0)
-            return false;
-        auto deadline =
-            timeout_ms < 0 ? Clock::Never() : clock_.Now() + std::chrono::milliseconds(timeout_ms);
-        reader_blocked_ = true;
-        reader_deadline_ = deadline;
-        idle_cv_.notify_all();
-        while (queue_.empty() && (timeout_ms < 0 || clock_.Now() < deadline))
-            clock_.WaitUntil(queue_cv_, guard.lock(), deadline);
-        reader_blocked_ = false;
-        if (queue_.empty())
-            return false;
+        qv::QueueLock guard(queue_mutex_);
+        if (queue_.empty()) {
+            if (timeout_ms == 0)
+                return false;
+            // Worker threads (a search, a progress window) paint while the
+            // program thread waits; with a dump to keep, the wait wakes now
+            // and then so that what they painted reaches the dump too.
+            const auto wake = dump_path_.empty() ? deadline : std::min(deadline, clock_.Now() + DumpPoll);
+            reader_blocked_ = true;
+            reader_deadline_ = deadline;
+            idle_cv_.notify_all();
+            while (queue_.empty() && clock_.Now() < wake)
+                clock_.WaitUntil(queue_cv_, guard.lock(), wake);
+            reader_blocked_ = false;
+            if (queue_.empty()) {
+                if (clock_.Now() >= deadline)
+                    return false;
+                continue;
+            }
+        }
+        ev = queue_.front();
+        queue_.pop_front();
+        lastShiftState = ev.state;
+        return true;
     }
-    ev = queue_.front();
-    queue_.pop_front();
-    lastShiftState = ev.state;
-    return true;
 }
 
 std::chrono::steady_clock::time_point CConsole::ReaderDeadline() {

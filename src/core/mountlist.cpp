@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
-#include <mntent.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -11,9 +10,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "core/mount_table_line.h"
 #include "core/nls.h"
 
 namespace {
@@ -32,12 +33,6 @@ const wchar_t* const RemoteTypes[] = {
     L"fuse.s3fs",   L"fuse.glusterfs",
     L"fuse.davfs2", L"fuse.curlftpfs",
 };
-
-Westring Decode(const char* utf8) {
-    Westring s;
-    s.FromUTF8(utf8);
-    return s;
-}
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
@@ -95,16 +90,20 @@ bool CMountPointList::Load(bool all) {
         return false;
     }
     watch_ = fd;
-    std::vector<char> line(8192);
-    mntent entry;
-    while (getmntent_r(stream, &entry, line.data(), int(line.size()))) {
-        auto* m = new TMountPoint{Decode(entry.mnt_fsname), Decode(entry.mnt_dir), Decode(entry.mnt_type)};
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    while (getline(&line, &capacity, stream) >= 0) {
+        MountTableLine fields;
+        if (!ParseMountTableLine(line, fields))
+            continue;
+        auto* m = new TMountPoint{fields.device, fields.mountpoint, fields.fstype};
         bool keep = all || (qv::wcscasecmp(m->fstype.c_str(), L"tmpfs") != 0 && HasTotals(*m));
         if (keep)
             AddObject(m);
         else
             delete m;
     }
+    free(line);
     fclose(stream);
     return true;
 }

@@ -7,8 +7,9 @@
 #include "core/westring.h"
 
 namespace qv {
-// Where the table is read from; tests name a file of their own.
-constexpr const char* MountTablePath = "/proc/self/mounts";
+// Where the table is read from; tests name a file of their own (in the
+// same form, or in the older one of /proc/self/mounts).
+constexpr const char* MountTablePath = "/proc/self/mountinfo";
 }  // namespace qv
 
 struct TMountPoint {

@@ -44,6 +44,8 @@ Westring qv_filename(const QVPaths& paths, int type, int location) {
     case QVManual:
         return paths.doc_dir + L"manual/" + shared_base + L"html";
     case QVUserMenu:
+        if (location != 0)
+            return paths.data_dir + shared_base + L"mnu";
         return user_dir + user_base + L"mnu";
     case QVIniFile:
         return user_dir + user_base + L"ini";

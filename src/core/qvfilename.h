@@ -9,7 +9,7 @@ namespace qv {
 enum QVFileType {
     QVHelpFile,   // shared: <base>fch
     QVManual,     // shared: manual/<base>html
-    QVUserMenu,   // per user: <base>mnu
+    QVUserMenu,   // per user at location 0, the shared example otherwise: <base>mnu
     QVIniFile,    // per user: <base>ini
     QVHistory,    // per user: <base>hst
     QVLog,        // per user: <base>log

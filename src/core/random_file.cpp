@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/open_or_give_up.h"
 #include "core/oserror.h"
 
 namespace {
@@ -36,6 +37,37 @@ int ReadFully(int fd, unsigned char* buffer, int length, std::int64_t offset, in
     return 0;
 }
 
+// Opens path with flags, refusing what is not a regular file unless
+// any_type; a descriptor or -1 with errno set.
+int OpenChecked(const Estring& path, int flags, bool any_type) {
+    struct stat st {};
+    // Looked at before opening: opening a device can have effects of its
+    // own (a tape rewinds).
+    if (!any_type) {
+        if (stat(path.c_str(), &st) != 0)
+            return -1;
+        if (!S_ISREG(st.st_mode)) {
+            errno = ErrorNotRegularFile;
+            return -1;
+        }
+    }
+    const int fd = StdFile::OpenDescriptor(path.c_str(), flags | StdFile::NonBlocking);
+    if (fd < 0)
+        return -1;
+    // The name may have been replaced by something else meanwhile.
+    int e = 0;
+    if (fstat(fd, &st) != 0)
+        e = errno;
+    else if (!any_type && !S_ISREG(st.st_mode))
+        e = ErrorNotRegularFile;
+    if (e != 0) {
+        ::close(fd);
+        errno = e;
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 RandomFile::RandomFile() { readAheadIdle_.Trigger(); }
@@ -48,28 +80,27 @@ int RandomFile::open(const char* utf8Name, int mode, int share) {
     return open(name, mode, share);
 }
 
-int RandomFile::open(const Westring& name, int mode, int share) {
+int RandomFile::open(const Westring& name, int mode, int, const std::function<bool()>& give_up) {
     close();
     const bool anyType = (mode & AnyFileType) != 0;
+    const int flags = (mode & ~AnyFileType) | NonBlocking;
     const Estring path = name.ToUTF8();
-    struct stat st {};
-    // Looked at before opening: opening a device can have effects of its
-    // own (a tape rewinds).
-    if (!anyType) {
-        if (stat(path.c_str(), &st) != 0)
-            return Fail(errno);
-        if (!S_ISREG(st.st_mode))
-            return Fail(ErrorNotRegularFile);
+    int error = 0;
+    int fd;
+    if (give_up) {
+        fd = OpenOrGiveUp([path, flags, anyType] { return OpenChecked(path, flags, anyType); }, give_up,
+                          &error);
+    } else {
+        fd = OpenChecked(path, flags, anyType);
+        error = errno;
     }
-    if (int e = StdFile::open(name, (mode & ~AnyFileType) | NonBlocking, share))
+    if (fd < 0)
+        return Fail(error);
+    if (int e = Attach(fd, name, flags))
         return e;
-    // The name may have been replaced by something else meanwhile.
-    int e = 0;
-    if (fstat(handle(), &st) != 0)
-        e = errno;
-    else if (!anyType && !S_ISREG(st.st_mode))
-        e = ErrorNotRegularFile;
-    if (e != 0) {
+    struct stat st {};
+    if (fstat(handle(), &st) != 0) {
+        const int e = errno;
         StdFile::close();
         return Fail(e);
     }

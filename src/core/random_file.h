@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/eventsem.h"
@@ -38,8 +39,11 @@ public:
 
     // Opens without ever waiting for a FIFO's writer or a device, empties
     // the cache, takes the size and starts the read-ahead helper.  0 or the
-    // error (the helper is not started then).
-    int open(const Westring& name, int mode = Read, int share = 0);
+    // error (the helper is not started then).  With give_up, the opening
+    // itself runs on a thread of its own and is given up (ECANCELED) when
+    // give_up answers true: a hung network file system can keep an open
+    // waiting for ever.
+    int open(const Westring& name, int mode = Read, int share = 0, const std::function<bool()>& give_up = {});
     int open(const char* utf8Name, int mode = Read, int share = 0);
     // Stops and joins the helper, drops the cache, closes the file.
     int close();

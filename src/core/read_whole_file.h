@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "core/westring.h"
 
@@ -17,3 +18,11 @@ namespace qv {
 // left empty on error.
 int ReadWholeFile(const Westring& path, std::string& bytes, std::size_t max_size);
 }  // namespace qv
+
+// Reads the first max_lines lines of the file at path, under the same
+// rules, each without its line end (LF, or CR LF) and cut to
+// max_line_bytes bytes; the rest of a long line is skipped, not taken for
+// a line of its own.  Reading stops there, so a huge file costs no more
+// than the lines asked for (and the long lines among them).
+int ReadFileLines(const Westring& path, std::vector<std::string>& lines, std::size_t max_lines,
+                  std::size_t max_line_bytes);

@@ -63,24 +63,38 @@ int StdFile::open(const char* utf8Name, int flags, int share) {
     return open(name, flags, share);
 }
 
+int StdFile::OpenDescriptor(const char* utf8Name, int flags) {
+    int fd;
+    do
+        fd = ::open(utf8Name, OpenFlags(flags), CreateMode(flags));
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    if ((flags & NonBlocking) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        int e = errno;
+        ::close(fd);
+        errno = e;
+        return -1;
+    }
+    return fd;
+}
+
 int StdFile::open(const Westring& name, int flags, int) {
+    close();
+    const int fd = OpenDescriptor(name.ToUTF8().c_str(), flags);
+    if (fd < 0) {
+        name_ = name;
+        return Fail(errno);
+    }
+    return Attach(fd, name, flags);
+}
+
+int StdFile::Attach(int fd, const Westring& name, int flags) {
     close();
     name_ = name;
     textMode_ = (flags & Text) != 0;
     writable_ = (flags & Write) != 0;
     handlePos_ = 0;
-    Estring path = name.ToUTF8();
-    int fd;
-    do
-        fd = ::open(path.c_str(), OpenFlags(flags), CreateMode(flags));
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return Fail(errno);
-    if ((flags & NonBlocking) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        int e = errno;
-        ::close(fd);
-        return Fail(e);
-    }
     handle_ = fd;
     error_ = 0;
     if (flags & Append) {

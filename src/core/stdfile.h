@@ -50,6 +50,12 @@ public:
     // callers that name one; it has no effect.
     int open(const Westring& name, int flags, int share = 0);
     int open(const char* utf8Name, int flags, int share = 0);
+    // The descriptor open works on: opened with flags (a NonBlocking one
+    // blocks again once open), or -1 with errno set.  It touches no
+    // object, so any thread may call it.
+    static int OpenDescriptor(const char* utf8Name, int flags);
+    // Takes over fd, opened elsewhere with flags, as open would have.
+    int Attach(int fd, const Westring& name, int flags);
 
     // Copies up to n bytes into buffer and stores the number copied in
     // *got: 0 when at least one byte came, -1 at end of file with nothing

@@ -1,9 +1,11 @@
 #include "editor/edit_file_io.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -59,6 +61,21 @@ private:
     wchar_t chars_[256];
     std::unordered_map<wchar_t, unsigned char> bytes_;
 };
+
+// Room for a file's bytes, not zeroed first (every byte is read over).  A
+// large buffer asks for huge pages where the system gives them on request,
+// so that filling it takes one page fault every 2 MiB instead of every
+// 4 KiB: on a file of 100 MB the faults cost more than the reading.
+std::unique_ptr<char[]> FileBuffer(std::size_t size) {
+    auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
+    const auto first = reinterpret_cast<std::uintptr_t>(buffer.get());
+    const std::uintptr_t start = (first + HugePage - 1) & ~(HugePage - 1);
+    const std::uintptr_t stop = (first + size) & ~(HugePage - 1);
+    if (stop > start)
+        madvise(reinterpret_cast<void*>(start), stop - start, MADV_HUGEPAGE);
+    return buffer;
+}
 
 int ReadAll(int fd, std::int64_t from, std::int64_t size, char* out,
             const std::function<bool(double)>& keep_going) {
@@ -133,13 +150,24 @@ std::string ToInternal(const unsigned char* p, std::size_t n, EFileFormat format
 bool SplitLines(const char* text, std::size_t size, LineTable& lines, LineEnd& first_end) {
     const char* p = text;
     const char* const end = text + size;
+    // The next LF and CR at or after p, each looked for again only once p
+    // has passed it: a file without CR is searched for one only once.
     const char* lf = nullptr;
+    const char* next_cr = static_cast<const char*>(std::memchr(text, '\r', size));
     first_end = LineEnd::None;
+    // Room for every line at once rather than growing the table step by
+    // step, which copies it over and over on a file of millions of lines.
+    std::size_t line_feeds = 0;
+    for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', std::size_t(end - q)))); ++q)
+        ++line_feeds;
+    lines.Reserve(std::min<std::size_t>(line_feeds + 1, LineTable::Capacity));
     while (p < end) {
         if (lf < p)
             lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        if (next_cr && next_cr < p)
+            next_cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)));
         const char* stop = lf ? lf : end;
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(stop - p)));
+        const char* cr = next_cr && next_cr < stop ? next_cr : nullptr;
         if (!cr && !lf)
             break;
         LineEnd kind;
@@ -227,7 +255,7 @@ int LoadLines(CTextFile& file, LineTable& lines, TextFormat& format, std::int64_
     format.hasBOM = file.hasBOM;
     const std::int64_t data_start = std::min(file.dataStart, file.fileSize);
     const std::int64_t size = file.fileSize - data_start;
-    auto raw = std::make_unique<char[]>(std::size_t(size) + 1);
+    auto raw = FileBuffer(std::size_t(size) + 1);
     if (int e = ReadAll(file.handle(), data_start, size, raw.get(), keep_going))
         return e;
     const auto* bytes = reinterpret_cast<const unsigned char*>(raw.get());
@@ -246,7 +274,7 @@ int LoadLines(CTextFile& file, LineTable& lines, TextFormat& format, std::int64_
         }
         raw.reset();
         text_size = converted.size();
-        text = std::make_unique<char[]>(text_size + 1);
+        text = std::make_unique_for_overwrite<char[]>(text_size + 1);
         std::memcpy(text.get(), converted.data(), text_size);
     }
     LineEnd first_end;

@@ -64,7 +64,7 @@ private:
 
 }  // namespace
 
-QVEditor::QVEditor() { bookmarks.fill({-1, -1}); }
+QVEditor::QVEditor() : highlighter(config.Colours[FileViewerColour]) { bookmarks.fill({-1, -1}); }
 
 int QVEditor::Height() const { return std::max(1, console->Rows() - 2); }
 int QVEditor::Width() const { return console->Cols(); }
@@ -82,6 +82,7 @@ void QVEditor::edit(const Westring& path, std::int64_t start_offset, int selecti
     if (clock_was_on)
         hide_clock();
     if (Open(start_offset, selection_length)) {
+        highlighter.LoadDef(fileName);
         puts_bar(editor_key_labels);
         redrawAll = true;
         for (;;) {
@@ -236,33 +237,87 @@ void QVEditor::paintline(int row, int line) {
     std::vector<ScreenCell> cells(std::size_t(w), ScreenCell(L' ', normal));
     if (line < buf.Count()) {
         const std::wstring text = buf.Peek(line);
+        CellString coloured;
+        highlighter.ProcessLine(text.data(), int(text.size()), config.TabWidth, coloured, leftCol + w);
+        for (int k = leftCol; k < coloured.length() && k < leftCol + w; ++k)
+            cells[std::size_t(k - leftCol)] = ScreenCell(Shown(coloured[k].ch), coloured[k].attr);
         const SELECTION s = Selection();
-        int from = INT32_MAX, to = INT32_MAX;
         if (s.active && line >= s.startLine && line <= s.endLine) {
-            from = line == s.startLine ? calc_col(text, s.startPos) : 0;
-            to = line == s.endLine ? calc_col(text, s.endPos) : INT32_MAX;
+            const int from = line == s.startLine ? calc_col(text, s.startPos) : 0;
+            const int to = line == s.endLine ? calc_col(text, s.endPos) : INT32_MAX;
+            for (int k = std::max(from, leftCol); k < to && k < leftCol + w; ++k)
+                cells[std::size_t(k - leftCol)].attr = static_cast<unsigned char>(marked);
         }
-        int col = 0;
-        for (std::size_t i = 0; i < text.size() && col < leftCol + w; ++i) {
-            const wchar_t c = text[i];
-            const int next = NextColumn(c, col);
-            for (int k = col; k < next && k < leftCol + w; ++k)
-                if (k >= leftCol)
-                    cells[std::size_t(k - leftCol)].ch = c == L'\t' ? L' ' : Shown(c);
-            col = next;
-        }
-        for (int k = std::max(from, leftCol); k < to && k < leftCol + w; ++k)
-            cells[std::size_t(k - leftCol)].attr = static_cast<unsigned char>(marked);
     }
     console->PutCells(0, row + 1, cells.data(), w);
 }
 
+void QVEditor::ColourUnpainted(int from, int to) {
+    if (!highlighter.Enabled())
+        return;
+    CellString discarded;
+    for (int line = from; line < to && line < buf.Count(); ++line) {
+        const std::wstring text = buf.Peek(line);
+        highlighter.ProcessLine(text.data(), int(text.size()), config.TabWidth, discarded, 0);
+    }
+}
+
+void QVEditor::ReestablishSyntaxState() {
+    highlighter.LoadState(nullptr);
+    ColourUnpainted(std::max(0, topLine - 1000), topLine);
+    topState = highlighter.SaveState();
+    topStateLine = topLine;
+}
+
+void QVEditor::AdvanceTopState() {
+    if (!highlighter.Enabled() || topStateLine != topLine)
+        return;
+    highlighter.LoadState(topState.get());
+    ColourUnpainted(topLine, topLine + 1);
+    topState = highlighter.SaveState();
+    topStateLine = topLine + 1;
+    topStateAdvanced = true;
+}
+
+// The rows from from_row down; the lines above them on the screen are
+// coloured first (not painted), as what they leave open colours the rest.
 void QVEditor::showline(int line, int from_row) {
-    for (int row = std::max(0, from_row); row < Height(); ++row)
+    from_row = std::max(0, from_row);
+    highlighter.LoadState(topState.get());
+    ColourUnpainted(topLine, topLine + from_row);
+    for (int row = from_row; row < Height(); ++row)
         paintline(row, topLine + row);
 }
 
-void QVEditor::showpage() { showline(topLine, 0); }
+void QVEditor::showpage() {
+    // Only a state just carried down one line is trusted; any other repaint
+    // may follow edits above the top.
+    if (!topStateAdvanced || topStateLine != topLine)
+        ReestablishSyntaxState();
+    topStateAdvanced = false;
+    showline(topLine, 0);
+}
+
+void QVEditor::ToggleHighlighting() {
+    if (highlighter.Enabled()) {
+        highlighter.Disable();
+        ForgetTopState();
+    } else {
+        LoadSyntaxDefinition();
+    }
+}
+
+void QVEditor::LoadSyntaxDefinition() {
+    highlighter.LoadDef(fileName);
+    ForgetTopState();
+}
+
+// Any state kept belongs to the definition before.
+void QVEditor::ForgetTopState() {
+    topState.reset();
+    topStateLine = -1;
+    redrawAll = true;
+}
 
 void QVEditor::PlaceCursor() {
     console->SetCursorPos(calc_col(CurText(), cursorPos) - leftCol, cursorRow + 1);

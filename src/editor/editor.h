@@ -12,6 +12,7 @@
 #include "editor/edit_file_io.h"
 #include "editor/undo.h"
 #include "tui/file_format.h"
+#include "viewer/syntax_highlighter.h"
 
 struct SELECTION {
     int startLine = 0;
@@ -70,6 +71,18 @@ private:
     void showpage();
     void showline(int line, int from_row);
     void paintline(int row, int line);
+    // topState = the highlighter's state at topLine's start, from up to
+    // 1000 lines above it.
+    void ReestablishSyntaxState();
+    // Called before topLine moves down by one: carries topState over the
+    // old top line, which the next showpage then keeps.
+    void AdvanceTopState();
+    // Runs the highlighter over the lines from .. to - 1 without painting.
+    void ColourUnpainted(int from, int to);
+    void ToggleHighlighting();
+    // The definition for fileName, as when the file was opened.
+    void LoadSyntaxDefinition();
+    void ForgetTopState();
     void PlaceCursor();
     void PositionPage(TextPos start, TextPos end);
 
@@ -84,6 +97,9 @@ private:
     void PageUp();
     void PageDown();
     void MarkWord();
+    // The mouse: true when a key bar click leaves the editor.
+    bool Mouse(const _MEVENT& mouse);
+    void MoveToPointer(const _MEVENT& mouse);
     void MatchBracket();
     void GotoLine();
 
@@ -146,6 +162,11 @@ public:
     int redrawFrom = 0;
     bool stickySelect = false;
     bool quoteNext = false;
+    SyntaxHighlighter highlighter;
+    std::unique_ptr<SyntaxHighlighterState> topState;  // null: the top level
+    int keyBarPress = -1;                              // the key bar item a button went down on
+    int topStateLine = -1;                             // the line whose start topState holds; -1: none
+    bool topStateAdvanced = false;                     // set by AdvanceTopState until the next showpage
 };
 
 // Constructs an editor, runs it on path and destroys it.

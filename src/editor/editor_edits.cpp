@@ -44,7 +44,6 @@ bool QVEditor::Change(TextPos from, TextPos to, const TextBlock& text, TextPos c
     UndoItem item;
     item.before = Cursor();
     item.removed = buf.Extract(from, to);
-    const int lines_before = buf.Count();
     buf.Remove(from, to);
     TextPos end;
     if (!buf.Insert(from, text, &end)) {
@@ -64,10 +63,13 @@ bool QVEditor::Change(TextPos from, TextPos to, const TextBlock& text, TextPos c
         MoveToPos(end.pos, end.line);
     item.after = Cursor();
     StoreUndoItem(std::move(item));
-    if (buf.Count() != lines_before)
+    // Rows above the first changed line show what they showed, also when
+    // lines came or went below it.
+    const int first_row = std::min(from.line, CurLine()) - topLine;
+    if (first_row < 0)
         redrawAll = true;
     else
-        redrawFrom = redrawFrom < 0 ? cursorRow : std::min(redrawFrom, cursorRow);
+        redrawFrom = redrawFrom < 0 ? first_row : std::min(redrawFrom, first_row);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "tui/format_select_dlg.h"
 #include "tui/msgbox.h"
 #include "tui/text_file.h"
+#include "viewer/view_codepage.h"
 
 using qv::DialogEnter;
 using qv::ErrorsColour;
@@ -26,7 +27,8 @@ public:
     CSaveAsDlg(Westring& name, const TextFormat& format)
         : CFormatSelectDlg(L"Save As", format.format, format.codePage, format.hasBOM, 2) {
         AddStaticText(1, 0, L"Name:");
-        AddStringField(7, 0, 1, name, 50, 512, NoFieldHistory);
+        // The name is what is usually changed, so it takes the focus.
+        ChangeFocus(AddStringField(7, 0, 1, name, 50, 512, NoFieldHistory));
     }
 };
 
@@ -170,14 +172,31 @@ void QVEditor::ChangeEncoding() {
         format.hasBOM = wanted.hasBOM;
 }
 
+// The editor steps through the viewer's translation list: when the text
+// is in the list's current code page the next one is taken, and the text
+// is re-coded into whatever the current one then is.
 void QVEditor::NextTranslationCodePage(bool edit_list) {
-    if (format.format != CodePage && !edit_list)
-        return;
     TextFormat wanted = format;
-    wanted.format = CodePage;
-    wanted.codePage = wanted.codePage == 0 ? DefaultTextCodePage() : wanted.codePage;
-    if (wanted.format != format.format || wanted.codePage != format.codePage)
-        ApplyFormat(wanted);
+    if (edit_list) {
+        if (GetViewCodePage() != 0)
+            return;
+        viewCPPos = 0;
+        wanted.format = CodePage;
+    } else if (format.format != CodePage) {
+        return;
+    }
+    const int saved_cp = viewCP, saved_pos = viewCPPos;
+    const auto or_default = [](int cp) { return cp == 0 ? DefaultTextCodePage() : cp; };
+    if (or_default(format.codePage) == or_default(viewCP))
+        SwitchViewCodePage(viewCP);
+    wanted.codePage = or_default(viewCP);
+    redrawAll = true;
+    if (wanted.format != format.format || wanted.codePage != format.codePage) {
+        if (!ApplyFormat(wanted)) {
+            viewCP = saved_cp;
+            viewCPPos = saved_pos;
+        }
+    }
 }
 
 int QVEditor::save_text(const Westring& path) {

@@ -260,6 +260,9 @@ bool QVEditor::HandleKey(int key, const _MEVENT& mouse) {
     case kbAltE:
         ChangeEncoding();
         break;
+    case kbAltH:
+        ToggleHighlighting();
+        break;
     case kbAltC:
         NextTranslationCodePage(true);
         break;
@@ -273,8 +276,10 @@ bool QVEditor::HandleKey(int key, const _MEVENT& mouse) {
         break;
     case kbF3: {
         Westring name = fileName;
-        if (SaveAs(name))
+        if (SaveAs(name)) {
             fileName = name;
+            LoadSyntaxDefinition();
+        }
         redrawAll = true;
         break;
     }
@@ -290,15 +295,8 @@ bool QVEditor::HandleKey(int key, const _MEVENT& mouse) {
     case kbShiftF10:
         return Leave(2);
     case kbMouse:
-        if (mouse.type == _MEVENT::WheelMove) {
-            topLine = std::clamp(topLine - 3 * mouse.wheel, 0, std::max(0, buf.Count() - Height()));
-            MoveToPos(cursorPos, std::clamp(topLine + cursorRow, topLine, buf.Count() - 1));
-            redrawAll = true;
-        } else if (mouse.y >= 1 && mouse.y <= Height() && mouse.type != _MEVENT::RightPress) {
-            int col = mouse.x;
-            const int line = std::min(buf.Count() - 1, topLine + mouse.y - 1);
-            MoveToPos(calc_pos(buf.Peek(line), col, leftCol), line);
-        }
+        if (Mouse(mouse))
+            return true;
         break;
     default:
         if (IsCtrlDigit(key) && (key & ~kbShiftFlag) < kbCtrlKeypadDigit) {

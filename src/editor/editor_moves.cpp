@@ -41,6 +41,7 @@ void QVEditor::CursorDown() {
     if (wantedCol < 0)
         wantedCol = calc_col(CurText(), cursorPos);
     if (cursorRow == Height() - 1) {
+        AdvanceTopState();
         ++topLine;
         redrawAll = true;
     } else {
@@ -184,11 +185,14 @@ void QVEditor::MatchBracket() {
 
 void QVEditor::GotoLine() {
     int number = CurLine() + 1;
+    const std::string last = std::to_string(buf.Count());
+    // The field takes every digit of the last line's number.
+    const int digits = std::max(6, int(last.size()));
     for (;;) {
-        Dialog box(-1, -3, 27, 6, config.Colours[qv::MessagesColour]);
+        Dialog box(-1, -3, 21 + digits, 6, config.Colours[qv::MessagesColour]);
         box.AddStaticText(1, 0, L"Line to go to:");
-        box.AddIntField(16, 0, 1, number, 6);
-        box.AddStaticText(1, 2, Westring(L"1-") + Westring(std::to_string(buf.Count()).c_str()));
+        box.AddIntField(16, 0, 1, number, digits);
+        box.AddStaticText(1, 2, Westring(L"1-") + Westring(last.c_str()));
         box.AddOkCancel(-1, 3, 1);
         if (box.Process() != qv::DialogEnter) {
             redrawAll = true;

@@ -87,8 +87,11 @@ int QVEditor::findstr(int& line, std::int64_t& pos, bool dialog, bool replace, b
     bool broken = false;
     while (l >= 0 && l < buf.Count()) {
         const std::wstring text = buf.Peek(l);
+        const std::int64_t last_start = std::int64_t(text.size()) - std::int64_t(pattern.size());
         if (p == INT64_MIN)
-            p = d > 0 ? 0 : std::int64_t(text.size()) - std::int64_t(pattern.size());
+            p = d > 0 ? 0 : last_start;
+        else if (d < 0)
+            p = std::min(p, last_start);  // from near the line end, the last match that fits
         bool found_here = false;
         for (; p >= 0 && p + std::int64_t(pattern.size()) <= std::int64_t(text.size()); p += d) {
             if (!MatchesAt(text, p, pattern, casesense, wholeWord))

@@ -119,6 +119,16 @@ int execute(PANEL* panels, int panel, const Westring& command, bool background) 
     if (background)
         MakeBackgroundCommand(to_run);
     CleanupTmpFiles();
-    run(to_run, panel, echo_line(p.path, Westring(e->name()), cols), 0);
+    const Westring echo = echo_line(p.path, Westring(e->name()), cols);
+    if (p.archive) {
+        // A member runs as its extracted copy, from the directory it was
+        // extracted to.
+        const Westring copy = qv::upper_layers().extract_member(p, Westring(e->name()));
+        if (copy.empty() || chdir(copy.left(copy.rchr(L'/')).ToUTF8().c_str()) != 0)
+            return ExecuteNothing;
+        run(to_run, panel, echo, RunKeepDirectory);
+        return ExecuteRan;
+    }
+    run(to_run, panel, echo, 0);
     return ExecuteRan;
 }

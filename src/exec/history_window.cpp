@@ -11,6 +11,8 @@
 #include "panels/panel.h"
 #include "tui/config.h"
 #include "tui/dialog.h"
+#include "tui/help.h"
+#include "tui/help_pages.h"
 #include "tui/msgbox.h"
 
 using qv::DialogEnter;
@@ -82,7 +84,7 @@ int show_history(int& current) {
     const int width = std::min(((std::max(longest(history), 8) + 1) & ~1) + 2, console->Cols() - 6);
     const int height = std::min(history.Count(), console->Rows() - 6);
     ListWindow window(history, width, height, -3, L" History ", std::clamp(current, 0, history.Count() - 1));
-    for (int key : {kbAltEnter, kbCtrlEnter, kbDel, kbF7, kbShiftF7, kbAltF7})
+    for (int key : {kbAltEnter, kbCtrlEnter, kbDel, kbF7, kbShiftF7, kbAltF7, kbF1})
         window.dialog.AddExitKey(key);
     const int key = window.dialog.Process();
     current = window.current;
@@ -97,6 +99,10 @@ int history_panel(int panel, Westring& line, int& cursor) {
         const int key = show_history(current);
         if (key == DialogEscape || current < 0 || current >= history.Count())
             return HistoryNothing;
+        if (key == kbF1) {
+            help(HelpHistoryWindow);
+            continue;
+        }
         const Westring command = *history[current];
         if (key == DialogEnter || key == kbAltEnter) {
             execute(panel_base, panel, command, key == kbAltEnter);

@@ -23,6 +23,7 @@
 #include "panels/panel.h"
 #include "panels/panel_setup.h"
 #include "panels/read_panel.h"
+#include "panels/tree_panel.h"
 #include "panels/upper_layers.h"
 #include "tui/clock.h"
 #include "tui/config.h"
@@ -177,6 +178,23 @@ void EnablePanels(bool show) {
     }
 }
 
+namespace {
+
+// A name that is no directory from here may name one the tree knows:
+// exactly, else ignoring case.
+bool cd_through_tree(PANEL& p, const Westring& name, Westring& result) {
+    const CTree* tree = panel_tree(p);
+    Westring found;
+    if (!tree || p.archive || !(tree->Search(name, found) || tree->Search(name, found, true)))
+        return false;
+    if (!ChangeVirtualWD(p, found))
+        return false;
+    result = found;
+    return true;
+}
+
+}  // namespace
+
 bool cd_command(const Westring& command, int panel, Westring& result) {
     PANEL& p = panel_base[panel];
     Westring argument = UnixDequoteName(command.mid(2).trim());
@@ -186,7 +204,7 @@ bool cd_command(const Westring& command, int panel, Westring& result) {
         error(L"Invalid path", argument);
         return false;
     }
-    if (!ChangeVirtualWD(p, result)) {
+    if (!ChangeVirtualWD(p, result) && !(argument[0] != L'/' && cd_through_tree(p, argument, result))) {
         error(L"Invalid directory", result);
         return false;
     }

@@ -1,9 +1,11 @@
 #include "exec/user_menu.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cwctype>
@@ -22,6 +24,7 @@
 #include "tui/dialog.h"
 #include "tui/msgbox.h"
 #include "tui/program_files.h"
+#include "tui/text_file.h"
 
 using qv::DialogEnter;
 using qv::DialogEscape;
@@ -58,23 +61,29 @@ int parse_number(const Westring& text) {
     return n;
 }
 
-// The menu file's lines, decoded.
-std::vector<Westring> file_lines(const std::string& bytes) {
-    std::vector<Westring> lines;
-    std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::size_t length = end - start;
-        if (length > 0 && bytes[start + length - 1] == '\r')
-            --length;
-        Westring line;
-        line.FromUTF8(bytes.data() + start, length);
-        lines.push_back(line);
-        start = end + 1;
+// The lines of a menu file in whatever encoding it is written in, found
+// as the viewer finds it; each line whole, however long.  0 or the error.
+int read_menu_lines(const Westring& path, std::vector<Westring>& lines) {
+    lines.clear();
+    CTextFile file;
+    if (const int err = file.Open(path))
+        return err;
+    if (file.fileSize > static_cast<std::int64_t>(MaxMenuFile))
+        return EFBIG;
+    std::wstring line;
+    for (int c = file.ReadChar(); c >= 0; c = file.ReadChar()) {
+        if (c != L'\n') {
+            line += static_cast<wchar_t>(c);
+            continue;
+        }
+        if (!line.empty() && line.back() == L'\r')
+            line.pop_back();
+        lines.emplace_back(line.c_str());
+        line.clear();
     }
-    return lines;
+    if (!line.empty())
+        lines.emplace_back(line.c_str());
+    return 0;
 }
 
 Westring real_path(const Westring& path) {
@@ -130,11 +139,11 @@ void MenuStore::Add(MenuEntry* entry) {
 
 int MenuStore::LoadEntries(const Westring& path, const Reporter& report) {
     std::vector<Westring> open_files;
-    std::string bytes;
-    if (const int err = ReadWholeFile(path, bytes, MaxMenuFile))
+    std::vector<Westring> lines;
+    if (const int err = read_menu_lines(path, lines))
         return err;
     open_files.push_back(real_path(path));
-    Loader loader{file_lines(bytes), path, open_files, report};
+    Loader loader{std::move(lines), path, open_files, report};
     std::size_t line = 0;
     LoadLines(loader, line);
     return 0;
@@ -157,14 +166,14 @@ void MenuStore::LoadLines(Loader& loader, std::size_t& i) {
             const Westring real = real_path(name);
             const bool cycle = std::any_of(loader.open_files.begin(), loader.open_files.end(),
                                            [&](const Westring& open) { return open == real; });
-            std::string bytes;
+            std::vector<Westring> lines;
             if (cycle || static_cast<int>(loader.open_files.size()) >= MaxMenuIncludeDepth) {
                 loader.report(Westring(L"Menu includes itself"), name);
-            } else if (ReadWholeFile(name, bytes, MaxMenuFile) != 0) {
+            } else if (read_menu_lines(name, lines) != 0) {
                 loader.report(Westring(L"Unable to open included menu"), name);
             } else {
                 loader.open_files.push_back(real);
-                Loader included{file_lines(bytes), name, loader.open_files, loader.report};
+                Loader included{std::move(lines), name, loader.open_files, loader.report};
                 std::size_t first = 0;
                 LoadLines(included, first);
                 loader.open_files.pop_back();
@@ -294,8 +303,40 @@ void RunMenuEntry(const MenuEntry& entry, int panel) {
     console->Write("\n");
 }
 
+Westring MainMenuFile(const Westring& own, const Westring& example) {
+    struct stat st;
+    if (lstat(own.ToUTF8().c_str(), &st) != 0 && errno == ENOENT)
+        return example;
+    return own;
+}
+
+int CopyExampleMenu(const Westring& example, const Westring& own) {
+    std::string bytes;
+    if (const int err = ReadWholeFile(example, bytes, MaxMenuFile))
+        return err;
+    const Estring target = own.ToUTF8();
+    if (mkdir(own.path().ToUTF8().c_str(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    for (std::size_t done = 0; done < bytes.size() && err == 0;) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            err = errno;
+    }
+    if (close(fd) != 0 && err == 0)
+        err = errno;
+    if (err != 0)
+        unlink(target.c_str());  // ours: it was created above
+    return err;
+}
+
 void user_menu(int panel, bool main_only) {
-    const Westring main = QVFilename(QVUserMenu);
+    const Westring main = MainMenuFile(QVFilename(QVUserMenu), QVFilename(QVUserMenu, 1));
     const Westring path = main_only ? main : FindMenuFile(GetWD(panel_base[panel]), main, report_with_box);
     MenuStore menu;
     menu.LoadEntries(path, report_with_box);

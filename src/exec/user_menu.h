@@ -63,6 +63,16 @@ private:
 // reported with why.
 Westring FindMenuFile(const Westring& directory, const Westring& main, const MenuStore::Reporter& report);
 
+// The main menu file: the user's own (own), or while he has none, the
+// example menu the program comes with.
+Westring MainMenuFile(const Westring& own, const Westring& example);
+
+// Gives the user a copy of the example menu as his own main menu file to
+// edit: created exclusively, mode 0600, in its directory (made 0700 when
+// missing).  0 or the error; EEXIST when he has one already, which stays
+// as it is.
+int CopyExampleMenu(const Westring& example, const Westring& own);
+
 // Runs an entry for panel: each command line once, or once per tagged
 // entry when it uses "!t" - against the entries tagged when it started,
 // which are untagged at the end.  "cd" commands take the panel along.

@@ -19,6 +19,8 @@
 #include "fileops/fs_error.h"
 #include "fileops/tree_question.h"
 #include "panels/mask.h"
+#include "panels/panel.h"
+#include "panels/tree_panel.h"
 #include "tui/config.h"
 #include "tui/dialog.h"
 #include "tui/msgbox.h"
@@ -158,12 +160,21 @@ bool has_entries(const DirFd& dir) {
 
 // Removes the empty directory name inside dir, asking about a read-only
 // one.
+// A directory removed leaves the trees of both panels (the node goes with
+// everything below it).
+void forget_in_trees(const Westring& path) {
+    for (PANEL& p : panel_base)
+        RemoveTreeEntry(p, path);
+}
+
 int remove_directory_at(const DirFd& dir, const std::string& name, const Westring& path,
                         const BeforeQuestion& before_question) {
     for (;;) {
         int err = RemoveDirAt(dir, name);
-        if (err == 0)
+        if (err == 0) {
+            forget_in_trees(path);
             return 1;
+        }
         int result = 0;
         if (err == ENOENT || err == ENOTDIR) {
             ask_first(before_question);

@@ -166,8 +166,11 @@ void file_delete(PANEL* panel) {
 
 void file_delete_selected(PANEL* panel) {
     PANEL& p = *panel;
-    if (p.archive)
-        return;  // members of archives go through the archivers
+    if (p.archive) {
+        // Members of archives go through the archivers.
+        upper_layers().delete_archive_members(p);
+        return;
+    }
     if (p.tagged_count == 0) {
         if (const entry* e = p.current(); e && !is_dotdot(e->name()))
             delete_entry(p, *e, DeleteSingle);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "console/keys.h"
 #include "core/numfmt.h"
 #include "core/userdb.h"
 #include "fileops/fs_error.h"
@@ -14,6 +15,8 @@
 #include "panels/panel.h"
 #include "tui/config.h"
 #include "tui/dialog.h"
+#include "tui/help.h"
+#include "tui/help_pages.h"
 #include "tui/msgbox.h"
 
 namespace {
@@ -53,6 +56,7 @@ public:
         AddStaticText(28, 4, Westring(L"Group"));
         AddStringField(34, 4, 1, group, 8, 20);
         AddPushButtonGroup(-1, -1, 1, {{qv::DialogEnter, "_OK"}, {qv::DialogEscape, "Cancel"}});
+        AddExitKey(kbF1);
     }
 
     int OnOtherKey(int key) override {
@@ -214,9 +218,17 @@ void file_attrib(PANEL* panel) {
     {
         // A refused name or a cancelled file leaves the dialog open.
         AttributeDialog dialog(path, change, owner, group);
-        while (dialog.Process() == qv::DialogEnter)
+        for (;;) {
+            const int result = dialog.Process();
+            if (result == kbF1) {
+                help(HelpFileAttributes);
+                continue;
+            }
+            if (result != qv::DialogEnter)
+                break;
             if (resolve_owner(owner, group, change) && apply_to_entries(p, change))
                 break;
+        }
     }
     panel_refresh();
 }

@@ -23,6 +23,7 @@
 #include "panels/panel.h"
 #include "panels/read_panel.h"
 #include "panels/selection.h"
+#include "panels/tree_panel.h"
 #include "tui/msgbox.h"
 
 namespace {
@@ -36,6 +37,11 @@ bool has_wildcards(const Westring& s) { return s.chr(L'*') >= 0 || s.chr(L'?') >
 bool is_directory(const Westring& path) {
     struct stat st {};
     return stat(path.ToUTF8().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_real_directory(const Westring& path) {
+    struct stat st {};
+    return lstat(path.ToUTF8().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool is_device(const Westring& path) {
@@ -84,8 +90,14 @@ struct Command {
     DescriptionFile descriptions;
 
     int Run(const Westring& from, const Westring& to, int index, int count) {
-        return move ? move_file(from, to, index, count, &status, &descriptions)
-                    : copy_file(from, to, index, count, &status, &descriptions);
+        if (!move)
+            return copy_file(from, to, index, count, &status, &descriptions);
+        const bool directory = is_real_directory(from);
+        const int result = move_file(from, to, index, count, &status, &descriptions);
+        // The tree follows a moved directory; it is written once at the end.
+        if (result == 0 && directory)
+            graft(*source, from, to);
+        return result;
     }
     void Start(std::uint64_t total) {
         status.total = static_cast<std::int64_t>(total);
@@ -215,6 +227,7 @@ int file_copy_move(PANEL* source, PANEL* other, int flags, const Westring* targe
     const int result = source->tagged_count == 0 ? copy_single(command, other, flags, target, rename_to)
                                                  : copy_tagged(command, other, flags, target);
     command.descriptions.Close();
+    source->WriteTree();
     command.status.StopUpdate();
     command.status.SetWindow(nullptr);
     fwin.reset();

@@ -8,6 +8,7 @@
 #include "panels/navigation.h"
 #include "panels/panel.h"
 #include "panels/read_panel.h"
+#include "panels/tree_panel.h"
 #include "tui/config.h"
 #include "tui/dialog.h"
 #include "tui/msgbox.h"
@@ -69,6 +70,23 @@ bool create(const Westring& path) {
     }
 }
 
+// The directories made (every level of a name with "/") join the tree.
+void add_to_tree(PANEL& p, const Westring& parent, const Westring& name) {
+    Westring directory = parent;
+    Westring rest = name;
+    while (!rest.empty()) {
+        const int slash = rest.chr(L'/');
+        const Westring level = slash < 0 ? rest : rest.left(slash);
+        rest = slash < 0 ? Westring() : rest.mid(slash + 1);
+        if (level.empty())
+            continue;
+        if (!AddTreeEntry(p, directory, level))
+            break;
+        directory = directory.AppendBackslash() + level;
+    }
+    p.WriteTree();
+}
+
 }  // namespace
 
 void make_dir(int side) {
@@ -78,7 +96,10 @@ void make_dir(int side) {
         return;
     if (p.case_filter)
         name = name.upcase();
-    const bool made = create(parent_directory(p).AppendBackslash() + name);
+    const Westring parent = parent_directory(p);
+    const bool made = create(parent.AppendBackslash() + name);
+    if (made)
+        add_to_tree(p, parent, name);
     panel_refresh();
     if (!made)
         return;

@@ -6,11 +6,13 @@
 
 #include "console/keys.h"
 #include "core/numfmt.h"
+#include "fileops/copy_dialog.h"
 #include "fileops/fs_error.h"
 #include "fileops/path_helpers.h"
 #include "panels/entry.h"
 #include "panels/navigation.h"
 #include "panels/panel.h"
+#include "panels/tree_popup.h"
 #include "tui/config.h"
 #include "tui/dialog.h"
 #include "tui/msgbox.h"
@@ -29,6 +31,12 @@ public:
         AddStringField(1, 2, 1, path, 72, 512, LinkFieldHistory);
         AddPushButton(14, 4, 1, qv::DialogEnter, Westring(L"_OK"));
         AddPushButton(22, 4, 0, qv::DialogEscape, Westring(L"Cancel"));
+        AddPushButton(34, 4, 0, kbF10, Westring(L"F10-_Tree"));
+        AddExitKey(kbF10);
+        if (copy_target_pickers().history) {
+            AddPushButton(48, 4, 0, kbAltBackslash, Westring(L"Dir _Hist"));
+            AddExitKey(kbAltBackslash);
+        }
     }
 
     int OnOtherKey(int key) override {
@@ -94,7 +102,21 @@ void MakeSymLinks(PANEL& panel, const Westring& destination) {
         // The panels are read again once the dialog has given back the screen.
         LinkDialog dialog(prompt, path, destination);
         for (;;) {
-            if (dialog.Process() != qv::DialogEnter)
+            const int result = dialog.Process();
+            if (result == kbF10) {
+                pick_directory_from_tree(qv::other_panel(panel), path);
+                dialog.Draw(-1);
+                continue;
+            }
+            if (result == kbAltBackslash) {
+                // A directory from the history, keeping the link's name.
+                Westring chosen;
+                if (copy_target_pickers().history(chosen))
+                    path = chosen.AppendBackslash() + (tagged ? Westring() : Westring(current->name()));
+                dialog.Draw(-1);
+                continue;
+            }
+            if (result != qv::DialogEnter)
                 return;
             if (!tagged) {
                 MakeSymLink(path, panel.full_path(current->name()));

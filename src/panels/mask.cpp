@@ -361,6 +361,13 @@ int Mask::eval(const entry& e) const {
     return stack[0] ? 1 : 0;
 }
 
+bool Mask::uses_attributes() const {
+    for (const Op& op : program_)
+        if (op.kind == Op::Test)
+            return true;
+    return false;
+}
+
 int Mask::eval(const wchar_t* name) const {
     if (!valid_)
         return -1;

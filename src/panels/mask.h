@@ -29,6 +29,9 @@ public:
     explicit Mask(const wchar_t* text) { compile(text); }
 
     bool valid() const { return valid_; }
+    // Whether the mask tests more than names (size, dates, attributes, ...):
+    // a listing that only names are asked of need not take each status.
+    bool uses_attributes() const;
 
     // 1 match, 0 no match, -1 when the mask does not parse.
     int eval(const entry& e) const;

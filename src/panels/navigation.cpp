@@ -1,10 +1,12 @@
 #include "panels/navigation.h"
+#include "panels/tree_panel.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 
 #include "core/nls.h"
 #include "core/numfmt.h"
@@ -13,11 +15,11 @@
 #include "panels/read_panel.h"
 #include "tui/title.h"
 
+using qv::PanelArchive;
 using qv::current_panel;
 using qv::follow_current_directory;
 using qv::go_up;
 using qv::other_panel;
-using qv::PanelArchive;
 using qv::remember_directory;
 using qv::reread_panel;
 using qv::upper_layers;
@@ -38,6 +40,19 @@ bool is_root(const Westring& path) { return path[0] == L'/' && path[1] == 0; }
 PANEL& working_panel() {
     PANEL& p = current_panel();
     return p.is_file_list() && !p.is_tree() ? p : other_panel();
+}
+
+// An absolute path to a level the archive the panel browses lists.
+bool archive_level(PANEL& p, const Westring& path) {
+    PanelArchive* archive = p.archive.get();
+    if (!archive)
+        return false;
+    const Westring& root = archive->VirtualRoot();
+    const std::size_t length = root.strlen();
+    if (std::wcsncmp(path.c_str(), root.c_str(), length) != 0 || (path[length] != 0 && path[length] != L'/'))
+        return false;
+    entry* first = nullptr;
+    return archive->FindFirst(archive->LevelOf(path), &first) == 0;
 }
 
 }  // namespace
@@ -152,6 +167,7 @@ void change_dir(int side, const Westring& name, bool keep_tags, int top, int cur
     }
     p.quick_search = Westring();
     p.shown_directory = p.path;
+    follow_in_tree_panel(p);
     // Beside an information or tree panel the process works in this one's
     // directory even though it is not current.
     follow_current_directory();
@@ -166,7 +182,7 @@ bool ChangeVirtualWD(PANEL& p, const Westring& path) {
     while (target.strlen() > 1 && target[target.strlen() - 1] == L'/')
         target = target.chop(1);
     struct stat st;
-    if (stat(target.ToUTF8().c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (!archive_level(p, target) && (stat(target.ToUTF8().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
         return false;
     p.path = target;
     return true;
@@ -184,10 +200,21 @@ bool enter_current_directory(PANEL& p) {
 
 bool enter_archive(PANEL& p) {
     const entry* e = p.current();
-    if (!e || e->is_directory() || p.archive)
+    if (!e || e->is_directory())
         return false;
     const Westring name(e->name());
-    std::unique_ptr<PanelArchive> archive = upper_layers().open_archive(p.full_path(name.c_str()));
+    std::unique_ptr<PanelArchive> archive;
+    if (!p.archive) {
+        archive = upper_layers().open_archive(p.full_path(name.c_str()));
+    } else {
+        // A nested archive is read from its extracted copy; leaving it
+        // brings the outer one back.
+        const Westring copy = upper_layers().extract_member(p, name);
+        if (!copy.empty())
+            archive = upper_layers().open_nested_archive(copy, *p.archive);
+        if (archive)
+            archive->opened_from = std::move(p.archive);
+    }
     if (!archive)
         return false;
     p.archive = std::move(archive);

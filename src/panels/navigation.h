@@ -49,8 +49,8 @@ void go_up(PANEL& panel);
 // Points the panel at a directory: an absolute path as it stands, a
 // relative one (typed text) resolved against the panel's path.  False, with
 // the panel unchanged, when it is no directory.  The caller reads the
-// panel (change_dir with an empty name).  Paths into archives are the
-// archive layer's to add.
+// panel (change_dir with an empty name).  Inside an archive a path to a
+// level the archive lists is a directory too.
 bool ChangeVirtualWD(PANEL& panel, const Westring& path);
 
 namespace qv {
@@ -62,8 +62,8 @@ void reread_panel(PANEL& panel);
 bool enter_current_directory(PANEL& panel);
 
 // Opens the file under the cursor as an archive and enters its root;
-// false when it is no archive (or the panel already shows one: a nested
-// archive is extracted first, which the archive operations do).
+// false when it is no archive.  Inside an archive the file is extracted
+// first and the archive it holds opened from the copy.
 bool enter_archive(PANEL& panel);
 
 // Ctrl-G: when the entry under the cursor is a symbolic link, goes to its

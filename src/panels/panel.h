@@ -53,6 +53,11 @@ struct PanelState {
     // Hidden when Panels On/Off last took the panels away, so that it
     // brings back only the ones that were shown.
     bool was_hidden = false;
+    // Hidden before it became an information panel: hidden again after.
+    bool hidden_before_info = false;
+    // An information panel: the line where the note file's text begins,
+    // -1 when it shows none.
+    int dir_info_line = -1;
 
     // ---- The listing.
     std::unique_ptr<MemoryPool> pool = std::make_unique<MemoryPool>();  // the entries and their names
@@ -116,6 +121,13 @@ struct PANEL : qv::PanelState {
 
     qv::PanelState& state() { return *this; }
     const qv::PanelState& state() const { return *this; }
+    // The directory tree of the panel's file system (tree_panel.h): gives
+    // the panel its tree, brings it in step after a read, writes it when
+    // changed.
+    bool LoadTree();
+    void CheckTree();
+    bool WriteTree();
+
     // The two sides exchange the panels they show; each keeps its window.
     void swap_state(PANEL& other);
     // A panel as before start-up: no directory, no listing, the default

@@ -15,6 +15,7 @@
 #include "panels/selection.h"
 #include "panels/stored_paths.h"
 #include "panels/swap.h"
+#include "panels/tree_panel_keys.h"
 #include "tui/config.h"
 
 using namespace qv;
@@ -29,6 +30,10 @@ PANEL& cur() { return current_panel(); }
 
 // A visible panel that lists files (not information, not a tree).
 bool is_file_panel(const PANEL& p) { return p.visible && p.is_file_list() && !p.is_tree(); }
+
+bool is_movement_key(int key) {
+    return key == kbUp || key == kbDown || key == kbPgUp || key == kbPgDn || key == kbHome || key == kbEnd;
+}
 
 bool any_panel_visible() { return panel_base[0].visible || panel_base[1].visible; }
 
@@ -390,6 +395,13 @@ PanelKeyResult PanelKeys::handle(int key, _MEVENT& event, bool command_line_empt
         break;
     }
 
+    if (p.visible && p.is_tree()) {
+        if (key == kbEnter && !command_line_empty)
+            result.consumed = false;  // the command line's Enter
+        else
+            result.consumed = is_movement_key(key) ? file_panel_key(key, event) : tree_panel_key(p, key);
+        return result;
+    }
     if (!is_file_panel(p)) {
         result.consumed = false;
         return result;

@@ -5,6 +5,7 @@
 #include "console/events.h"
 #include "console/keys.h"
 #include "panels/columns.h"
+#include "panels/info_panel.h"
 #include "panels/navigation.h"
 #include "panels/paint.h"
 #include "panels/panel_keys.h"
@@ -49,6 +50,16 @@ void enter_entry(PANEL& p, qv::PanelKeyResult& result) {
         qv::repaint_panel(p);
     else
         result.pending_key = kbEnter;
+}
+
+// A double click on an information panel below the start of its note
+// text opens the note in the editor.
+bool note_click(PANEL& p, const _MEVENT& event) {
+    if (event.type != _MEVENT::LeftDoubleClick || p.dir_info_line < 0 || event.y - 1 < p.dir_info_line)
+        return false;
+    qv::upper_layers().edit_file(qv::other_panel(p).path.AppendBackslash() + DirInfoName, -1);
+    paint_panel(&p);
+    return true;
 }
 
 }  // namespace
@@ -121,6 +132,10 @@ PanelKeyResult PanelMouse::handle(_MEVENT& event) {
         return result;
     const int side = side_at(event.x);
     PANEL& p = panel_base[side];
+    if (p.visible && p.panel_type == InfoPanel) {
+        result.consumed = note_click(p, event);
+        return result;
+    }
     if (!p.visible || !p.is_file_list())
         return result;
     result.consumed = true;

@@ -53,16 +53,15 @@ Westring start_directory(const Westring& given, const Westring& saved) {
     return dir.empty() ? Westring(L"/") : dir;
 }
 
-// Sorts the listing again, the cursor staying on the name it was on.
-void resort(PANEL& p) {
+}  // namespace
+
+void resort_keeping_cursor(PANEL& p) {
     const entry* e = p.current();
     const Westring name = e != nullptr ? Westring(e->name()) : Westring();
     sort_panel(&p);
     if (e != nullptr)
         goto_fname(&p, name.c_str());
 }
-
-}  // namespace
 
 void init_panel(PANEL* panel, int side) {
     PANEL& p = *panel;
@@ -123,7 +122,7 @@ void set_sort(PANEL* panel, int sort) {
     if (p.sort_order % SortReverse == SortUnsorted)
         read_panel(&p);  // the listing order only the directory knows
     else
-        resort(p);
+        resort_keeping_cursor(p);
     paint_panel(&p);
 }
 

@@ -23,6 +23,10 @@ void remove_panel(PANEL* panel);
 // panel shows the tree, sorts it again with the cursor kept on the same
 // name (the unsorted orders read the directory again) and repaints it.
 void set_sort(PANEL* panel, int sort);
+
+// Sorts the listing again, the cursor staying on the name it was on.
+void resort_keeping_cursor(PANEL& panel);
+
 namespace qv {
 // The sort commands' reversal: 0..4 become 5..9 and back.
 int reversed_sort(int sort);

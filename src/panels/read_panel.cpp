@@ -84,12 +84,8 @@ public:
     explicit Listing(PANEL& p) : panel_(p), directory_(p.path) { directory_.BuildIn(p.pool.get()); }
 
     int first(entry** e) {
-        if (PanelArchive* archive = panel_.archive.get()) {
-            Westring level = panel_.path.mid(archive->VirtualRoot().strlen());
-            while (level[0] == L'/')
-                level = level.mid(1);
-            return into_pool(archive->FindFirst(level, e), e);
-        }
+        if (PanelArchive* archive = panel_.archive.get())
+            return into_pool(archive->FindFirst(archive->LevelOf(panel_.path), e), e);
         return directory_.FindFirst(L"*", SearchPanel & ~SearchAllocate, e);
     }
     int next(entry** e) {
@@ -139,7 +135,8 @@ bool take_entry(PANEL& p, entry& e, const ReadRules& rules) {
         return false;
     }
     const bool dotdot = is_dotdot(name);
-    const bool subdirectory = e.is_directory() && !dotdot;
+    // A link to a directory is no directory of the tree, which never follows links.
+    const bool subdirectory = e.is_directory() && !e.is_link() && !dotdot;
     if (!e.is_directory() && e.has_size())
         p.directory_bytes += e.size;
 

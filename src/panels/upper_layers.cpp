@@ -7,6 +7,13 @@ namespace {
 qv::UpperLayers* installed = nullptr;
 }  // namespace
 
+Westring qv::PanelArchive::LevelOf(const Westring& path) const {
+    Westring level = path.mid(VirtualRoot().strlen());
+    while (level[0] == L'/')
+        level = level.mid(1);
+    return level;
+}
+
 namespace qv {
 
 UpperLayers* install_upper_layers(UpperLayers* layers) {

@@ -12,6 +12,7 @@
 #include "panels/entry.h"
 
 struct PANEL;
+struct DirectoryUsage;
 
 namespace qv {
 // One archive a panel browses (the archive layer derives from it).  The
@@ -29,6 +30,8 @@ public:
     // error number.  Each level lists its own "..".
     virtual int FindFirst(const Westring& level, entry** result) = 0;
     virtual int FindNext(entry** result) = 0;
+    // The level, below the virtual root, that the absolute path names.
+    Westring LevelOf(const Westring& path) const;
 
     // The archive this one was extracted from and opened inside (nested
     // archives); null for an archive in the file system.
@@ -51,6 +54,25 @@ public:
     // The archive file at path opened for browsing, or null when it is no
     // archive the program can read (the reader has told the user why).
     virtual std::unique_ptr<PanelArchive> open_archive(const Westring& path) { return nullptr; }
+    // The file name of the archive the panel browses, extracted into the
+    // archive's private temporary directory: its path there, or empty
+    // (the user has been told why).
+    virtual Westring extract_member(PANEL& panel, const Westring& name) { return Westring(); }
+    // The archive file at path, extracted from the archive outer, opened
+    // for browsing below outer's current directory; null as open_archive.
+    virtual std::unique_ptr<PanelArchive> open_nested_archive(const Westring& path,
+                                                              const PanelArchive& outer) {
+        return nullptr;
+    }
+    // Deletes the tagged members (or the current one) of the archive the
+    // panel browses; the delete command has asked already.
+    virtual void delete_archive_members(PANEL& panel) {}
+    // The directory tree of the archive, rooted at its virtual root; null
+    // when the layers have none to give.
+    virtual std::shared_ptr<PanelTree> make_archive_tree(const PanelArchive& archive) { return nullptr; }
+    // Adds the files and bytes of the archive's level (as LevelOf gives
+    // it) and of everything below it.
+    virtual void archive_usage(const PanelArchive& archive, const Westring& level, DirectoryUsage& usage) {}
 
     // ---- The directory tree.
     // A file-list panel in Tree style: fills the panel with the rows of its

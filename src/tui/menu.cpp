@@ -78,6 +78,7 @@ PullDownMenu files_menu() {
                 {"File Case          Ctrl-C", 'F', kbCtrlC},
                 {"File Date/Time", 'T', cmd(0x71)},
                 {"File Information   Ctrl-I", 'o', kbCtrlI},
+                {"Compress Files", 'p', cmd(0x73)},
                 {},
                 {"Select Group       Grey +", 'G', cmd(0x6D)},
                 {"Unselect Group     Grey -", 'n', cmd(0x6E)},

@@ -40,8 +40,8 @@ bool IsLineEnd(int c) { return c == '\r' || c == '\n' || c == 0; }
 
 CTextFile::CTextFile() : codePage(DefaultTextCodePage()), line_(InitialLineCapacity) {}
 
-int CTextFile::Open(const Westring& path, int mode, int share) {
-    int e = RandomFile::open(path, mode, share);
+int CTextFile::Open(const Westring& path, int mode, int share, const std::function<bool()>& give_up) {
+    int e = RandomFile::open(path, mode, share, give_up);
     position = dataStart = 0;
     lastLineTerminated = false;
     lineEndStyle = 2;

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ public:
 
     // Opens the file and determines its format (one set before Open stays
     // unless the file has a byte order mark).  0 or the error.
-    int Open(const Westring& path, int mode = Read, int share = 0);
+    // give_up as for RandomFile::open.
+    int Open(const Westring& path, int mode = Read, int share = 0, const std::function<bool()>& give_up = {});
     void DetermineFileFormat();
     bool SwapEndian() const { return FormatSwapsBytes(format); }
 

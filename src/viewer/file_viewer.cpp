@@ -2,6 +2,8 @@
 // remembers about the file when it closes.
 #include "viewer/file_viewer.h"
 
+#include <cerrno>
+
 #include "console/console.h"
 #include "console/events.h"
 #include "console/keys.h"
@@ -16,6 +18,7 @@
 #include "tui/msgbox.h"
 #include "tui/win.h"
 #include "viewer/file_status.h"
+#include "viewer/syntax_highlighter.h"
 #include "viewer/view_codepage.h"
 
 using qv::ErrorsColour;
@@ -102,7 +105,8 @@ const CFileViewer::KeyAction CFileViewer::key_actions[] = {
     {kbF1, [](CFileViewer&, int) { help(HelpViewer); }},
 };
 
-CFileViewer::CFileViewer() : colouring(std::make_unique<PlainColouring>(config.Colours[FileViewerColour])) {}
+CFileViewer::CFileViewer()
+    : colouring(std::make_unique<SyntaxHighlighter>(config.Colours[FileViewerColour])) {}
 
 CFileViewer::~CFileViewer() = default;
 
@@ -125,9 +129,14 @@ void CFileViewer::ResetState() {
 }
 
 // The file layer opens regular files only: a FIFO or a device would hang
-// the screen waiting for data that may never come.
+// the screen waiting for data that may never come.  A network file system
+// that stopped answering can hang the open itself, so Esc gives it up.
 bool CFileViewer::OpenFile(const Westring& path) {
-    const int err = Open(path, StdFile::Read, 0);
+    const int err = Open(path, StdFile::Read, 0, [] { return check_esc(); });
+    if (err == ECANCELED) {
+        ::error(L"The file did not open; waiting for it was given up", path);
+        return false;
+    }
     if (err != 0) {
         ::error(GetOSErrorMessage(err), path);
         return false;

@@ -24,6 +24,9 @@ struct _MEVENT;
 
 // Lines longer than this many characters are shown as several lines.
 constexpr int MaxViewLine = 0x100000;
+// Colouring for a page starts from a stored state at most this many bytes
+// before it, or else at the top level this far before it.
+constexpr std::int64_t MaxSyntaxCatchUp = 256 * 1024;
 // Follow mode shows the end again after this long without a key.
 constexpr int FollowIntervalMs = 200;
 

@@ -198,6 +198,13 @@ void CFileViewer::SetSyntaxState(std::int64_t offset) {
         return;
     TPositionSyntaxState* known = stateStore.FindLessEqual(offset);
     std::int64_t line = known ? known->offset : 0;
+    if (offset - line > MaxSyntaxCatchUp) {
+        // Colouring a whole huge file to show its end would take seconds:
+        // far from any known state, colouring starts at the top level a
+        // bounded stretch back, as the editor does with its 1000 lines.
+        known = nullptr;
+        line = LineContaining(offset - MaxSyntaxCatchUp);
+    }
     std::int64_t stored = line;
     colouring->LoadState(known ? known->state.get() : nullptr);
     CellString cells;

@@ -77,10 +77,11 @@ TEST_F(MenuCommandsTest, EnabledEntriesAreThoseWithACommand) {
         {kbCtrlA, true},                // File Attributes
         {kbMenuCommand + 0x12C, true},  // Configuration
         {kbMenuCommand + 0x01, true},   // sort by name
-        {kbMenuCommand + 0x16, false},  // Tree style
-        {kbMenuCommand + 0x00, false},  // Info
+        {kbMenuCommand + 0x16, true},   // Tree style
+        {kbMenuCommand + 0x00, true},   // Info
         {kbMenuCommand + 0xD0, false},  // Edit Associations
-        {kbAltF10, false},              // the tree window
+        {kbAltF10, true},               // the tree window
+        {kbCtrlQ, true},                // directory sizes
     };
     for (const auto& c : cases)
         EXPECT_EQ(menu_result_available(c.result), c.available) << std::hex << c.result;

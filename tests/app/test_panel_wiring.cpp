@@ -754,4 +754,31 @@ TEST_F(PanelWiringTest, CtrlWOpensTheDesktopsFileWindowOnTheDirectory) {
     EXPECT_EQ(WrittenToFifo(heard), "--browser\n" + right_ + "\n");
 }
 
+// Ctrl-L makes the other panel describe the current one's directory, its
+// note file included, and takes the listing back; the menu's Info does
+// the same for its side.
+TEST_F(PanelWiringTest, CtrlLShowsTheOtherPanelsInformationAndTakesItBack) {
+    write_file(left_ + "/dirinfo", "Project notes\n");
+    Start();
+    Key('l', Ctrl);
+    EXPECT_TRUE(PanelRow(1, 6).find(L"total physical memory") != std::wstring::npos);
+    EXPECT_EQ(panel_base[1].panel_type, qv::InfoPanel);
+    EXPECT_TRUE(ScreenShows(L" Dir Info "));
+    EXPECT_TRUE(ScreenShows(L"Project notes"));
+    Key(xk::Tab);  // onto the information panel: F4 edits the note it shows
+    Key(F(4));
+    EXPECT_TRUE(ScreenShows(L"/left/dirinfo"));  // the editor's title
+    Key(xk::Escape);
+    EXPECT_EQ(panel_base[1].panel_type, qv::InfoPanel);
+    EXPECT_TRUE(ScreenShows(L" Dir Info "));
+    Key('l', Ctrl);
+    EXPECT_EQ(panel_base[1].panel_type, qv::FilesPanel);
+    EXPECT_FALSE(ScreenShows(L"physical memory"));
+    Key(F(9));
+    Type(L"l");
+    Type(L"i");  // Left, Info
+    EXPECT_EQ(panel_base[0].panel_type, qv::InfoPanel);
+    EXPECT_TRUE(PanelRow(0, 6).find(L"total physical memory") != std::wstring::npos);
+}
+
 }  // namespace

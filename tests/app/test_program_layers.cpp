@@ -1,6 +1,6 @@
 // The layers above the panels as the program has them today: command lines
 // run through the real /bin/sh in a pseudo-terminal on a headless screen,
-// a tree panel shows no rows.
+// a tree panel shows the rows of the directory tree.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "app/program_layers.h"
 #include "exec/environment.h"
 #include "panels/panel.h"
+#include "panels/tree_fixture.h"
 #include "support/files.h"
 #include "support/scratch_dir.h"
 #include "tui/tui_fixture.h"
@@ -53,16 +54,23 @@ TEST_F(ProgramLayersTest, TheCommandLineReachesTheShellWhole) {
     EXPECT_EQ(read_file(out), "a b|\xc3\xa9|");
 }
 
-TEST(ProgramLayers, ATreePanelHasNoRowsWithoutTheTreeLayer) {
+TEST(ProgramLayers, ATreePanelShowsTheTreeOfTheOtherPanel) {
+    ScratchDir dir("qv-layers-tree");
+    ScratchDir files("qv-layers-tree-file");
+    mkdir((dir / "sub").c_str(), 0755);
+    seeded_tree(dir.path(), files.path());
     qv::ProgramLayers layers;
-    PANEL p;
-    qv::EntryFields fields;
-    p.entries[0] = entry::create_in(*p.pool, fields, L"x", 1);
-    p.count = 1;
-    p.cursor = 3;
+    PANEL& other = panel_base[1];
+    other.path = Westring(dir.path().c_str());
+    PANEL p;  // the left side's panel, by its place
+    p.style = qv::StyleTree;
+    p.page_size = 19;
     layers.read_tree_view(p);
-    EXPECT_EQ(p.count, 0);
-    EXPECT_EQ(p.current_index(), 0);
+    ASSERT_NE(p.current(), nullptr);
+    EXPECT_EQ(utf8(layers.tree_row_path(p, *p.current())), dir.path());
+    EXPECT_EQ(std::wstring(p.entries[p.current_index() + 1]->name()), L"sub");
+    qv::reset_panels();
+    TreeSet.Clear();
 }
 
 }  // namespace

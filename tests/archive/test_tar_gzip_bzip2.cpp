@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 
 #include "archive_fixture.h"
@@ -59,6 +60,71 @@ TEST_F(TarFixture, TruncatedArchivesListWhatTheyHold) {
         const ReadResult r = read_bytes(bytes.substr(0, cut), read_tar);
         EXPECT_EQ(r.result, 0) << cut;
         EXPECT_FALSE(r.items.empty()) << cut;
+    }
+}
+
+// Sets the header at offset's octal size field and its checksum.
+void set_size(std::string& bytes, std::size_t header, const std::string& octal) {
+    bytes.replace(header + 124, 12, octal + std::string(12 - octal.size(), '\0'));
+    bytes.replace(header + 148, 8, std::string(8, ' '));
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < 512; ++i)
+        sum += static_cast<unsigned char>(bytes[header + i]);
+    char field[8];
+    std::snprintf(field, sizeof field, "%06o", sum);
+    bytes.replace(header + 148, 7, std::string(field, 7));
+}
+
+TEST_F(TarFixture, ALongNameClaimingMoreThanTheFileHoldsEndsTheListing) {
+    ASSERT_TRUE(dir.sh("cd src && tar --format=gnu -cf ../t.tar top.bin " + std::string(60, 'd')));
+    const std::string bytes = read_file(dir / "t.tar");
+    // The first long name: after top.bin and the directory whose name fits.
+    std::size_t long_header = 0;
+    while (long_header < bytes.size() && bytes.compare(long_header, 13, "././@LongLink") != 0)
+        long_header += 512;
+    ASSERT_LT(long_header, bytes.size());
+    for (const char* size : {"00000170000", "77777777777", "00000001000"}) {
+        std::string damaged = bytes.substr(0, long_header + 1024);
+        set_size(damaged, long_header, size);
+        const ReadResult r = read_bytes(damaged, read_tar);
+        EXPECT_EQ(r.result, 0) << size;
+        ASSERT_EQ(r.items.size(), 2u) << size;
+        EXPECT_TRUE(r.items[0].starts_with("|top.bin|8|")) << size;
+    }
+}
+
+TEST(SingleFile, DamagedGzipAndBzip2FilesAreNotListed) {
+    ArchiveScratch dir;
+    ASSERT_TRUE(
+        dir.sh("printf 'some text here' > data.txt && gzip -c data.txt > d.gz && bzip2 -c data.txt > "
+               "d.bz2 && : | bzip2 > empty.bz2"));
+    const std::string gz = read_file(dir / "d.gz");
+    std::string long_extra = gz, endless_name = gz.substr(0, 10) + std::string(2000, 'n');
+    long_extra[3] = 4;  // an extra field whose length runs past the end
+    long_extra.insert(10, "\xFF\xFF", 2);
+    endless_name[3] = 8;
+    const std::string bz2 = read_file(dir / "d.bz2");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int result;
+    } cases[] = {
+        {"gzip header cut", gz.substr(0, 6), -1},
+        {"gzip header alone", gz.substr(0, 10), -1},
+        {"gzip too short for its trailer", gz.substr(0, 10 + 9 + 7), -1},
+        {"gzip extra field past the end", long_extra, -1},
+        {"gzip name without its end", endless_name, -1},
+        {"gzip intact", gz, int(ArchiveType::Gzip)},
+        {"BZh and text", "BZh, a text that starts like bzip2", -1},
+        {"bzip2 magic alone", bz2.substr(0, 4), -1},
+        {"bzip2 level out of range", "BZh0" + bz2.substr(4), -1},
+        {"bzip2 cut after its first block magic", bz2.substr(0, 10), int(ArchiveType::Bzip2)},
+        {"bzip2 of nothing", read_file(dir / "empty.bz2"), int(ArchiveType::Bzip2)},
+    };
+    for (const Case& c : cases) {
+        const ReadResult r = read_bytes(c.bytes);
+        EXPECT_EQ(r.result, c.result) << c.what;
+        EXPECT_EQ(r.items.size(), c.result < 0 ? 0u : 1u) << c.what;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mount_table_line.h"
 #include "core/mountlist.h"
 #include "core/nls.h"
 #include "support/scratch_dir.h"
@@ -67,6 +68,43 @@ TEST(GetUnixFSInfo, LongestMountPointOnAComponentBoundary) {
     }
     Westring fstype, mountpoint;
     EXPECT_FALSE(GetUnixFSInfo(fstype, mountpoint, L"/", (dir / "missing").c_str()));
+}
+
+TEST(ParseMountTableLine, BothFormsOfTheKernelsTable) {
+    struct Case {
+        const char* line;
+        bool ok;
+        const char* device;
+        const char* mountpoint;
+        const char* fstype;
+    };
+    const Case cases[] = {
+        // mountinfo, without and with optional fields (and the root of a bind mount)
+        {"22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n", true, "/dev/sda1", "/", "ext4"},
+        {"36 35 98:0 /mnt1 /mnt/parent rw,noatime master:1 shared:7 - ext3 /dev/root rw,errors=continue",
+         true, "/dev/root", "/mnt/parent", "ext3"},
+        {"40 22 0:35 / /media/usb\\040stick rw - vfat /dev/sdb\\0401 rw", true, "/dev/sdb 1",
+         "/media/usb stick", "vfat"},
+        {"41 22 0:36 / /net rw - nfs4 server:/export rw", true, "server:/export", "/net", "nfs4"},
+        // the older form
+        {"/dev/sda1 /home ext4 rw 0 0", true, "/dev/sda1", "/home", "ext4"},
+        {"tmpfs /run/a\\040b tmpfs rw 0 0", true, "tmpfs", "/run/a b", "tmpfs"},
+        {"/dev/x /a\\04 ext4 rw 0 0", true, "/dev/x", "/a\\04", "ext4"},  // a cut escape stays as it is
+        // neither
+        {"", false, "", "", ""},
+        {"# comment line", false, "", "", ""},
+        {"only two", false, "", "", ""},
+        {"22 1 8:1 / / rw,relatime - ext4", false, "", "", ""},  // mountinfo without its source
+    };
+    for (const Case& c : cases) {
+        MountTableLine out;
+        EXPECT_EQ(ParseMountTableLine(c.line, out), c.ok) << c.line;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(Narrow(out.device), c.device) << c.line;
+        EXPECT_EQ(Narrow(out.mountpoint), c.mountpoint) << c.line;
+        EXPECT_EQ(Narrow(out.fstype), c.fstype) << c.line;
+    }
 }
 
 std::vector<std::string> MountPoints(CMountPointList& list) {
@@ -194,7 +232,7 @@ TEST(CMountPointList, TheKernelTableShowsAMountOfOurOwn) {
             << "\"/\" is no mount point here (a chroot?), so a mount the test made could not be kept "
                "from the rest of the system";
     case NoTable:
-        GTEST_SKIP() << "/proc/self/mounts cannot be read here (is /proc mounted?)";
+        GTEST_SKIP() << "/proc/self/mountinfo cannot be read here (is /proc mounted?)";
     case StaleBefore:
         FAIL() << "the table was reported changed though nothing was mounted";
     case NotStale:

@@ -6,9 +6,6 @@
 #include "core/qvfilename.h"
 #include "support/files.h"
 
-using qv::base_with_dot;
-using qv::process_qv_filename;
-using qv::qv_filename;
 using qv::QVHelpFile;
 using qv::QVHistory;
 using qv::QVIniFile;
@@ -17,6 +14,9 @@ using qv::QVManual;
 using qv::QVPaths;
 using qv::QVSyntaxFile;
 using qv::QVUserMenu;
+using qv::base_with_dot;
+using qv::process_qv_filename;
+using qv::qv_filename;
 
 namespace {
 
@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{L"", QVHelpFile, 0, "/usr/share/quivel/qv.fch"},
                       NameCase{L"", QVManual, 0, "/usr/share/doc/quivel/manual/qv.html"},
                       NameCase{L"", QVUserMenu, 0, "/home/u/.qvl/qv.mnu"},
+                      NameCase{L"", QVUserMenu, 1, "/usr/share/quivel/qv.mnu"},
                       NameCase{L"", QVIniFile, 2, "/home/u/.qvl/qv.ini"},
                       NameCase{L"", QVHistory, 0, "/home/u/.qvl/qv.hst"},
                       NameCase{L"", QVLog, 0, "/home/u/.qvl/qv.log"},
@@ -62,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{L"/home/u/my.cfg", QVSyntaxFile, 1, "/usr/share/quivel/qvsyntax.ini"},
                       NameCase{L"/home/u/my.cfg", QVHelpFile, 0, "/usr/share/quivel/qv.fch"},
                       NameCase{L"/etc/settings", QVUserMenu, 0, "/etc/settings.mnu"},
+                      NameCase{L"/etc/settings", QVUserMenu, 1, "/usr/share/quivel/qv.mnu"},
                       NameCase{L"/a.b/c.d.e", QVLog, 0, "/a.b/c.d.log"}));
 
 TEST(BaseWithDotTest, CutsAfterTheLastDot) {

@@ -45,6 +45,11 @@ const WildCase cases[] = {
     {L"{q}", L"{q}", true},    // no alternative fits: "{" is literal
     {L"{a*,b}", L"a*", true},  // no "*" inside an alternative
     {L"{a*,b}", L"axx", false},
+    // Alternatives compare literally but for "?" and classes, so a mask
+    // of whole-name alternatives needs its "*" outside the braces.
+    {L"{*.sh,*.bash}", L"a.sh", false},
+    {L"{*.sh,*.bash}", L"*.bash", true},
+    {L"*{.sh,.bash}", L"a.sh", true},
     // Bracket classes.
     {L"[a-c]x", L"Bx", true},
     {L"[^a-c]x", L"bx", false},

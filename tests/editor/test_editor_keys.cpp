@@ -5,27 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
-#include "support/files.h"
-#include "support/scratch_dir.h"
-#include "tui/tui_fixture.h"
+#include "editor/editor_fixture.h"
+#include "viewer/view_codepage.h"
 
 namespace {
 
-class EditorKeys : public TuiTest {
-protected:
-    // Edits a file holding before with keys, saves and leaves; the file's
-    // bytes afterwards.
-    std::string EditWith(const std::string& before, const std::vector<int>& keys) {
-        const std::string path = dir.Write("file.txt", before);
-        for (int key : keys)
-            QueueKeys({key});
-        QueueKeys({kbShiftF10});
-        edit(Westring(path.c_str()));
-        return read_file(path);
-    }
-    ScratchDir dir;
-};
+using EditorKeys = EditorTest;
 
 struct KeyCase {
     const char* name;
@@ -101,6 +86,72 @@ TEST_F(EditorKeys, TheOldestOfMoreThanAThousandEditsCannotBeUndone) {
     std::vector<int> keys(1002, 'x');
     keys.insert(keys.end(), 1002, kbAltBackspace);
     EXPECT_EQ(EditWith("", keys), "xx");
+}
+
+// The line number field holds as many digits as the last line's number
+// has, so a line past 999,999 can be reached.
+TEST_F(EditorKeys, GoToLineTakesEveryDigitOfTheLastLine) {
+    std::string text;
+    for (int i = 1; i <= 1000001; ++i)
+        text += i == 1000000 ? "target\n" : "\n";
+    EXPECT_EQ(EditWith(text, {kbAltL, '1', '0', '0', '0', '0', '0', '0', kbEnter, 'X'}).substr(999999, 8),
+              "Xtarget\n");
+}
+
+// Rows above the change are not painted again: a mark written into them
+// while the editor waits survives the key, and the rows from the cursor
+// down show the text after it.
+TEST_F(EditorKeys, AChangeRepaintsOnlyItsLineAndThoseBelow) {
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    const std::string path = dir.Write("file.txt", text);
+    Program([&] { edit(Westring(path.c_str())); });
+    Press({kbDown, kbDown, kbDown, kbDown, kbDown});
+    const int cursor_row = 6, last_row = 23;
+    const struct {
+        int key;
+        std::vector<std::wstring> rows;  // from the cursor's row down
+    } steps[] = {
+        {'X', {L"Xline 5", L"line 6"}},
+        {kbEnter, {L"X", L"line 5", L"line 6"}},
+        {kbBackspace, {L"Xline 5", L"line 6", L"line 7"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.rows.front().c_str());
+        for (int y = 1; y <= last_row; ++y)
+            con->FillCell(0, y, 80, ScreenCell(L'@', 7));
+        Press({step.key});
+        for (int y = 1; y < cursor_row; ++y)
+            EXPECT_EQ(Row(y), std::wstring(80, L'@')) << "row " << y;
+        for (std::size_t i = 0; i < step.rows.size(); ++i)
+            EXPECT_EQ(Row(cursor_row + int(i)).substr(0, 20),
+                      (step.rows[i] + std::wstring(20, L' ')).substr(0, 20));
+        EXPECT_EQ(Row(last_row).substr(0, 7), step.key == kbEnter ? L"line 21" : L"line 22");
+    }
+    Finish({kbEsc, 'd'});
+}
+
+// Alt-T and Alt-C step through the viewer's translation list; the bytes
+// of the file stay what they were, only their characters change.
+TEST_F(EditorKeys, TranslationCodePagesStepThroughTheViewersList) {
+    config.TranslateCP = "850,1252";
+    viewCP = viewCPPos = 0;
+    const std::string path = dir.Write("file.txt", "caf\xe9\n\x01\n");
+    Program([&] { edit(Westring(path.c_str())); });
+    Press({kbAltC});  // the list dialog: 8-bit text, the list's first entry
+    Press({kbEnter});
+    EXPECT_NE(Row(0).find(L"CP850"), std::wstring::npos) << Row(0).c_str();
+    EXPECT_EQ(Row(1).substr(0, 4), L"caf\u00da");
+    Press({kbAltT});
+    EXPECT_NE(Row(0).find(L"CP1252"), std::wstring::npos) << Row(0).c_str();
+    EXPECT_EQ(Row(1).substr(0, 4), L"caf\u00e9");
+    Press({kbAltT});  // past the end of the list: no translation
+    EXPECT_EQ(Row(1).substr(0, 4), L"caf\u00e9");
+    Press({kbAltT});
+    EXPECT_NE(Row(0).find(L"CP850"), std::wstring::npos) << Row(0).c_str();
+    Finish({kbShiftF10});
+    EXPECT_EQ(read_file(path), "caf\xe9\n\x01\n");
 }
 
 TEST_F(EditorKeys, TheStatusLineShowsLineColumnAndCharacter) {

@@ -11,10 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "console/keys.h"
+#include "exec/history_window.h"
+#include "exec_fixture.h"
 #include "support/files.h"
 #include "support/scratch_dir.h"
 #include "tui/config.h"
 #include "tui/fieldhistory.h"
+#include "tui/help.h"
 
 namespace {
 
@@ -188,6 +192,36 @@ TEST_F(HistoryTest, BrowsingWrapsAndPrefixSearchFindsOlderOrNewer) {
     line = Westring(L"xyz");
     EXPECT_FALSE(history_browser.PrefixSearch(line, 2, false));
     EXPECT_EQ(utf8(line), "xy");
+}
+
+class HistoryWindowTest : public ExecTest {
+protected:
+    void TearDown() override {
+        history.DestroyAll();
+        unload_help();
+        ExecTest::TearDown();
+    }
+};
+
+TEST_F(HistoryWindowTest, F1ShowsItsHelpPageAndTheListStays) {
+    ASSERT_TRUE(load_help(Westring(QV_TEST_HELP_FILE)));
+    history.DestroyAll();
+    history.AddObject(new Westring(L"echo first"));
+    history.AddObject(new Westring(L"echo second"));
+    Westring line;
+    int cursor = 0;
+    int result = -1;
+    Program([&] { result = history_panel(0, line, cursor); });
+    EXPECT_TRUE(ScreenHas(L" History "));
+    Press({kbF1});
+    EXPECT_TRUE(ScreenHas(L"The command history"));
+    EXPECT_TRUE(ScreenHas(L"remove it from the history"));
+    Press({kbEsc});
+    EXPECT_FALSE(ScreenHas(L"remove it from the history"));
+    EXPECT_TRUE(ScreenHas(L"echo second"));
+    Finish({kbEsc});
+    EXPECT_EQ(result, HistoryNothing);
+    EXPECT_EQ(history.Count(), 2);
 }
 
 }  // namespace

@@ -96,6 +96,49 @@ TEST_F(UserMenu, HeadersCommandsSubmenusAndHotKeys) {
         EXPECT_NE(f13, n);
 }
 
+// A menu file is read in the encoding the viewer would find for it, and
+// an included file in its own.
+TEST_F(UserMenu, MenuFilesInEveryTextEncoding) {
+    const std::u32string text = U"\u00e9: Caf\u00e9 \u20ac\n  echo \u00e9t\u00e9\n";
+    auto units = [&](int size, bool big_endian, const std::string& bom) {
+        std::string bytes = bom;
+        for (char32_t c : text)
+            for (int k = 0; k < size; ++k) {
+                const int shift = 8 * (big_endian ? size - 1 - k : k);
+                bytes += static_cast<char>((c >> shift) & 0xFF);
+            }
+        return bytes;
+    };
+    const std::string expected = "\u00e9=201 Caf\u00e9 \u20ac | echo \u00e9t\u00e9";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"utf8", "\u00e9: Caf\u00e9 \u20ac\n  echo \u00e9t\u00e9\n"},
+        {"utf16le-bom", units(2, false, "\xFF\xFE")},
+        {"utf16be-bom", units(2, true, "\xFE\xFF")},
+        {"utf16le", units(2, false, "")},
+        {"utf32le-bom", units(4, false, std::string("\xFF\xFE\0\0", 4))},
+        {"utf32be-bom", units(4, true, std::string("\0\0\xFE\xFF", 4))},
+    };
+    for (const auto& c : cases) {
+        const std::string file = dir.Write(std::string(c.name) + ".mnu", c.bytes);
+        EXPECT_EQ(Load(file), (Lines{expected})) << c.name;
+    }
+
+    // Bytes that are no UTF-8 are the 8-bit code page's characters.
+    const std::string eight_bit = "x: Caf\xE9\n  echo \xE9\n";
+    Westring title, command;
+    title.FromCodePage("Caf\xE9", DefaultTextCodePage());
+    command.FromCodePage("echo \xE9", DefaultTextCodePage());
+    EXPECT_EQ(Load(dir.Write("cp.mnu", eight_bit)), (Lines{"x=88 " + utf8(title) + " | " + utf8(command)}));
+
+    // An included file has an encoding of its own.
+    dir.Write("wide.mnu", units(2, false, "\xFF\xFE"));
+    EXPECT_EQ(Load(dir.Write("top.mnu", "a: A\n!include wide.mnu\n")), (Lines{"a=65 A", expected}));
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(UserMenu, IncludesAreRelativeMissingOnesAndCyclesAreReported) {
     std::filesystem::create_directory(dir / "parts");
     dir.Write("parts/tools.mnu", "t: Tools\n  make\n!include more.mnu\n");
@@ -109,6 +152,51 @@ TEST_F(UserMenu, IncludesAreRelativeMissingOnesAndCyclesAreReported) {
     EXPECT_EQ(reports,
               (std::vector<std::string>{"Menu includes itself: " + dir.path() + "/parts/../qv.mnu",
                                         "Unable to open included menu: " + dir.path() + "/missing.mnu"}));
+}
+
+// A user without a main menu file of his own gets the example menu the
+// program comes with, and a copy of it when he edits his menu.
+TEST_F(UserMenu, TheExampleMenuStandsInUntilTheUserHasHisOwn) {
+    std::filesystem::create_directory(dir / "shared");
+    const std::string example = dir.Write("shared/qv.mnu", "e: Example\n  echo example\n");
+    std::filesystem::create_directory(dir / "home");
+    const Westring own = Name(dir / "home/.qvl/qv.mnu");
+    EXPECT_EQ(utf8(MainMenuFile(own, Name(example))), example);
+
+    ASSERT_EQ(CopyExampleMenu(Name(example), own), 0);
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "home/.qvl/qv.mnu").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(stat((dir / "home/.qvl").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(utf8(MainMenuFile(own, Name(example))), dir / "home/.qvl/qv.mnu");
+    EXPECT_EQ(Load(dir / "home/.qvl/qv.mnu"), (Lines{"e=69 Example | echo example"}));
+
+    // His own file is never overwritten, edited or not.
+    dir.Write("home/.qvl/qv.mnu", "m: Mine\n");
+    EXPECT_EQ(CopyExampleMenu(Name(example), own), EEXIST);
+    EXPECT_EQ(Load(dir / "home/.qvl/qv.mnu"), (Lines{"m=77 Mine"}));
+
+    // Not even through a link left where his file would be.
+    const Westring linked = Name(dir / "other/qv.mnu");
+    std::filesystem::create_directory(dir / "other");
+    ASSERT_EQ(symlink((dir / "elsewhere").c_str(), (dir / "other/qv.mnu").c_str()), 0);
+    EXPECT_EQ(utf8(MainMenuFile(linked, Name(example))), dir / "other/qv.mnu");
+    EXPECT_EQ(CopyExampleMenu(Name(example), linked), EEXIST);
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+
+    // Without an example there is nothing to copy, and no empty file.
+    std::filesystem::create_directory(dir / "fresh");
+    const Westring fresh = Name(dir / "fresh/qv.mnu");
+    EXPECT_EQ(CopyExampleMenu(Name(dir / "missing.mnu"), fresh), ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(dir / "fresh/qv.mnu"));
+}
+
+TEST_F(UserMenu, TheShippedExampleMenuLoads) {
+    MenuStore menu;
+    ASSERT_EQ(menu.LoadEntries(Name(std::string(QV_TEST_SOURCE_DIR) + "/data/qv.mnu"), Collect()), 0);
+    EXPECT_GE(menu.Count(), 3);
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(UserMenu, ALocalMenuIsUsedOnlyWhenNoOneElseMayChangeIt) {

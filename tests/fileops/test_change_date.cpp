@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <ctime>
+
+#include "copy_fixture.h"
+#include "core/numfmt.h"
 #include "delete_fixture.h"
 #include "fileops/change_date.h"
 
@@ -73,6 +77,66 @@ TEST_F(ChangeDateTest, DialogAppliesItsFieldsToTheEntry) {
     ASSERT_EQ(stat((dir / "f").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_sec, 1700000000);
     EXPECT_EQ(st.st_mtim.tv_nsec, 0);
+}
+
+// The dialog on the program thread: keys go in only while it waits, and
+// whatever is still open at the end is cancelled, so no test can hang.
+class TypedDateTest : public CopyTest {
+protected:
+    void SetUp() override {
+        CopyTest::SetUp();
+        saved_date_fmt_ = date_fmt;
+        date_fmt = 0;  // month, day, year
+        config.TimeMode = 24;
+    }
+    void TearDown() override {
+        CopyTest::TearDown();
+        date_fmt = saved_date_fmt_;
+    }
+
+    // Keys typed into the focused field, then Down to the next one.
+    void Type(const char* keys) {
+        for (const char* k = keys; *k; ++k)
+            Press({*k});
+        Press({kbDown});
+    }
+
+    int saved_date_fmt_ = 0;
+};
+
+// The first digit typed into a field replaces its text; once a field has
+// been typed into, further digits insert at the cursor.  A refused date
+// keeps the dialog open for correction.
+TEST_F(TypedDateTest, TypingADateSetsTheFilesTime) {
+    Put(src_ + "/f", "x", 1700000000, 0);
+    OpenPanels();
+    goto_fname(&Left(), L"f");
+    Start([&] {
+        change_date(&Left());
+        return 0;
+    });
+    ASSERT_FALSE(Finished());
+    for (const char* field : {"2", "29", "2023", "13", "45", "30"})
+        Type(field);
+    Answer({kbEnter});
+    ASSERT_TRUE(ScreenHas(L"Invalid date")) << ScreenText();
+    Answer({kbEnter});
+    ASSERT_FALSE(ScreenHas(L"Invalid date")) << ScreenText();
+    Answer({kbShiftTab, kbTab});  // back to the first field of the date
+    Answer({kbDown, kbDown, kbBackspace, kbBackspace});
+    Type("24");
+    ASSERT_TRUE(ScreenHas(L"2024")) << ScreenText();
+    Answer({kbEnter});
+    Conclude();
+    std::tm when{};
+    when.tm_year = 2024 - 1900;
+    when.tm_mon = 1;
+    when.tm_mday = 29;
+    when.tm_hour = 13;
+    when.tm_min = 45;
+    when.tm_sec = 30;
+    when.tm_isdst = -1;
+    EXPECT_EQ(Status(src_ + "/f").st_mtime, mktime(&when));
 }
 
 TEST_F(ChangeDateTest, MissingFileGoesThroughTheErrorBox) {

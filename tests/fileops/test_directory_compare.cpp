@@ -10,6 +10,7 @@
 #include "fileops/directory_compare.h"
 #include "panels/selection.h"
 
+
 using qv::TagOn;
 
 namespace {
@@ -177,9 +178,13 @@ TEST_F(CompareTest, AbortLeavesNoTags) {
 TEST_F(CompareTest, CommandTagsAndRepaints) {
     Both("newer", "x", 2000, "x", 1000);
     Both("same", "x", 1000, "x", 1000);
-    ASSERT_EQ(mkfifo((left() + "/pipe").c_str(), 0600), 0);
-    ASSERT_EQ(mkfifo((right() + "/pipe").c_str(), 0600), 0);
-    ASSERT_EQ(mkfifo((left() + "/pipe_or_file").c_str(), 0600), 0);
+    // The two FIFOs get one time, or a second boundary crossed between
+    // creating them would tag the later one as newer.
+    for (const std::string& pipe : {left() + "/pipe", right() + "/pipe", left() + "/pipe_or_file"}) {
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+        const timespec times[2] = {{1000, 0}, {1000, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, pipe.c_str(), times, 0), 0);
+    }
     File(right() + "/pipe_or_file", "", 1000);
     OpenBoth();
     config.CMPTime = 1;

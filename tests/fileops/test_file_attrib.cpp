@@ -1,14 +1,21 @@
 // Changing permissions and owners: the mode the cells give, the dialog's
 // keys on single and tagged entries, owners by name and number, and links
 // changed themselves rather than what they point to.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <memory>
 
 #include "core/userdb.h"
 #include "delete_fixture.h"
 #include "fileops/file_attrib.h"
 #include "panels/selection.h"
 #include "support/unprivileged.h"
+#include "tui/help.h"
+
 
 using qv::TagOn;
 
@@ -178,6 +185,84 @@ TEST_F(FileAttribTest, MissingFileGoesThroughTheErrorBox) {
     EXPECT_TRUE(ScreenHas(Wide(dir / "gone")));
     Finish({kbEsc});
     EXPECT_EQ(result, 1);
+}
+
+TEST_F(FileAttribTest, InvalidGroupKeepsTheDialogAndTouchesNothing) {
+    MakeFile(dir / "f", 0644);
+    Open(0, dir.path());
+    Open(1, dir.path());
+    goto_fname(&Left(), L"f");
+    Program([&] { file_attrib(&Left()); });
+    Press({'7', kbTab, kbTab, kbTab});  // past the owner field to the group field
+    Press({kbCtrlY});
+    Press({'n', 'o', 'g', 'r', 'o', 'u', 'p', '!'});
+    Press({kbEnter});
+    EXPECT_TRUE(ScreenHas(L"Invalid group"));
+    Press({kbEnter});
+    EXPECT_TRUE(ScreenHas(L"File  Attributes"));
+    Finish({kbEsc});
+    EXPECT_EQ(Mode(dir / "f"), 0644u);
+}
+
+// Sets or clears a file's immutable flag, which makes chmod fail with
+// EPERM even for root; false where the file system has no such flag.
+bool set_immutable(const std::string& path, bool on) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return done;
+}
+
+// An entry that cannot be changed is skipped, and the others still are.
+TEST_F(FileAttribTest, SkipInTheErrorBoxGoesOnWithTheNextEntry) {
+    for (const char* name : {"a", "b", "c"})
+        MakeFile(dir / name, 0644);
+    if (!set_immutable(dir / "b", true))
+        GTEST_SKIP() << "needs a file system with the immutable flag and the right to set it";
+    // Cleared whatever happens, or the scratch directory could not go.
+    const std::unique_ptr<const std::string, void (*)(const std::string*)> clear(
+        new std::string(dir / "b"), [](const std::string* path) {
+            set_immutable(*path, false);
+            delete path;
+        });
+    Open(0, dir.path());
+    Open(1, dir.path());
+    for (const wchar_t* name : {L"a", L"b", L"c"})
+        tag(&Left(), IndexOf(Left(), name), TagOn);
+    Program([&] { file_attrib(&Left()); });
+    Press({'7', '0', '0'});
+    Press({kbEnter});
+    EXPECT_TRUE(ScreenHas(Wide(dir / "b")));
+    EXPECT_TRUE(ScreenHas(L"Skip"));
+    Finish({'s'});
+    EXPECT_EQ(Mode(dir / "a"), 0700u);
+    EXPECT_EQ(Mode(dir / "b"), 0644u);
+    EXPECT_EQ(Mode(dir / "c"), 0700u);
+}
+
+TEST_F(FileAttribTest, F1ShowsTheHelpPageAndReturnsToTheDialog) {
+    ASSERT_TRUE(load_help(Westring(QV_TEST_HELP_FILE)));
+    MakeFile(dir / "f", 0644);
+    Open(0, dir.path());
+    Open(1, dir.path());
+    goto_fname(&Left(), L"f");
+    Program([&] { file_attrib(&Left()); });
+    Press({kbF1});
+    EXPECT_TRUE(ScreenHas(L"File attributes"));
+    EXPECT_TRUE(ScreenHas(L"set the focused row from an octal digit"));
+    Press({kbEsc});
+    EXPECT_TRUE(ScreenHas(L"File  Attributes"));
+    EXPECT_FALSE(ScreenHas(L"octal digit"));
+    Finish({kbEsc});
+    unload_help();
+    EXPECT_EQ(Mode(dir / "f"), 0644u);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // entries named after them, and the refusals.
 #include <unistd.h>
 
+#include "console/keys.h"
 #include "delete_fixture.h"
+#include "fileops/copy_dialog.h"
 #include "fileops/sym_links.h"
 #include "panels/selection.h"
+
 
 using qv::TagOn;
 
@@ -49,6 +52,32 @@ TEST_F(SymLinkTest, FunctionKeysSwitchBetweenABareNameAndAPath) {
     Press({kbF5, kbF5, kbEnd, 'x'});
     Finish({kbEnter});
     EXPECT_EQ(Target(dir / "dst/onex"), dir / "src/one");
+}
+
+// Dir Hist (Alt-\\) takes a directory from the directory history and
+// keeps the link's name; without a history the button is not there.
+TEST_F(SymLinkTest, DirHistPutsAChosenDirectoryBeforeTheName) {
+    MakeDir(dir / "hist");
+    const CopyTargetPickers saved = copy_target_pickers();
+    copy_target_pickers().history = [&](Westring& target) {
+        target = W(dir / "hist");
+        return true;
+    };
+    goto_fname(&Left(), L"one");
+    Program([&] { MakeSymLinks(Left(), W(dir / "dst")); });
+    EXPECT_TRUE(ScreenHas(L"[ Dir Hist ]"));
+    Press({kbAltBackslash});
+    EXPECT_TRUE(ScreenHas(Wide(dir / "hist/one")));
+    Finish({kbEnter});
+    copy_target_pickers() = saved;
+    EXPECT_EQ(Target(dir / "hist/one"), dir / "src/one");
+    EXPECT_FALSE(Exists(dir / "dst/one"));
+
+    copy_target_pickers().history = nullptr;
+    Program([&] { MakeSymLinks(Left(), W(dir / "dst")); });
+    EXPECT_FALSE(ScreenHas(L"Dir Hist"));
+    Finish({kbEsc});
+    copy_target_pickers() = saved;
 }
 
 TEST_F(SymLinkTest, TaggedEntriesAreLinkedIntoTheDirectoryAndUntagged) {

@@ -113,10 +113,10 @@ TEST(HelpFileTest, RecordLengthsAreCheckedAgainstTheBytesLeft) {
 TEST(HelpFileTest, TheProgramsHelpFileHasEveryPageItOpens) {
     const Westring path(QV_TEST_HELP_FILE);
     ASSERT_TRUE(load_help(path));
-    const int pages[] = {HelpOnHelp,        HelpMainScreen, HelpViewer,        HelpEditor,
-                         HelpConfiguration, HelpColours,    HelpConfirmations, HelpFilter,
-                         HelpUserMenuFile,  HelpIniFile,    HelpPanelMenus,    HelpFilesMenu,
-                         HelpCommandsMenu,  HelpOptionsMenu};
+    const int pages[] = {HelpOnHelp,        HelpMainScreen,  HelpViewer,         HelpEditor,
+                         HelpConfiguration, HelpColours,     HelpConfirmations,  HelpFilter,
+                         HelpUserMenuFile,  HelpIniFile,     HelpPanelMenus,     HelpFilesMenu,
+                         HelpCommandsMenu,  HelpOptionsMenu, HelpFileAttributes, HelpHistoryWindow};
     for (int page : pages) {
         const HelpPage* found = find_help_page(page);
         ASSERT_NE(found, nullptr);

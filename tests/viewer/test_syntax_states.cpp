@@ -78,4 +78,25 @@ TEST_F(SyntaxStateTest, FarPagesAreColouredFromTheNearestStoredState) {
     EXPECT_EQ(Attr(0, 1), 1 + 1976 % 7);
 }
 
+TEST_F(SyntaxStateTest, FarFromAnyStoredStateColouringStartsABoundedStretchBack) {
+    // 60000 lines of 11 bytes and more: End must not colour them all.
+    OpenCounted(File("many", Lines(100001, 160000)));
+    const int calls_for_end = CallsOf({kbEnd});
+    EXPECT_EQ(Trimmed(22), L"line 160000");
+    EXPECT_LT(calls_for_end, int(MaxSyntaxCatchUp / 12) + 100);
+    EXPECT_GT(calls_for_end, int(MaxSyntaxCatchUp / 12) - 100);
+}
+
+// A new encoding moves every line start, so no stored state is used again:
+// the end is coloured from the start once more.
+TEST_F(SyntaxStateTest, ChoosingTheEncodingEmptiesTheStore) {
+    OpenCounted(File("lines", Lines(1, 2000)));
+    Press({kbEnd, kbHome, kbAltE});
+    Press({kbEnter});
+    const int end_after = CallsOf({kbEnd});
+    EXPECT_EQ(Trimmed(22), L"line 2000");
+    EXPECT_EQ(Attr(0, 1), 1 + 1977 % 7);
+    EXPECT_GE(end_after, 1977);
+}
+
 }  // namespace

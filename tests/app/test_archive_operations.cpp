@@ -1,0 +1,209 @@
+// The archive commands of the running program with the real archivers:
+// F5 and F6 out of and into a ZIP panel, F8 in it, "Compress Files", F4
+// on a member, and archives nested in archives.
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "archive/archive.h"
+#include "archive/archiver_fixture.h"
+#include "test_panel_wiring_fixture.h"
+
+namespace {
+
+class ArchiveOperations : public ProgramTest {
+protected:
+    bool sh(const std::string& command) const {
+        return std::system(("cd '" + root_ + "' && (" + command + ") >/dev/null 2>&1").c_str()) == 0;
+    }
+    // The names a ZIP file holds, one per line, sorted.
+    static std::string ZipNames(const std::string& zip) {
+        return shell_output("zipinfo -1 '" + zip + "' 2>/dev/null | sort");
+    }
+    // Starts with the left panel inside left/t.zip, made from src/.
+    void StartInZip(const std::string& files) {
+        MakeDir(root_ + "/src");
+        ASSERT_TRUE(sh("cd src && " + files + " && zip -qr ../left/t.zip ."));
+        Start();
+        GoTo(0, L"t.zip");
+        Key(xk::Return);
+        ASSERT_NE(panel_base[0].archive, nullptr);
+    }
+    // The cursor to name with the keys, on the current panel.
+    void GoTo(int side, const std::wstring& name) {
+        ASSERT_EQ(side, currpanel);
+        const PANEL& p = panel_base[side];
+        int index = -1;
+        for (int i = 0; i < p.count; ++i)
+            if (name == p.entries[i]->name())
+                index = i;
+        ASSERT_GE(index, 0) << Westring(name.c_str()).ToUTF8().c_str();
+        Key(xk::Home);
+        for (int i = 0; i < index; ++i)
+            Key(xk::Down);
+    }
+    static bool Exists(const std::string& path) {
+        struct stat st;
+        return lstat(path.c_str(), &st) == 0;
+    }
+};
+
+TEST_F(ArchiveOperations, CopyOutOfAndIntoAZip) {
+    write_file(right_ + "/n $f.txt", "fresh");
+    StartInZip("printf alpha > a.txt && mkdir d && printf inner > d/in.txt");
+    GoTo(0, L"a.txt");
+    Key(xk::F1 + 4);  // F5: the destination offered is the right panel
+    Key(xk::Return);
+    EXPECT_EQ(read_file(right_ + "/a.txt"), "alpha");
+    GoTo(0, L"d");
+    Key(xk::F1 + 4);
+    Key(xk::Return);
+    EXPECT_EQ(read_file(right_ + "/d/in.txt"), "inner");
+    EXPECT_EQ(ZipNames(left_ + "/t.zip"), "a.txt\nd/\nd/in.txt\n");
+
+    Key(xk::Tab);
+    GoTo(1, L"n $f.txt");
+    Key(xk::F1 + 4);
+    Key(xk::Return);
+    EXPECT_EQ(ZipNames(left_ + "/t.zip"), "a.txt\nd/\nd/in.txt\nn $f.txt\n");
+    EXPECT_NE(RowOf(0, L"n $f.txt"), -1) << "the archive panel is read again";
+}
+
+// F6 out of the archive removes from it only what reached the
+// destination; F6 into it removes the file once the archive lists it.
+TEST_F(ArchiveOperations, MovesRemoveOnlyWhatArrived) {
+    StartInZip("printf one > one.txt && printf two > two.txt");
+    GoTo(0, L"one.txt");
+    Key(xk::F1 + 5);  // F6
+    Key(xk::Return);
+    EXPECT_EQ(read_file(right_ + "/one.txt"), "one");
+    EXPECT_EQ(ZipNames(left_ + "/t.zip"), "two.txt\n");
+
+    Key(xk::Tab);
+    GoTo(1, L"one.txt");
+    Key(xk::F1 + 5);
+    Key(xk::Return);
+    EXPECT_EQ(ZipNames(left_ + "/t.zip"), "one.txt\ntwo.txt\n");
+    EXPECT_FALSE(Exists(right_ + "/one.txt"));
+}
+
+// F3 views the member's extracted copy; nothing is written back.
+TEST_F(ArchiveOperations, F3ViewsAMember) {
+    StartInZip("printf 'the member text' > 'a b.txt'");
+    GoTo(0, L"a b.txt");
+    Key(xk::F1 + 2);
+    EXPECT_TRUE(ScreenShows(L"the member text"));
+    Key(xk::Escape);
+    EXPECT_EQ(ZipNames(left_ + "/t.zip"), "a b.txt\n");
+    EXPECT_NE(RowOf(0, L"a b.txt"), -1);
+}
+
+// A member the overwrite question skips stays in the archive.
+TEST_F(ArchiveOperations, AMoveKeepsTheMembersSkipped) {
+    write_file(right_ + "/one.txt", "older copy");
+    StartInZip("printf one > one.txt && printf two > two.txt");
+    GoTo(0, L"one.txt");
+    Key(xk::Insert);
+    Key(xk::Insert);  // two.txt
+    Key(xk::F1 + 5);  // F6
+    Key(xk::Return);
+    ASSERT_TRUE(ScreenShows(L"Skip"));
+    Type(L"s");
+    EXPECT_EQ(read_file(right_ + "/one.txt"), "older copy");
+    EXPECT_EQ(read_file(right_ + "/two.txt"), "two");
+    EXPECT_EQ(ZipNames(left_ + "/t.zip"), "one.txt\n");
+}
+
+TEST_F(ArchiveOperations, DeleteRemovesExactlyTheMemberNamed) {
+    StartInZip("printf x > 'Photo [1].jpg' && printf y > 'Photo 1.jpg' && mkdir d && printf z > d/f");
+    GoTo(0, L"Photo [1].jpg");
+    Key(xk::F1 + 7);  // F8
+    Key(xk::Return);
+    EXPECT_EQ(ZipNames(left_ + "/t.zip"), "Photo 1.jpg\nd/\nd/f\n");
+    GoTo(0, L"d");
+    Key(xk::F1 + 7);
+    Key(xk::Return);
+    EXPECT_EQ(ZipNames(left_ + "/t.zip"), "Photo 1.jpg\n");
+}
+
+TEST_F(ArchiveOperations, CompressFilesMakesANewArchive) {
+    write_file(left_ + "/-dash.txt", "dash");
+    write_file(left_ + "/b c.txt", "blank");
+    Start();
+    GoTo(0, L"-dash.txt");
+    Key(xk::Insert);
+    GoTo(0, L"b c.txt");
+    Key(xk::Insert);
+    Key(xk::F1 + 8);  // F9: the menu bar
+    Type(L"f");
+    Type(L"p");
+    Key(xk::Return);  // right/b c, ZIP
+    EXPECT_EQ(ZipNames(right_ + "/b c.zip"), "-dash.txt\nb c.txt\n");
+    EXPECT_EQ(panel_base[0].tagged_count, 0);
+}
+
+// Enter on a ZIP inside the ZIP shows its inside; ".." at its root comes
+// back to the outer one.
+TEST_F(ArchiveOperations, NestedArchivesAreEnteredAndLeft) {
+    MakeDir(root_ + "/inner");
+    ASSERT_TRUE(sh("cd inner && printf deep > deep.txt && zip -q ../inner.zip deep.txt"));
+    StartInZip("mv ../inner.zip . && printf top > top.txt");
+    GoTo(0, L"inner.zip");
+    Key(xk::Return);
+    ASSERT_NE(panel_base[0].archive, nullptr);
+    ASSERT_NE(panel_base[0].archive->opened_from, nullptr);
+    EXPECT_NE(RowOf(0, L"deep.txt"), -1);
+    GoTo(0, L"deep.txt");
+    Key(xk::F1 + 4);
+    Key(xk::Return);
+    EXPECT_EQ(read_file(right_ + "/deep.txt"), "deep");
+    GoTo(0, L"..");
+    Key(xk::Return);
+    EXPECT_NE(RowOf(0, L"top.txt"), -1);
+    EXPECT_EQ(panel_base[0].archive->opened_from, nullptr);
+}
+
+// The same round trip through tar and 7z: a member copied out, a file
+// copied in, a member deleted.
+TEST_F(ArchiveOperations, RoundTripsThroughTarAnd7z) {
+    const struct {
+        const char* archive;
+        const char* make;
+    } cases[] = {
+        {"t.tar", "tar -cf ../left/t.tar a.txt"},
+        {"t.7z", "7z a -bd ../left/t.7z a.txt"},
+    };
+    MakeDir(root_ + "/src");
+    write_file(root_ + "/src/a.txt", "alpha");
+    write_file(right_ + "/n [1].txt", "new");
+    for (const auto& c : cases)
+        ASSERT_TRUE(sh(std::string("cd src && ") + c.make)) << c.make;
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        const std::wstring archive(Westring(c.archive).c_str());
+        GoTo(0, archive);
+        Key(xk::Return);
+        GoTo(0, L"a.txt");
+        Key(xk::F1 + 4);
+        Key(xk::Return);
+        EXPECT_EQ(read_file(right_ + "/a.txt"), "alpha");
+        std::remove((right_ + "/a.txt").c_str());
+        Key(xk::Tab);
+        GoTo(1, L"n [1].txt");
+        Key(xk::F1 + 4);
+        Key(xk::Return);
+        Key(xk::Tab);
+        EXPECT_NE(RowOf(0, L"n [1].txt"), -1);
+        GoTo(0, L"a.txt");
+        Key(xk::F1 + 7);
+        Key(xk::Return);
+        EXPECT_EQ(RowOf(0, L"a.txt"), -1);
+        EXPECT_NE(RowOf(0, L"n [1].txt"), -1);
+        GoTo(0, L"..");
+        Key(xk::Return);
+        ASSERT_EQ(panel_base[0].archive, nullptr);
+    }
+}
+
+}  // namespace
