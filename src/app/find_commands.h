@@ -2,7 +2,9 @@
 #pragma once
 
 struct _MEVENT;
-class qv::MainLoop;
+namespace qv {
+class MainLoop;
+}
 
 // Alt-Shift-F7 shows the previous results when there are any.
 int find_file_key(qv::MainLoop& loop, int key, const _MEVENT& event);

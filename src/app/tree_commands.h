@@ -4,7 +4,9 @@
 #pragma once
 
 struct _MEVENT;
-class qv::MainLoop;
+namespace qv {
+class MainLoop;
+}
 
 int tree_key(qv::MainLoop& loop, int key, const _MEVENT& event);
 int directory_size_key(qv::MainLoop& loop, int key, const _MEVENT& event);

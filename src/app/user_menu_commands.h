@@ -13,4 +13,4 @@ int open_user_menu(qv::MainLoop& loop, int key, const _MEVENT& event);
 
 // The main menu file in the internal editor; a user who has none gets a
 // copy of the example menu to start from.
-int edit_user_menu(MainLoop& loop, int side, int value);
+int edit_user_menu(qv::MainLoop& loop, int side, int value);

@@ -33,7 +33,7 @@ constexpr std::uint64_t CreationTime = 0x0004;
 constexpr std::uint64_t AccessTime = 0x0008;
 constexpr std::uint64_t UnixNanoseconds = 0x0010;
 constexpr std::uint64_t OwnerName = 0x0001;
-constexpr std::uint64_t qv::GroupName = 0x0002;
+constexpr std::uint64_t GroupName = 0x0002;
 constexpr std::uint64_t OwnerId = 0x0004;
 constexpr std::uint64_t GroupId = 0x0008;
 
@@ -155,7 +155,7 @@ void read_times(Fields& record, MemberInfo& info) {
 // The Unix owner record: names, then the numeric ids the flags announce.
 void read_owner(Fields& record, MemberInfo& info) {
     const std::uint64_t flags = record.number();
-    for (std::uint64_t name : {OwnerName, qv::GroupName})
+    for (std::uint64_t name : {OwnerName, GroupName})
         if (flags & name)
             record.take(record.number());
     const std::uint64_t owner = (flags & OwnerId) ? record.number() : 0;

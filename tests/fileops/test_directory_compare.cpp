@@ -11,6 +11,7 @@
 #include "panels/selection.h"
 
 
+
 using qv::TagOn;
 
 namespace {

@@ -17,6 +17,7 @@
 #include "tui/help.h"
 
 
+
 using qv::TagOn;
 
 namespace {

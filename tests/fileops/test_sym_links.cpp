@@ -9,6 +9,7 @@
 #include "panels/selection.h"
 
 
+
 using qv::TagOn;
 
 namespace {
