@@ -14,10 +14,10 @@
 #include "panels/panel.h"
 #include "tui/config.h"
 
-using qv::MainLoop;
-using qv::RepaintNone;
 using qv::current_panel;
+using qv::MainLoop;
 using qv::other_panel;
+using qv::RepaintNone;
 
 int compare_directories_key(MainLoop&, int, const _MEVENT&) {
     directory_compare();

@@ -6,9 +6,9 @@
 #include "fileops/make_dir.h"
 #include "panels/panel.h"
 
+using qv::current_panel;
 using qv::MainLoop;
 using qv::RepaintNone;
-using qv::current_panel;
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include "tui/config.h"
 #include "tui/title.h"
 
+using qv::current_panel;
 using qv::InfoPanel;
 using qv::MainLoop;
+using qv::other_panel;
 using qv::RepaintAll;
 using qv::RepaintNone;
-using qv::current_panel;
-using qv::other_panel;
 using qv::reread_panel;
 
 namespace {

@@ -8,6 +8,7 @@
 #include "tui/help.h"
 #include "tui/ini_reader.h"
 
+using qv::apply_country_settings;
 using qv::ColourCount;
 using qv::Config;
 using qv::DialogEnter;
@@ -15,9 +16,8 @@ using qv::DialogEscape;
 using qv::MenuQuickKeyColour;
 using qv::MessagesColour;
 using qv::NoFieldHistory;
-using qv::PanelLayout;
-using qv::apply_country_settings;
 using qv::normalise_config;
+using qv::PanelLayout;
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "panels/panel.h"
 #include "panels/tree_popup.h"
 
-using qv::MainLoop;
-using qv::RepaintNone;
 using qv::current_panel;
+using qv::MainLoop;
 using qv::other_panel;
 using qv::repaint_panel;
+using qv::RepaintNone;
 
 int tree_key(MainLoop&, int, const _MEVENT&) {
     PANEL& current = current_panel();

@@ -17,12 +17,12 @@
 #include "viewer/file_viewer.h"
 #include "viewer/view_panel_files.h"
 
+using qv::current_panel;
 using qv::DialogEnter;
 using qv::MainLoop;
 using qv::MessagesColour;
 using qv::RepaintAll;
 using qv::RepaintNone;
-using qv::current_panel;
 
 namespace {
 

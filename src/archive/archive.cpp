@@ -19,8 +19,8 @@ using qv::AttrHidden;
 using qv::EntryFields;
 using qv::MessageBox;
 using qv::ReadProgress;
-using qv::SortClassParent;
 using qv::sort_class_of;
+using qv::SortClassParent;
 
 namespace {
 

@@ -20,9 +20,9 @@ using qv::ArchiverGzip;
 using qv::ArchiverTar;
 using qv::ArchiverZip;
 using qv::DialogEnter;
+using qv::is_dotdot;
 using qv::MessagesColour;
 using qv::NoFieldHistory;
-using qv::is_dotdot;
 
 namespace {
 

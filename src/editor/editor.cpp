@@ -22,6 +22,7 @@
 #include "tui/msgbox.h"
 #include "tui/text_file.h"
 
+using qv::clock_shown;
 using qv::ErrorsColour;
 using qv::FileViewerColour;
 using qv::HighlightColour;
@@ -30,7 +31,6 @@ using qv::MapControlChar;
 using qv::MenuColour;
 using qv::Utf8EscapeFirst;
 using qv::Utf8EscapeLast;
-using qv::clock_shown;
 
 namespace {
 

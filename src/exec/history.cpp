@@ -16,11 +16,11 @@
 #include "tui/config.h"
 #include "tui/fieldhistory.h"
 
+using qv::field_histories;
 using qv::FieldHistoryCount;
 using qv::ReadWholeFile;
 using qv::ReplaceFile;
 using qv::SetFieldHistoryWriter;
-using qv::field_histories;
 
 WestringStore history;
 HistoryBrowser history_browser;

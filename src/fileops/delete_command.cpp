@@ -20,9 +20,9 @@
 using qv::DialogEnter;
 using qv::DialogEscape;
 using qv::ErrorsColour;
+using qv::is_dotdot;
 using qv::MessagesColour;
 using qv::NoFieldHistory;
-using qv::is_dotdot;
 using qv::upper_layers;
 
 namespace {

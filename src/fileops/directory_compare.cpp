@@ -25,12 +25,12 @@
 #include "tui/help_pages.h"
 #include "tui/msgbox.h"
 
+using qv::current_panel;
 using qv::DialogEnter;
 using qv::DialogEscape;
 using qv::Mask;
 using qv::MessageInfo;
 using qv::MessagesColour;
-using qv::current_panel;
 using qv::other_panel;
 using qv::repaint_panel;
 

@@ -20,11 +20,11 @@
 #include "tui/msgbox.h"
 
 using qv::DialogEnter;
+using qv::is_dotdot;
 using qv::MessagesColour;
 using qv::NoFieldHistory;
 using qv::ReplaceFile;
 using qv::TagOff;
-using qv::is_dotdot;
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "panels/read_panel.h"
 #include "tui/title.h"
 
-using qv::PanelArchive;
 using qv::current_panel;
 using qv::follow_current_directory;
 using qv::go_up;
 using qv::other_panel;
+using qv::PanelArchive;
 using qv::remember_directory;
 using qv::reread_panel;
 using qv::upper_layers;

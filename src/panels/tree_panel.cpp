@@ -15,9 +15,9 @@
 
 using qv::AttrDirectory;
 using qv::EntryFields;
+using qv::other_panel;
 using qv::SortClassDirectory;
 using qv::SubdirectorySet;
-using qv::other_panel;
 using qv::upper_layers;
 
 namespace {

@@ -17,10 +17,10 @@
 #include "tui/win.h"
 
 using qv::CommandLineColour;
+using qv::entry_cells;
 using qv::MenuColour;
 using qv::MenuHighlightColour;
 using qv::StyleTree;
-using qv::entry_cells;
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 using qv::DirEntryInfo;
 using qv::FileAttributes;
-using qv::RealIds;
 using qv::panel_name_order;
+using qv::RealIds;
 
 namespace {
 

@@ -29,11 +29,11 @@ using qv::ErrorsColour;
 using qv::MsgRedraw;
 using qv::MsgSetCount;
 using qv::MutexLock;
+using qv::other_panel;
 using qv::SortExtension;
 using qv::SortName;
 using qv::SortSize;
 using qv::SortTime;
-using qv::other_panel;
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include "tui/win.h"
 
 using qv::ColourCount;
+using qv::format_ini;
 using qv::MenuQuickKeyColour;
 using qv::PanelColour;
 using qv::PanelLayout;
 using qv::PlaceWindow;
 using qv::StepColour;
 using qv::WinPlacement;
-using qv::format_ini;
 
 namespace {
 

@@ -6,6 +6,9 @@
 #include "core/qvfilename.h"
 #include "support/files.h"
 
+using qv::base_with_dot;
+using qv::process_qv_filename;
+using qv::qv_filename;
 using qv::QVHelpFile;
 using qv::QVHistory;
 using qv::QVIniFile;
@@ -14,9 +17,6 @@ using qv::QVManual;
 using qv::QVPaths;
 using qv::QVSyntaxFile;
 using qv::QVUserMenu;
-using qv::base_with_dot;
-using qv::process_qv_filename;
-using qv::qv_filename;
 
 namespace {
 

@@ -10,8 +10,6 @@
 #include "fileops/directory_compare.h"
 #include "panels/selection.h"
 
-
-
 using qv::TagOn;
 
 namespace {

@@ -16,8 +16,6 @@
 #include "support/unprivileged.h"
 #include "tui/help.h"
 
-
-
 using qv::TagOn;
 
 namespace {

@@ -8,8 +8,6 @@
 #include "fileops/sym_links.h"
 #include "panels/selection.h"
 
-
-
 using qv::TagOn;
 
 namespace {

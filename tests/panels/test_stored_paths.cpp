@@ -10,7 +10,6 @@
 #include "tui/ini_format.h"
 #include "tui/ini_reader.h"
 
-
 namespace {
 
 class StoredPaths : public PanelScreenTest {

@@ -5,7 +5,6 @@
 #include "tui/dialog.h"
 #include "tui/tui_fixture.h"
 
-
 namespace {
 
 using ChoiceTest = TuiTest;

@@ -6,7 +6,6 @@
 #include "tui/button.h"
 #include "tui/tui_fixture.h"
 
-
 namespace {
 
 using DialogTest = TuiTest;

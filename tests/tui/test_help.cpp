@@ -10,7 +10,6 @@
 #include "tui/tui_fixture.h"
 #include "tui/win.h"
 
-
 using qv::FrameVertical;
 using qv::MessagesColour;
 using qv::PlaceWindow;

@@ -12,9 +12,9 @@ TEST_F(QuitTest, YesOrEnterConfirmsAnythingElseCancels) {
         std::initializer_list<int> keys;
         bool confirmed;
     } cases[] = {
-        {{'y'}, true},         {{'Y'}, true},
+        {{'y'}, true},     {{'Y'}, true},
         {{kbEnter}, true}, {{kbAltO}, true},
-        {{'n'}, false},        {{'N'}, false},
+        {{'n'}, false},    {{'N'}, false},
         {{kbEsc}, false},  {{'q'}, false},
         {{kbF10}, false},  {{kbRight, kbEnter}, false},  // Enter on Cancel
     };
