@@ -16,6 +16,7 @@
 #include "archive/in_directory.h"
 #include "archive/member_path.h"
 #include "archive/private_dir.h"
+#include "archive/stored_names.h"
 #include "console/console.h"
 #include "core/numfmt.h"
 #include "core/oserror.h"
@@ -191,7 +192,8 @@ void extract_from_archive(PANEL& src, Archive& from, bool move, Westring dest) {
     {
         InDirectory in(tmp);
         if (in.entered())
-            status = ExecMultiFile(archiver_job(from.type(), ArchiverOperation::Extract, from.path(), prefix),
+            status = ExecOnMembers(from, ArchiverOperation::Extract,
+                                   archiver_job(from.type(), ArchiverOperation::Extract, from.path(), prefix),
                                    items, src.tagged_count > 0);
     }
     std::vector<JobItem> arrived;

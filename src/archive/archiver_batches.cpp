@@ -56,12 +56,12 @@ private:
     bool fits_list_file(const JobItem& item) const {
         return !job_.list_switch.empty() && (naming_.nul_separated_list || item.name.chr(L'\n') < 0);
     }
-    bool escaped_on_line() const { return job_.members && naming_.escapes_patterns; }
+    bool escaped() const { return (job_.members || naming_.patterns_on_disk) && naming_.escapes_patterns; }
 
     Route route(const JobItem& item) const {
         if (fits_list_file(item) && (several_ || dash_member(item)))
             return Route::ListFile;
-        if (!dash_member(item) || escaped_on_line() || naming_.accepts_end_of_options)
+        if (!dash_member(item) || escaped() || naming_.accepts_end_of_options)
             return Route::CommandLine;
         return Route::Refused;
     }
@@ -72,14 +72,14 @@ private:
     }
 
     int run_list_file(const std::vector<JobItem*>& listed) {
-        const bool escaped = job_.members && naming_.escapes_patterns && !naming_.list_literal_switch;
+        const bool escape = escaped() && !naming_.list_literal_switch;
         const char end = naming_.nul_separated_list ? '\0' : '\n';
         std::string bytes;
         for (const JobItem* item : listed) {
             // A NUL-separated list's names may hold line breaks: its
             // archivers' directory patterns have no blanks to turn into them.
             const Westring text =
-                pentry2cmd(Westring(), item->directory, path_of(*item), job_.dir_pattern, true, escaped);
+                pentry2cmd(Westring(), item->directory, path_of(*item), job_.dir_pattern, true, escape);
             bytes += text.ToUTF8().c_str();
             bytes += end;
         }
@@ -120,7 +120,7 @@ private:
         Westring start;
         if (naming_.line_literal_switch)
             start = Westring(naming_.line_literal_switch) + L" ";
-        if (naming_.accepts_end_of_options && !escaped_on_line())
+        if (naming_.accepts_end_of_options && !escaped())
             for (const JobItem* item : on_line)
                 if (dash_member(*item))
                     return start + L"-- ";
@@ -133,8 +133,8 @@ private:
         Westring names;
         std::vector<JobItem*> batch;
         for (JobItem* item : on_line) {
-            const Westring word = pentry2cmd(Westring(), item->directory, path_of(*item), job_.dir_pattern,
-                                             false, escaped_on_line());
+            const Westring word =
+                pentry2cmd(Westring(), item->directory, path_of(*item), job_.dir_pattern, false, escaped());
             if (!batch.empty() && fixed + names.strlen() + 1 + word.strlen() >= ArchiverLineLimit) {
                 if (!run_batch(start, names, batch))
                     return;

@@ -27,6 +27,9 @@ struct ArchiverNaming {
     bool nul_separated_list;
     // "--" ends the options, so that a name may begin with "-".
     bool accepts_end_of_options;
+    // The names of files to add are patterns too, escaped like members
+    // (arj).
+    bool patterns_on_disk;
 };
 const ArchiverNaming& archiver_naming(int type);
 

@@ -40,7 +40,7 @@ bool ask_archive(Westring& name, int& type) {
     dlg.AddStaticText(1, 0, L"Archive Name:");
     dlg.AddStringField(1, 1, 1, name, 44, MaxArchiveName, NoFieldHistory);
     for (int i = 0; i < ArchiveTypeCount; ++i)
-        dlg.AddRadioButton(i < 5 ? 48 : 58, i % 5, 2, type, i, ArchiveTypeNames[i]);
+        dlg.AddRadioButton(i < 5 ? 48 : 58, i % 5, i == 0 ? 2 : 0, type, i, ArchiveTypeNames[i]);
     dlg.AddOkCancel(-1, -1, 3);
     return dlg.Process() == DialogEnter && !name.trim().empty();
 }

@@ -42,6 +42,21 @@ protected:
         for (int i = 0; i < index; ++i)
             Key(xk::Down);
     }
+    // The function key on the entry name of the side, its dialog confirmed.
+    void Confirmed(int side, const std::wstring& name, unsigned fkey) {
+        GoTo(side, name);
+        Key(fkey);
+        Key(xk::Return);
+    }
+    // In "Compress Files", with the focus on the name: the type's radio
+    // button, reached with the arrow keys from the one chosen last.
+    void ChooseType(const std::wstring& type) {
+        Key(xk::Tab);
+        const std::wstring chosen = L"(\u2022) " + type;
+        for (int i = 0; i < 10 && !ScreenShows(chosen); ++i)
+            Key(xk::Down);
+        ASSERT_TRUE(ScreenShows(chosen));
+    }
     static bool Exists(const std::string& path) {
         struct stat st;
         return lstat(path.c_str(), &st) == 0;
@@ -137,7 +152,8 @@ TEST_F(ArchiveOperations, CompressFilesMakesANewArchive) {
     Key(xk::F1 + 8);  // F9: the menu bar
     Type(L"f");
     Type(L"p");
-    Key(xk::Return);  // right/b c, ZIP
+    ChooseType(L"ZIP");
+    Key(xk::Return);  // right/b c
     EXPECT_EQ(ZipNames(right_ + "/b c.zip"), "-dash.txt\nb c.txt\n");
     EXPECT_EQ(panel_base[0].tagged_count, 0);
 }
@@ -205,5 +221,83 @@ TEST_F(ArchiveOperations, RoundTripsThroughTarAnd7z) {
         ASSERT_EQ(panel_base[0].archive, nullptr);
     }
 }
+
+// Each real archiver through the running program: members named exactly
+// (a root "in.txt" beside "d/in.txt"), whole directories out and deleted,
+// moves both ways, and "Compress Files" choosing the type with the arrow
+// keys.
+struct Archiver {
+    const char* archive;  // in left/, made from src/
+    const char* make;
+    const char* type;   // its radio button
+    const char* made;   // what "Compress Files" of one.txt to right/one makes
+    const char* names;  // prints the file names archive "$1" holds, one a line
+};
+
+void PrintTo(const Archiver& a, std::ostream* os) { *os << a.archive; }
+
+class RealArchivers : public ArchiveOperations, public ::testing::WithParamInterface<Archiver> {
+protected:
+    // The archive's files as its own archiver lists them, sorted.
+    std::string Names(const std::string& archive) const {
+        return shell_output("set -- '" + archive + "'; { " + GetParam().names + "; } 2>/dev/null | sort");
+    }
+};
+
+TEST_P(RealArchivers, RoundTrip) {
+    const Archiver& a = GetParam();
+    const std::string archive = left_ + "/" + a.archive;
+    MakeDir(root_ + "/src");
+    ASSERT_TRUE(
+        sh("cd src && printf alpha > a.txt && printf top > in.txt && printf k > keep.txt && mkdir -p d/sub"
+           " && printf inner > d/in.txt && printf deep > d/sub/deep.txt && " +
+           std::string(a.make)));
+    ASSERT_EQ(Names(archive), "a.txt\nd/in.txt\nd/sub/deep.txt\nin.txt\nkeep.txt\n");
+    write_file(right_ + "/moved.txt", "moved");
+    write_file(left_ + "/one.txt", "one");
+    Start();
+    GoTo(0, Westring(a.archive).c_str());
+    Key(xk::Return);
+    ASSERT_NE(panel_base[0].archive, nullptr);
+
+    Confirmed(0, L"in.txt", xk::F1 + 7);  // F8
+    EXPECT_EQ(Names(archive), "a.txt\nd/in.txt\nd/sub/deep.txt\nkeep.txt\n");
+    Confirmed(0, L"d", xk::F1 + 4);  // F5
+    EXPECT_EQ(read_file(right_ + "/d/in.txt"), "inner");
+    EXPECT_EQ(read_file(right_ + "/d/sub/deep.txt"), "deep");
+    Confirmed(0, L"d", xk::F1 + 7);
+    EXPECT_EQ(Names(archive), "a.txt\nkeep.txt\n");
+    Confirmed(0, L"a.txt", xk::F1 + 5);  // F6
+    EXPECT_EQ(read_file(right_ + "/a.txt"), "alpha");
+    Key(xk::Tab);
+    Confirmed(1, L"moved.txt", xk::F1 + 5);
+    EXPECT_EQ(Names(archive), "keep.txt\nmoved.txt\n");
+    EXPECT_FALSE(Exists(right_ + "/moved.txt"));
+    Key(xk::Tab);
+    GoTo(0, L"..");
+    Key(xk::Return);
+    ASSERT_EQ(panel_base[0].archive, nullptr);
+
+    GoTo(0, L"one.txt");
+    Key(xk::F1 + 8);  // F9: the menu bar
+    Type(L"f");
+    Type(L"p");  // Compress Files: right/one
+    ChooseType(Westring(a.type).c_str());
+    Key(xk::Return);
+    EXPECT_EQ(Names(right_ + "/" + a.made), "one.txt\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archive, RealArchivers,
+    ::testing::Values(
+        Archiver{"t.tar", "tar -cf ../left/t.tar a.txt in.txt keep.txt d", "TAR", "one.tar",
+                 "tar -tf \"$1\" | grep -v '/$'"},
+        Archiver{"t.7z", "7z a -bd ../left/t.7z a.txt in.txt keep.txt d", "7ZIP", "one.7z",
+                 "7z l -ba -slt \"$1\" | awk '/^Path = /{p=substr($0,8)} /^Attributes = [^D]/{print p}'"},
+        Archiver{"t.arj", "arj a ../left/t.arj a.txt in.txt keep.txt d/in.txt d/sub/deep.txt", "ARJ",
+                 "one.arj", "arj v \"$1\" | sed -n 's/^[0-9][0-9][0-9]) //p'"},
+        Archiver{"t.lzh", "lha a ../left/t.lzh a.txt in.txt keep.txt d", "LHARC", "one",
+                 "lha l \"$1\" | sed -n 's/^\\[generic\\] *[0-9]* *[^ ]* *[A-Z][a-z]* *[0-9]* *[0-9:]* //p'"
+                 " | grep -v '/$'"}));
 
 }  // namespace
