@@ -22,6 +22,7 @@
 #include "core/oserror.h"
 #include "core/pathresolve.h"
 #include "core/strutil.h"
+#include "fileops/copy_dialog.h"
 #include "fileops/copy_file.h"
 #include "fileops/copy_status.h"
 #include "fileops/delete.h"
@@ -70,7 +71,7 @@ bool ask_destination(const PANEL& src, bool extracting, bool move, Westring& des
     }
     Dialog dlg(-1, -4, 76, 7, config.Colours[MessagesColour]);
     dlg.AddStaticText(1, 0, prompt);
-    dlg.AddStringField(1, 1, 1, dest, 72, MaxDestination, NoFieldHistory);
+    dlg.AddStringField(1, 1, 1, dest, 72, MaxDestination, CopyTargetHistory);
     dlg.AddOkCancel(-1, -1, 1);
     return dlg.Process() == DialogEnter;
 }

@@ -1,5 +1,7 @@
 // "Compress Files": a new archive of the tagged files of a panel, made by
 // the chosen type's Compress command.
+#include <memory>
+
 #include "archive/archive_commands.h"
 #include "archive/archive_members.h"
 #include "archive/archive_reader.h"
@@ -13,11 +15,13 @@
 #include "panels/panel.h"
 #include "tui/config.h"
 #include "tui/dialog.h"
+#include "tui/hot_label.h"
 #include "tui/msgbox.h"
 
 namespace {
 
 constexpr int MaxArchiveName = 512;
+constexpr int ArchiveNameHistory = 9;
 
 // The type chosen last, for the life of the process.
 int last_type = ArchiverZip;
@@ -37,8 +41,8 @@ Westring proposed_name(const PANEL& panel) {
 bool ask_archive(Westring& name, int& type) {
     Dialog dlg(-1, -4, 70, 7, config.Colours[MessagesColour]);
     dlg.AddStaticText(-1, -1, L" Compress Files ");
-    dlg.AddStaticText(1, 0, L"Archive Name:");
-    dlg.AddStringField(1, 1, 1, name, 44, MaxArchiveName, NoFieldHistory);
+    dlg.AddElement(std::make_unique<HotLabel>(dlg, 1, 0, L"Archive _Name:"), 0);
+    dlg.AddStringField(1, 1, 1, name, 44, MaxArchiveName, ArchiveNameHistory);
     for (int i = 0; i < ArchiveTypeCount; ++i)
         dlg.AddRadioButton(i < 5 ? 48 : 58, i % 5, i == 0 ? 2 : 0, type, i, ArchiveTypeNames[i]);
     dlg.AddOkCancel(-1, -1, 3);

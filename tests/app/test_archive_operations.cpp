@@ -158,6 +158,51 @@ TEST_F(ArchiveOperations, CompressFilesMakesANewArchive) {
     EXPECT_EQ(panel_base[0].tagged_count, 0);
 }
 
+// The destination of F5 out of an archive goes into the history the
+// ordinary copy shares; the name of "Compress Files" keeps its own, and its
+// label's hot letter N brings the focus back to it.
+TEST_F(ArchiveOperations, ArchiveDialogsKeepHistoriesAndTheNameHasItsHotLetter) {
+    MakeDir(right_ + "/sub");
+    StartInZip("printf alpha > a.txt");
+    const std::wstring typed(Westring((right_ + "/sub/").c_str()).c_str());
+    GoTo(0, L"a.txt");
+    Key(xk::F1 + 4);
+    Type(typed);
+    Key(xk::Return);
+    EXPECT_EQ(read_file(right_ + "/sub/a.txt"), "alpha");
+    Key(xk::F1 + 4);
+    ASSERT_FALSE(ScreenShows(typed));
+    Key(xk::Down, AltMask);
+    EXPECT_TRUE(ScreenShows(typed)) << "the destination's history lists it";
+    Key(xk::Escape);
+    Key(xk::Escape);
+
+    Key(xk::Tab);
+    GoTo(1, L"sub");
+    Key(xk::F1 + 8);  // F9: the menu bar
+    Type(L"f");
+    Type(L"p");
+    int x = -1, y = 0;
+    for (; y < Rows() && x < 0; ++y)
+        x = int(Row(y).find(L"Archive Name:"));
+    ASSERT_GE(x, 0) << "the label shows without its underscore";
+    --y;
+    EXPECT_NE(display_->AttrAt(x + 8, y), display_->AttrAt(x, y)) << "N stands out";
+    ChooseType(L"ZIP");
+    Key('n', AltMask);
+    Type(L"made");  // at the end of the proposed "sub"
+    Key(xk::Return);
+    EXPECT_EQ(ZipNames(right_ + "/submade.zip"), "sub/\nsub/a.txt\n");
+
+    Key(xk::F1 + 8);
+    Type(L"f");
+    Type(L"p");
+    Key(xk::Down, AltMask);
+    EXPECT_TRUE(ScreenShows(L"submade")) << "the archive name's history lists it";
+    Key(xk::Escape);
+    Key(xk::Escape);
+}
+
 // Enter on a ZIP inside the ZIP shows its inside; ".." at its root comes
 // back to the outer one.
 TEST_F(ArchiveOperations, NestedArchivesAreEnteredAndLeft) {
