@@ -203,6 +203,31 @@ TEST_F(ArchiveOperations, ArchiveDialogsKeepHistoriesAndTheNameHasItsHotLetter) 
     Key(xk::Escape);
 }
 
+// A new GZIP or BZIP2 file, written through a temporary file of the
+// program's own, gets the mode the archiver would have given it.
+TEST_F(ArchiveOperations, ANewSingleFileArchiveFollowsTheUmask) {
+    write_file(left_ + "/one.txt", "one");
+    const mode_t saved = umask(027);
+    Start();
+    for (const char* type : {"GZIP", "BZIP2"}) {
+        SCOPED_TRACE(type);
+        GoTo(0, L"one.txt");
+        Key(xk::F1 + 8);  // F9: the menu bar
+        Type(L"f");
+        Type(L"p");
+        ChooseType(Westring(type).c_str());
+        Key(xk::Return);
+    }
+    umask(saved);
+    for (const char* made : {"/one.gz", "/one.bz2"}) {
+        struct stat st {};
+        ASSERT_EQ(stat((right_ + made).c_str(), &st), 0) << made;
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << made;
+    }
+    EXPECT_EQ(shell_output("gzip -dc '" + right_ + "/one.gz'"), "one");
+    EXPECT_EQ(shell_output("bzip2 -dc '" + right_ + "/one.bz2'"), "one");
+}
+
 // Enter on a ZIP inside the ZIP shows its inside; ".." at its root comes
 // back to the outer one.
 TEST_F(ArchiveOperations, NestedArchivesAreEnteredAndLeft) {
