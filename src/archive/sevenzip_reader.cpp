@@ -381,7 +381,7 @@ Westring next_name(ListBytes& names) {
     std::size_t units = 0;
     while (names.byte() | names.byte())
         ++units;
-    return DecodeUtf16Name(start, units);
+    return DecodeSevenZipName(start, units);
 }
 
 Westring name_from_archive(const Westring& path) {

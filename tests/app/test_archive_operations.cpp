@@ -292,6 +292,42 @@ TEST_F(ArchiveOperations, RoundTripsThroughTarAnd7z) {
     }
 }
 
+// A name that is not UTF-8 (a Latin-1 byte) goes into a tar and a 7z
+// archive and comes back out as the same bytes.
+TEST_F(ArchiveOperations, ANonUtf8NameRoundTripsThroughTarAnd7z) {
+    const std::string name = "caf\xe9 [1].txt";
+    Westring shown;
+    shown.FromUTF8(name.c_str());
+    MakeDir(root_ + "/src");
+    write_file(root_ + "/src/keep.txt", "k");
+    ASSERT_TRUE(sh("cd src && tar -cf ../right/t.tar keep.txt && 7z a -bd ../right/t.7z keep.txt"));
+    write_file(left_ + "/" + name, "latin");
+    Start();
+    for (const char* archive : {"t.tar", "t.7z"}) {
+        SCOPED_TRACE(archive);
+        Key(xk::Tab);
+        GoTo(1, Westring(archive).c_str());
+        Key(xk::Return);
+        ASSERT_NE(panel_base[1].archive, nullptr);
+        Key(xk::Tab);
+        GoTo(0, shown.c_str());
+        Key(xk::F1 + 4);  // F5 into the archive
+        Key(xk::Return);
+        ASSERT_EQ(std::remove((left_ + "/" + name).c_str()), 0);
+        Key(xk::Tab);
+        GoTo(1, shown.c_str());
+        Key(xk::F1 + 4);  // F5 back out
+        Key(xk::Return);
+        EXPECT_EQ(shell_output("ls -A '" + left_ + "'"), name + "\n");
+        EXPECT_EQ(read_file(left_ + "/" + name), "latin");
+        GoTo(1, L"..");
+        Key(xk::Return);
+        Key(xk::Tab);
+    }
+    EXPECT_EQ(shell_output("tar --quoting-style=literal -tf '" + right_ + "/t.tar' | sort"),
+              "caf\xe9 [1].txt\nkeep.txt\n");
+}
+
 // Each real archiver through the running program: members named exactly
 // (a root "in.txt" beside "d/in.txt"), whole directories out and deleted,
 // moves both ways, and "Compress Files" choosing the type with the arrow
