@@ -8,6 +8,7 @@
 
 #include "archive/archiver_commands.h"
 #include "archive/archiver_run.h"
+#include "archive/private_copy.h"
 #include "core/oserror.h"
 #include "core/strutil.h"
 #include "exec/tmp_files.h"
@@ -66,6 +67,14 @@ private:
         return Route::Refused;
     }
 
+    int run_command(const Westring& names) const {
+        if (!job_.rewrites_archive || !naming_.leaves_backup)
+            return RunArchiveCommand(job_.command, job_.archive, names);
+        return RunOnPrivateCopy(job_.archive, [this, &names](const Westring& copy) {
+            return RunArchiveCommand(job_.command, copy, names);
+        });
+    }
+
     void note(int status) {
         if (status_ == 0)
             status_ = status;
@@ -96,7 +105,7 @@ private:
             Westring names = ShellEscape(job_.list_switch) + QuoteName(list);
             if (naming_.list_literal_switch)
                 names = Westring(naming_.list_literal_switch) + L" " + names;
-            status = RunArchiveCommand(job_.command, job_.archive, names);
+            status = run_command(names);
         }
         unlink(list.ToUTF8().c_str());
         if (status == 0)
@@ -147,7 +156,7 @@ private:
     }
 
     bool run_batch(const Westring& start, const Westring& names, std::vector<JobItem*>& batch) {
-        const int status = RunArchiveCommand(job_.command, job_.archive, start + names);
+        const int status = run_command(start + names);
         note(status);
         if (status == 0)
             for (JobItem* item : batch)
@@ -174,6 +183,7 @@ ArchiverJob archiver_job(int type, ArchiverOperation operation, const Westring& 
     job.archive = archive;
     job.prefix = prefix;
     job.members = operation != ArchiverOperation::Add;
+    job.rewrites_archive = operation != ArchiverOperation::Extract;
     job.command = Westring(extract                               ? programs.Extract
                            : operation == ArchiverOperation::Add ? programs.Compress
                                                                  : programs.Delete);

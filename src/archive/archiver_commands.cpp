@@ -19,16 +19,16 @@ namespace {
 // documentation; the other archivers have no such means, so their names go
 // as they are.
 const ArchiverNaming namings[ArchiverCount] = {
-    {false, true, L"-nw", nullptr, false, false, false},    // ZIP
-    {false, true, nullptr, nullptr, false, true, false},    // RAR
-    {false, false, nullptr, nullptr, false, false, false},  // LHARC
-    {false, true, nullptr, nullptr, false, false, true},    // ARJ
-    {false, false, nullptr, nullptr, false, false, false},  // ACE
-    {false, false, nullptr, nullptr, false, false, false},  // HA
-    {false, false, nullptr, nullptr, false, false, false},  // GZIP
-    {true, false, L"--null", nullptr, true, true, false},   // TAR
-    {false, false, L"-spd", L"-spd", false, true, false},   // 7ZIP
-    {false, false, nullptr, nullptr, false, false, false},  // BZIP2
+    {false, true, L"-nw", nullptr, false, false, false, false},    // ZIP
+    {false, true, nullptr, nullptr, false, true, false, false},    // RAR
+    {false, false, nullptr, nullptr, false, false, false, true},   // LHARC
+    {false, true, nullptr, nullptr, false, false, true, false},    // ARJ
+    {false, false, nullptr, nullptr, false, false, false, false},  // ACE
+    {false, false, nullptr, nullptr, false, false, false, false},  // HA
+    {false, false, nullptr, nullptr, false, false, false, false},  // GZIP
+    {true, false, L"--null", nullptr, true, true, false, false},   // TAR
+    {false, false, L"-spd", L"-spd", false, true, false, false},   // 7ZIP
+    {false, false, nullptr, nullptr, false, false, false, false},  // BZIP2
 };
 
 Westring escape_chars(const Westring& text, const wchar_t* chars) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "archive/archive.h"
 #include "archive/archiver_fixture.h"
@@ -330,8 +331,8 @@ TEST_F(ArchiveOperations, ANonUtf8NameRoundTripsThroughTarAnd7z) {
 
 // Each real archiver through the running program: members named exactly
 // (a root "in.txt" beside "d/in.txt"), whole directories out and deleted,
-// moves both ways, and "Compress Files" choosing the type with the arrow
-// keys.
+// moves both ways, nothing written beside the archive, and "Compress
+// Files" choosing the type with the arrow keys.
 struct Archiver {
     const char* archive;  // in left/, made from src/
     const char* make;
@@ -361,6 +362,7 @@ TEST_P(RealArchivers, RoundTrip) {
     ASSERT_EQ(Names(archive), "a.txt\nd/in.txt\nd/sub/deep.txt\nin.txt\nkeep.txt\n");
     write_file(right_ + "/moved.txt", "moved");
     write_file(left_ + "/one.txt", "one");
+    write_file(left_ + "/t.bak", "mine");  // where lha puts its backup
     Start();
     GoTo(0, Westring(a.archive).c_str());
     Key(xk::Return);
@@ -383,6 +385,11 @@ TEST_P(RealArchivers, RoundTrip) {
     GoTo(0, L"..");
     Key(xk::Return);
     ASSERT_EQ(panel_base[0].archive, nullptr);
+    std::string left_files;
+    for (const std::string& name : std::set<std::string>{"one.txt", "t.bak", a.archive})
+        left_files += name + "\n";
+    EXPECT_EQ(shell_output("ls -A '" + left_ + "' | LC_ALL=C sort"), left_files);
+    EXPECT_EQ(read_file(left_ + "/t.bak"), "mine");
 
     GoTo(0, L"one.txt");
     Key(xk::F1 + 8);  // F9: the menu bar
