@@ -12,14 +12,16 @@ namespace {
 // and still returns 0).  arj asks before creating a directory while
 // extracting and matches a bare name in every directory: "-y" answers its
 // questions, "-p1 -r" makes names match whole paths and "dir/*" everything
-// below dir.
+// below dir.  Adding with "-r" would add a same-named file of every
+// subdirectory as well, so arj adds without it and is given a directory
+// as the files below it.
 const ArchiverRecord defaults[ArchiverCount] = {
     // Extract, ExtractListfileSwitch, Compress, CompressListfileSwitch,
     // Delete, CompressDirSpec, ExtractDirSpec
     {"unzip --z", "", "zip -r", "-@ <", "zip -d", "!", "!/*"},                              // ZIP
     {"rar x -std", "@", "rar a -std -r0", "@", "rar d -std -r", "!", "!"},                  // RAR
     {"lha x", "", "lha a", "", "lha d", "!", "!/*"},                                        // LHARC
-    {"arj x -y -p1 -r", "!", "arj a -r", "!", "arj d -y -p1 -r", "!/*", "!/*"},             // ARJ
+    {"arj x -y -p1 -r", "!", "arj a", "!", "arj d -y -p1 -r", "!/*", "!/*"},                // ARJ
     {"unace x", "@", "unace a -r", "@", "unace d", "!", "!"},                               // ACE
     {"ha x", "", "ha ar", "", "ha d", "!/*", "!/*"},                                        // HA
     {"gzip -dc %a > %f", "", "gzip -c %f > %a", "", "", "", ""},                            // GZIP

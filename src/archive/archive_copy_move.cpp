@@ -120,8 +120,8 @@ void add_to_archive(PANEL& src, PANEL& dst, Archive& into, bool move, const West
         InDirectory in(src.path);
         if (!in.entered())
             return;
-        ExecMultiFile(archiver_job(into.type(), ArchiverOperation::Add, into.path(), Westring()), items,
-                      src.tagged_count > 0);
+        ExecOnFiles(archiver_job(into.type(), ArchiverOperation::Add, into.path(), Westring()), items,
+                    src.tagged_count > 0);
     }
     ArchiveReload(dst);
     if (move && panel_archive(dst) == &into)

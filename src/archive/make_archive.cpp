@@ -8,6 +8,7 @@
 #include "archive/archiver_batches.h"
 #include "archive/archiver_run.h"
 #include "archive/in_directory.h"
+#include "archive/stored_names.h"
 #include "core/fileattr.h"
 #include "core/pathresolve.h"
 #include "core/strutil.h"
@@ -89,8 +90,8 @@ int make_archive(PANEL& panel, Westring name, int type) {
     {
         InDirectory in(panel.path);
         if (in.entered())
-            status = ExecMultiFile(archiver_job(type, ArchiverOperation::Add, name, Westring()), items,
-                                   panel.tagged_count > 0);
+            status = ExecOnFiles(archiver_job(type, ArchiverOperation::Add, name, Westring()), items,
+                                 panel.tagged_count > 0);
     }
     untag_done(panel, items);
     panel_refresh();

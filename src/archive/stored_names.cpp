@@ -1,5 +1,10 @@
 #include "archive/stored_names.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
 #include <utility>
 
 #include "archive/archive.h"
@@ -25,30 +30,42 @@ std::vector<JobItem> names_below(const Archive& archive, const JobItem& director
     return members;
 }
 
-}  // namespace
-
-bool names_directories_by_members(int type, ArchiverOperation operation) {
-    switch (type) {
-    case ArchiverZip:
-        return operation == ArchiverOperation::Delete;
-    case ArchiverLharc:
-        return operation != ArchiverOperation::Add;
-    default:
-        return false;
+// Everything but the directories below the directory path, as paths that
+// begin with it, depth first.
+void files_below(const std::string& path, std::vector<JobItem>& files) {
+    DIR* dir = opendir(path.c_str());
+    if (!dir)
+        return;
+    while (const dirent* d = readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string below = path + "/" + name;
+        struct stat st;
+        if (lstat(below.c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            files_below(below, files);
+        } else {
+            Westring wide;
+            wide.FromUTF8(below.c_str());
+            files.push_back(JobItem{wide});
+        }
     }
+    closedir(dir);
 }
 
-int ExecOnMembers(const Archive& archive, ArchiverOperation operation, const ArchiverJob& job,
-                  std::vector<JobItem>& items, bool several) {
-    if (!names_directories_by_members(job.type, operation))
-        return ExecMultiFile(job, items, several);
+using Expansion = std::function<std::vector<JobItem>(const JobItem& directory)>;
+
+int exec_expanded(const ArchiverJob& job, std::vector<JobItem>& items, bool several,
+                  const Expansion& expand) {
     std::vector<JobItem> named;
     std::vector<std::pair<std::size_t, std::size_t>> spans;  // of each item in named
     for (const JobItem& item : items) {
         const std::size_t start = named.size();
         if (item.directory) {
-            std::vector<JobItem> members = names_below(archive, item);
-            named.insert(named.end(), members.begin(), members.end());
+            std::vector<JobItem> below = expand(item);
+            named.insert(named.end(), below.begin(), below.end());
         } else {
             named.push_back(item);
         }
@@ -62,4 +79,37 @@ int ExecOnMembers(const Archive& archive, ArchiverOperation operation, const Arc
         items[i].done = done;
     }
     return status;
+}
+
+}  // namespace
+
+bool names_directories_by_members(int type, ArchiverOperation operation) {
+    switch (type) {
+    case ArchiverZip:
+        return operation == ArchiverOperation::Delete;
+    case ArchiverLharc:
+        return operation != ArchiverOperation::Add;
+    case ArchiverArj:
+        return operation == ArchiverOperation::Add;
+    default:
+        return false;
+    }
+}
+
+int ExecOnMembers(const Archive& archive, ArchiverOperation operation, const ArchiverJob& job,
+                  std::vector<JobItem>& items, bool several) {
+    if (!names_directories_by_members(job.type, operation))
+        return ExecMultiFile(job, items, several);
+    return exec_expanded(job, items, several,
+                         [&archive](const JobItem& directory) { return names_below(archive, directory); });
+}
+
+int ExecOnFiles(const ArchiverJob& job, std::vector<JobItem>& items, bool several) {
+    if (!names_directories_by_members(job.type, ArchiverOperation::Add))
+        return ExecMultiFile(job, items, several);
+    return exec_expanded(job, items, several, [](const JobItem& directory) {
+        std::vector<JobItem> files;
+        files_below(directory.name.ToUTF8().c_str(), files);
+        return files;
+    });
 }

@@ -1,6 +1,8 @@
 // Archivers that match the names they are given exactly, with no
 // directory patterns (Debian's lha, and zip when deleting), are given a
-// directory as every name stored below it.
+// directory as every name stored below it; arj, which can only recurse
+// into every name it adds (and then adds a same-named file of every
+// subdirectory too), is given a directory to add as the files below it.
 #pragma once
 
 #include <vector>
@@ -9,8 +11,8 @@
 
 class Archive;
 
-// Whether the archiver of type needs a directory named member by member
-// for the operation.
+// Whether the archiver of type needs a directory named member by member,
+// or file by file, for the operation.
 bool names_directories_by_members(int type, ArchiverOperation operation);
 
 // ExecMultiFile on items of the archive's current directory, each
@@ -19,3 +21,9 @@ bool names_directories_by_members(int type, ArchiverOperation operation);
 // directory item is done when all its names are.
 int ExecOnMembers(const Archive& archive, ArchiverOperation operation, const ArchiverJob& job,
                   std::vector<JobItem>& items, bool several);
+
+// ExecMultiFile adding items of the working directory, each directory
+// item first replaced by the files below it when the job's archiver needs
+// that; a directory item is done when all its files are (so an empty one
+// never is).
+int ExecOnFiles(const ArchiverJob& job, std::vector<JobItem>& items, bool several);

@@ -331,7 +331,7 @@ TEST_F(ArchiveOperations, ANonUtf8NameRoundTripsThroughTarAnd7z) {
 
 // Each real archiver through the running program: members named exactly
 // (a root "in.txt" beside "d/in.txt"), whole directories out and deleted,
-// moves both ways, nothing written beside the archive, and "Compress
+// moves both ways (a file and a directory in), nothing written beside the archive, and "Compress
 // Files" choosing the type with the arrow keys.
 struct Archiver {
     const char* archive;  // in left/, made from src/
@@ -360,7 +360,7 @@ TEST_P(RealArchivers, RoundTrip) {
            " && printf inner > d/in.txt && printf deep > d/sub/deep.txt && " +
            std::string(a.make)));
     ASSERT_EQ(Names(archive), "a.txt\nd/in.txt\nd/sub/deep.txt\nin.txt\nkeep.txt\n");
-    write_file(right_ + "/moved.txt", "moved");
+    write_file(right_ + "/in.txt", "again");
     write_file(left_ + "/one.txt", "one");
     write_file(left_ + "/t.bak", "mine");  // where lha puts its backup
     Start();
@@ -377,10 +377,17 @@ TEST_P(RealArchivers, RoundTrip) {
     EXPECT_EQ(Names(archive), "a.txt\nkeep.txt\n");
     Confirmed(0, L"a.txt", xk::F1 + 5);  // F6
     EXPECT_EQ(read_file(right_ + "/a.txt"), "alpha");
+    // Into the archive: a file whose name d/ holds too, and d itself.
     Key(xk::Tab);
-    Confirmed(1, L"moved.txt", xk::F1 + 5);
-    EXPECT_EQ(Names(archive), "keep.txt\nmoved.txt\n");
-    EXPECT_FALSE(Exists(right_ + "/moved.txt"));
+    GoTo(1, L"d");
+    Key(xk::Insert);
+    GoTo(1, L"in.txt");
+    Key(xk::Insert);
+    Key(xk::F1 + 5);
+    Key(xk::Return);
+    EXPECT_EQ(Names(archive), "d/in.txt\nd/sub/deep.txt\nin.txt\nkeep.txt\n");
+    EXPECT_FALSE(Exists(right_ + "/in.txt"));
+    EXPECT_FALSE(Exists(right_ + "/d"));
     Key(xk::Tab);
     GoTo(0, L"..");
     Key(xk::Return);

@@ -248,7 +248,7 @@ TEST_F(ArchiverCommandLines, EveryNameReachesTheArchiverAsItIs) {
          true,
          "",
          {{"d*r", true}, {"Photo [1].jpg"}, {"-x"}},
-         {expected({"a", "-r", A, "!LIST"}, "d\\*r/*\nPhoto \\[1\\].jpg\n./-x\n")}},
+         {expected({"a", A, "!LIST"}, "d\\*r/*\nPhoto \\[1\\].jpg\n./-x\n")}},
         {"lha cannot be given a member beginning with -",
          ArchiverLharc,
          Op::Extract,
