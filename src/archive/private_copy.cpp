@@ -53,8 +53,12 @@ int RunOnPrivateCopy(const Westring& archive, const std::function<int(const West
         status = run(wide(copy));
         struct stat made {};
         if (status == 0 && lstat(copy.c_str(), &made) == 0 && S_ISREG(made.st_mode)) {
-            if ((exists && chmod(copy.c_str(), st.st_mode & 07777) != 0) ||
-                rename(copy.c_str(), path.c_str()) != 0)
+            // Only root may give the file back to its owner; the owner
+            // first, as a change of owner clears the set-id bits.
+            if (exists && chown(copy.c_str(), st.st_uid, st.st_gid) != 0 && errno != EPERM)
+                status = fail(errno, archive);
+            else if ((exists && chmod(copy.c_str(), st.st_mode & 07777) != 0) ||
+                     rename(copy.c_str(), path.c_str()) != 0)
                 status = fail(errno, archive);
         }
     }
