@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,17 +36,39 @@ void reset_signals() {
     sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-[[noreturn]] void pty_child(const ShellCommand& command, int slave) {
-    setsid();
-    ioctl(slave, TIOCSCTTY, 0);
-    for (int fd = 0; fd < 3; ++fd)
-        if (fd != slave)
-            dup2(slave, fd);
-    if (slave > 2)
-        close(slave);
-    else
-        fcntl(slave, F_SETFD, 0);  // it is one of the three: keep it across exec
-    ExecProg(command);
+// The shell, session leader of a new session whose controlling terminal
+// is the slave: opening the slave by name without O_NOCTTY makes it so.
+// The child shares the program's memory until it runs the shell (the C
+// library's spawn), so a program with a large heap neither copies its page
+// tables nor takes a fault on every page it writes afterwards, as it would
+// after fork.  0, or the system's error number.
+int spawn_on_terminal(const ShellCommand& command, const std::string& slave_path, pid_t& child) {
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_t actions;
+    if (const int err = posix_spawnattr_init(&attributes))
+        return err;
+    if (const int err = posix_spawn_file_actions_init(&actions)) {
+        posix_spawnattr_destroy(&attributes);
+        return err;
+    }
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    int err = posix_spawnattr_setflags(&attributes,
+                                       POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    if (!err)
+        err = posix_spawnattr_setsigdefault(&attributes, &all);
+    if (!err)
+        err = posix_spawnattr_setsigmask(&attributes, &none);
+    if (!err)
+        err = posix_spawn_file_actions_addopen(&actions, 0, slave_path.c_str(), O_RDWR, 0);
+    for (int fd = 1; fd < 3 && !err; ++fd)
+        err = posix_spawn_file_actions_adddup2(&actions, 0, fd);
+    if (!err)
+        err = posix_spawn(&child, command.shell(), &actions, &attributes, command.argv(), command.envp());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return err;
 }
 
 int wait_for(pid_t pid, int& status, int options) {
@@ -176,22 +199,23 @@ int start_detached(const ShellCommand& command) {
 PtyRun run_in_pty(const ShellCommand& command, int cols, int rows, ChildTerminal& terminal) {
     PtyRun run;
     int master = -1, slave = -1;
+    std::string slave_path;
     winsize size{};
     size.ws_col = static_cast<unsigned short>(cols);
     size.ws_row = static_cast<unsigned short>(rows);
-    if (openpty(master, slave, nullptr, nullptr, &size) != 0) {
+    if (openpty(master, slave, &slave_path, nullptr, &size) != 0) {
         run.outcome = PtyRun::PtyFailed;
         return run;
     }
-    const pid_t child = fork();
-    if (child == 0)
-        pty_child(command, slave);
-    const int fork_error = errno;
+    // The slave stays open here until the child has it, so the terminal
+    // is never hung up in between.
+    pid_t child = -1;
+    const int spawn_error = spawn_on_terminal(command, slave_path, child);
     close(slave);
-    if (child < 0) {
+    if (spawn_error) {
         close(master);
         run.outcome = PtyRun::ForkFailed;
-        run.error = fork_error;
+        run.error = spawn_error;
         return run;
     }
     terminal.Attach(master);

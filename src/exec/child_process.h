@@ -1,7 +1,7 @@
 // Starting the user's shell on a command line: detached, or in a
 // pseudo-terminal whose output goes to a terminal and whose end is waited
-// for.  Everything the child needs is built before fork, so the child only
-// makes system calls between fork and exec.
+// for.  Everything the child needs is built before it starts, so the child
+// only makes system calls before exec.
 #pragma once
 
 #include <cstddef>

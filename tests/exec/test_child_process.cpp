@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -22,12 +23,20 @@ namespace {
 class RecordingTerminal : public ChildTerminal {
 public:
     void Attach(int fd) override { master = fd; }
-    void Output(const char* data, std::size_t n) override { text.append(data, n); }
+    void Output(const char* data, std::size_t n) override {
+        text.append(data, n);
+        if (!cue.empty() && text.find(cue) != std::string::npos) {
+            cue.clear();
+            EXPECT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+        }
+    }
     void Detach() override { detached = true; }
 
     int master = -1;
     bool detached = false;
     std::string text;
+    // Typed once the output holds cue.
+    std::string cue, keys;
 };
 
 class ChildProcessTest : public ::testing::Test {
@@ -39,8 +48,11 @@ protected:
     }
     void TearDown() override { SessionEnv.Clear(); }
 
-    PtyRun run(const std::string& command, int cols = 80, int rows = 25) {
+    PtyRun run(const std::string& command, int cols = 80, int rows = 25, const std::string& cue = "",
+               const std::string& keys = "") {
         terminal = RecordingTerminal();
+        terminal.cue = cue;
+        terminal.keys = keys;
         ShellCommand prepared(Westring(command.c_str()));
         return run_in_pty(prepared, cols, rows, terminal);
     }
@@ -88,6 +100,16 @@ TEST_F(ChildProcessTest, TheChildHasATerminalOfItsOwn) {
     const std::size_t sid_at = out.find("^H\n") + 3;
     const std::size_t pid_at = out.find('\n', sid_at) + 1;
     EXPECT_EQ(out.substr(sid_at, pid_at - sid_at), out.substr(pid_at)) << out;
+}
+
+// Ctrl-C typed in the terminal interrupts the child only when the
+// terminal is its controlling terminal and the child its foreground.
+TEST_F(ChildProcessTest, CtrlCInTheTerminalInterruptsTheChild) {
+    PtyRun r = run("echo ready; read answer; echo read-returned", 80, 25, "ready", "\x03\n");
+    EXPECT_EQ(r.outcome, PtyRun::Ended);
+    EXPECT_TRUE(r.signalled) << terminal.text;
+    EXPECT_EQ(r.status, SIGINT);
+    EXPECT_EQ(lines(terminal.text).find("read-returned"), std::string::npos);
 }
 
 TEST_F(ChildProcessTest, StdioBlocksAndSignalsStartFresh) {
