@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <string>
 
 #include "exec/pty.h"
 #include "tui/config.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int PollMs = 100;
 constexpr std::size_t ReadChunk = 1023;
+// Output held for its frame is delivered early once it is this long.
+constexpr std::size_t MaxPending = 64 * 1024;
 // Reads after the shell ended before the run stops regardless.
 constexpr int MaxReadsAfterEnd = 256;
 // After the shell has ended, what it wrote last may still be on its way
@@ -83,18 +86,28 @@ int wait_for(pid_t pid, int& status, int options) {
 // nothing more is to be read.
 class PtyPump {
 public:
-    PtyPump(pid_t child, int master, ChildTerminal& terminal)
-        : child_(child), master_(master), terminal_(terminal) {}
+    PtyPump(pid_t child, int master, ChildTerminal& terminal, Clock& clock)
+        : child_(child), master_(master), terminal_(terminal), clock_(clock) {}
 
     void Run(PtyRun& run) {
+        RunUntilEnd(run);
+        Deliver();
+    }
+
+private:
+    void RunUntilEnd(PtyRun& run) {
         for (;;) {
             if (!ended_ && !CheckChild(run, WNOHANG))
                 return;
             pollfd p{master_, POLLIN, 0};
-            const int n = poll(&p, 1, ended_ ? DrainMs : PollMs);
+            const int n = poll(&p, 1, PollTimeout());
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
+                if (!pending_.empty()) {
+                    Deliver();
+                    continue;
+                }
                 if (ended_ || n < 0)
                     return WaitIfRunning(run);
                 continue;
@@ -108,7 +121,6 @@ public:
         }
     }
 
-private:
     // False when waiting failed.
     bool CheckChild(PtyRun& run, int options) {
         int status = 0;
@@ -127,14 +139,24 @@ private:
     }
 
     void WaitIfRunning(PtyRun& run) {
+        Deliver();
         if (!ended_)
             CheckChild(run, 0);
+    }
+
+    // Output waiting for its frame wakes the loop when the frame is over.
+    int PollTimeout() const {
+        const int idle = ended_ ? DrainMs : PollMs;
+        if (pending_.empty())
+            return idle;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_frame_ - clock_.Now()).count();
+        return static_cast<int>(std::clamp<decltype(left)>(left, 0, idle));
     }
 
     // False at the end of the output.  The terminal may have made the
     // master non-blocking for its keys: nothing to read is not the end.
     bool ReadOnce() {
-        char buf[ReadChunk + 1];
+        char buf[ReadChunk];
         ssize_t n;
         do
             n = read(master_, buf, ReadChunk);
@@ -143,16 +165,28 @@ private:
             return true;
         if (n <= 0)
             return false;
-        buf[n] = 0;
-        terminal_.Output(buf, static_cast<std::size_t>(n));
+        pending_.append(buf, static_cast<std::size_t>(n));
+        if (pending_.size() >= MaxPending || clock_.Now() >= next_frame_)
+            Deliver();
         return true;
+    }
+
+    void Deliver() {
+        if (pending_.empty())
+            return;
+        terminal_.Output(pending_.data(), pending_.size());
+        pending_.clear();
+        next_frame_ = clock_.Now() + TerminalFrame;
     }
 
     pid_t child_;
     int master_;
     ChildTerminal& terminal_;
+    Clock& clock_;
     bool ended_ = false;
     int reads_after_end_ = 0;
+    std::string pending_;  // read, not yet given to the terminal
+    Clock::time_point next_frame_{};
 };
 
 }  // namespace
@@ -196,7 +230,12 @@ int start_detached(const ShellCommand& command) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : EAGAIN;
 }
 
-PtyRun run_in_pty(const ShellCommand& command, int cols, int rows, ChildTerminal& terminal) {
+Clock& SteadyClock() {
+    static SystemClock clock;
+    return clock;
+}
+
+PtyRun run_in_pty(const ShellCommand& command, int cols, int rows, ChildTerminal& terminal, Clock& clock) {
     PtyRun run;
     int master = -1, slave = -1;
     std::string slave_path;
@@ -219,7 +258,7 @@ PtyRun run_in_pty(const ShellCommand& command, int cols, int rows, ChildTerminal
         return run;
     }
     terminal.Attach(master);
-    PtyPump(child, master, terminal).Run(run);
+    PtyPump(child, master, terminal, clock).Run(run);
     terminal.Detach();
     close(master);
     return run;
