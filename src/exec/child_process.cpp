@@ -97,13 +97,18 @@ public:
 private:
     void RunUntilEnd(PtyRun& run) {
         for (;;) {
-            if (!ended_ && !CheckChild(run, WNOHANG))
+            // Whether the shell has ended is asked once a delivery or a
+            // pause, not once a read: a child writing line after line would
+            // otherwise cost a system call a line.
+            if (!ended_ && child_check_due_ && !CheckChild(run, WNOHANG))
                 return;
+            child_check_due_ = false;
             pollfd p{master_, POLLIN, 0};
             const int n = poll(&p, 1, PollTimeout());
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
+                child_check_due_ = true;
                 if (!pending_.empty()) {
                     Deliver();
                     continue;
@@ -177,6 +182,7 @@ private:
         terminal_.Output(pending_.data(), pending_.size());
         pending_.clear();
         next_frame_ = clock_.Now() + TerminalFrame;
+        child_check_due_ = true;
     }
 
     pid_t child_;
@@ -184,6 +190,7 @@ private:
     ChildTerminal& terminal_;
     Clock& clock_;
     bool ended_ = false;
+    bool child_check_due_ = true;
     int reads_after_end_ = 0;
     std::string pending_;  // read, not yet given to the terminal
     Clock::time_point next_frame_{};
