@@ -17,9 +17,6 @@
 
 namespace {
 
-// Bytes read between two questions to keep_going.
-constexpr std::size_t ReadPiece = std::size_t(8) << 20;
-
 // The characters of the 256 bytes of a code page, chosen so that every byte
 // comes back as itself: a byte the code page maps to no character, or to
 // one that does not convert back to it, stands for itself as its escape.
@@ -75,7 +72,7 @@ int ReadAll(int fd, std::int64_t from, std::int64_t size, char* out,
             const std::function<bool(double)>& keep_going) {
     std::int64_t done = 0;
     while (done < size) {
-        const std::size_t want = std::size_t(std::min<std::int64_t>(size - done, std::int64_t(ReadPiece)));
+        const std::size_t want = std::size_t(std::min<std::int64_t>(size - done, std::int64_t(IoPiece)));
         const ssize_t got = pread(fd, out + done, want, from + done);
         if (got < 0) {
             if (errno == EINTR)
@@ -285,7 +282,7 @@ int LoadLines(CTextFile& file, LineTable& lines, TextFormat& format, std::int64_
 }
 
 int SaveLines(const Westring& path, const LineTable& lines, const TextFormat& format, bool replace_read_only,
-              int* lost) {
+              int* lost, const std::function<bool(double)>& keep_going) {
     ReplacementFile out;
     if (int e = out.Open(path, replace_read_only ? ReadOnlyTarget::Replace : ReadOnlyTarget::Refuse))
         return e;
@@ -308,10 +305,12 @@ int SaveLines(const Westring& path, const LineTable& lines, const TextFormat& fo
             AppendEncoded(buffer, text, format, table.get(), lost_here);
             lost_lines += lost_here;
         }
-        if (buffer.size() >= (1u << 20)) {
+        if (buffer.size() >= IoPiece) {
             if (int e = out.Write(buffer))
                 return e;
             buffer.clear();
+            if (keep_going && i + 1 < lines.Count() && !keep_going(double(i + 1) / double(lines.Count())))
+                return SaveBroken;
         }
     }
     if (int e = out.Write(buffer))
