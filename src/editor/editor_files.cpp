@@ -8,6 +8,7 @@
 #include "core/oserror.h"
 #include "editor/edit_columns.h"
 #include "editor/edit_memory.h"
+#include "editor/edit_progress.h"
 #include "editor/editor.h"
 #include "tui/config.h"
 #include "tui/format_select_dlg.h"
@@ -51,8 +52,12 @@ bool QVEditor::LoadFile(CTextFile& file, bool reload, std::int64_t start_offset,
         start_offset = record->viewTop;
     const bool keep_mark = format.hasBOM;
     TextPlace place;
-    const int e =
-        LoadLines(file, buf.Table(), format, start_offset, &place, [](double) { return !check_esc(); });
+    int e;
+    {
+        EditProgress progress(EditProgress::Reading, console->GetClock());
+        e = LoadLines(file, buf.Table(), format, start_offset, &place,
+                      [&progress](double share) { return progress.Step(share); });
+    }
     if (e == LoadBroken)
         return false;
     if (e == LoadTooManyLines) {
@@ -213,7 +218,16 @@ int QVEditor::save_text(const Westring& path) {
     }
     buf.Flush();
     int lost = 0;
-    const int e = SaveLines(path, buf.Table(), format, replace_read_only, &lost);
+    int e;
+    {
+        EditProgress progress(EditProgress::Saving, console->GetClock());
+        e = SaveLines(path, buf.Table(), format, replace_read_only, &lost,
+                      [&progress](double share) { return progress.Step(share); });
+    }
+    if (e == SaveBroken) {
+        redrawAll = true;
+        return -1;
+    }
     if (e != 0) {
         redrawAll = true;
         error(Westring(L"Error writing text file: ") + GetOSErrorMessage(e), path);

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/huge_pages.h"
 #include "core/memorypool.h"
 
 enum class LineEnd : std::uint8_t { None, LF, CRLF, CR };
@@ -68,7 +69,7 @@ private:
     };
     Line Store(std::wstring_view text, LineEnd end);
 
-    std::vector<Line> lines_;
+    std::vector<Line, HugePageAllocator<Line>> lines_;
     std::vector<std::unique_ptr<char[]>> buffers_;
     MemoryPool pool_;
     std::string scratch_;
