@@ -40,6 +40,9 @@ public:
     // refused or failed (the reason was shown).
     bool LoadFile(CTextFile& file, bool reload, std::int64_t start_offset, int selection_length);
     bool ReloadFile();
+    // Shows lines (taking them; lines gets the old text) from their start,
+    // with nothing to undo.
+    void TakeText(LineTable& lines);
     void RecodeFile(int old_code_page, int new_code_page);
     // 0 saved, -1 declined or broken off by the user, else the error
     // (shown).

@@ -32,30 +32,26 @@ public:
 }  // namespace
 
 bool QVEditor::LoadFile(CTextFile& file, bool reload, std::int64_t start_offset, int selection_length) {
-    buf.Table().Clear();
-    buf.Reset();
-    topLine = cursorRow = leftCol = 0;
-    cursorPos = 0;
-    selecting = false;
-    undoStack.Clear();
-    redoStack.Clear();
-    bookmarks.fill({-1, -1});
-    modified = newFile;
     if (!file.isopen()) {
-        buf.Table().Insert(0, L"", LineEnd::None);
+        LineTable empty;
+        empty.Insert(0, L"", LineEnd::None);
+        TakeText(empty);
         return true;
     }
     struct stat st;
-    loadTime = ::fstat(file.handle(), &st) == 0 ? StampOf(st) : FileStamp{};
+    const FileStamp stamp = ::fstat(file.handle(), &st) == 0 ? StampOf(st) : FileStamp{};
     const HISTREC* record = fileStatusStore.Find(fileName);
     if (record && start_offset < 0 && record->viewTop >= 0)
         start_offset = record->viewTop;
     const bool keep_mark = format.hasBOM;
     TextPlace place;
+    // The text shown stays whole until the file has been read whole: a
+    // reload broken off or failing leaves the editor as it was.
+    LineTable lines;
     int e;
     {
         EditProgress progress(EditProgress::Reading, console->GetClock());
-        e = LoadLines(file, buf.Table(), format, start_offset, &place,
+        e = LoadLines(file, lines, format, start_offset, &place,
                       [&progress](double share) { return progress.Step(share); });
     }
     if (e == LoadBroken)
@@ -68,6 +64,8 @@ bool QVEditor::LoadFile(CTextFile& file, bool reload, std::int64_t start_offset,
         error(GetOSErrorMessage(e), fileName);
         return false;
     }
+    TakeText(lines);
+    loadTime = stamp;
     if (reload)
         format.hasBOM = keep_mark;
     const EditorRecord* memory = reload ? nullptr : FindEditorRecord(fileName, loadTime);
@@ -95,6 +93,18 @@ bool QVEditor::LoadFile(CTextFile& file, bool reload, std::int64_t start_offset,
         }
     }
     return true;
+}
+
+void QVEditor::TakeText(LineTable& lines) {
+    buf.Table().Swap(lines);
+    buf.Reset();
+    topLine = cursorRow = leftCol = 0;
+    cursorPos = 0;
+    selecting = false;
+    undoStack.Clear();
+    redoStack.Clear();
+    bookmarks.fill({-1, -1});
+    modified = newFile;
 }
 
 bool QVEditor::ReloadFile() {

@@ -38,6 +38,9 @@ public:
 
     // Forgets every line and frees what they used.
     void Clear();
+    // Exchanges the lines and what holds them, so that a text can be read
+    // whole into a table of its own before it replaces the one shown.
+    void Swap(LineTable& other) noexcept;
     // Keeps bytes alive for lines that Append points into.
     void Adopt(std::unique_ptr<char[]> bytes);
     // A line of bytes that stay valid until Clear (in an adopted buffer);
@@ -71,6 +74,6 @@ private:
 
     std::vector<Line, HugePageAllocator<Line>> lines_;
     std::vector<std::unique_ptr<char[]>> buffers_;
-    MemoryPool pool_;
+    std::unique_ptr<MemoryPool> pool_ = std::make_unique<MemoryPool>();
     std::string scratch_;
 };

@@ -11,6 +11,7 @@
 #include "editor/editor_fixture.h"
 #include "tui/progressindicator.h"
 #include "tui/text_file.h"
+#include "viewer/view_codepage.h"
 
 namespace {
 
@@ -141,6 +142,28 @@ TEST_F(EditProgressTest, AnEditorSaveBrokenOffKeepsTheTextChanged) {
     EXPECT_EQ(con->GetEventQueueLen(), 0) << "the question came and took the d";
     EXPECT_TRUE(read_file(path) == text) << "the file changed";
     EXPECT_EQ(FilesInDir(), 1);
+}
+
+// Alt-T reloads the file in the next translation code page; the Esc typed
+// with it breaks the reload off after its first piece.  The editor keeps
+// the text and the code page it had, and stays usable.
+TEST_F(EditProgressTest, AReloadBrokenOffKeepsTheTextShown) {
+    config.TranslateCP = "850,1252";
+    viewCP = viewCPPos = 0;
+    const std::string text = "caf\xe9\n" + TextOf(3 * IoPiece);
+    const std::string path = dir.Write("big.txt", text);
+    Program([&] { edit(Westring(path.c_str())); });
+    Press({kbAltC});  // the translation list: its first entry, CP850
+    Press({kbEnter});
+    ASSERT_NE(Row(0).find(L"CP850"), std::wstring::npos) << Row(0).c_str();
+    Press({kbAltT, kbEsc});
+    EXPECT_NE(Row(0).find(L"CP850"), std::wstring::npos) << Row(0).c_str();
+    EXPECT_EQ(Row(1).substr(0, 4), L"caf\u00da");
+    EXPECT_EQ(Row(2).substr(0, 10), L"    total ");
+    Press({kbCtrlEnd});
+    EXPECT_EQ(Row(0).find(L"Line 1 "), std::wstring::npos) << "the whole text is there";
+    Finish({kbEsc});
+    EXPECT_TRUE(read_file(path) == text) << "the file changed";
 }
 
 }  // namespace
