@@ -3,12 +3,15 @@
 // then read through liblzma).  Every number of the list is checked against
 // the bytes that remain before anything is sized by it.
 #include <lzma.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <numeric>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "archive/archive_reader.h"
@@ -334,6 +337,39 @@ private:
     int width_ = 0;
 };
 
+// Bytes in pages of their own: freeing them gives the memory back to the
+// system at once, where freed heap memory between blocks still in use would
+// stay with the process and count towards its peak.
+class PagedBytes {
+public:
+    PagedBytes(const unsigned char* bytes, std::size_t n) : size_(n) {
+        void* pages = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED)
+            throw std::bad_alloc();
+        data_ = static_cast<unsigned char*>(pages);
+        std::memcpy(data_, bytes, n);
+    }
+    PagedBytes(PagedBytes&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    PagedBytes(const PagedBytes&) = delete;
+    PagedBytes& operator=(const PagedBytes&) = delete;
+    PagedBytes& operator=(PagedBytes&&) = delete;
+    ~PagedBytes() { release(); }
+
+    const unsigned char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    void release() {
+        if (data_)
+            munmap(data_, size_);
+        data_ = nullptr;
+        size_ = 0;
+    }
+
+private:
+    unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 // The names of the files (UTF-16LE, each ended by a zero unit), copied out
 // of the list in pieces of whole names.  Each piece is freed once its names
 // are read, so that the names and the items made of them are never held
@@ -348,22 +384,22 @@ public:
         std::size_t start = 0;
         for (std::size_t i = 0; i + 1 < n; i += 2)
             if (bytes[i] == 0 && bytes[i + 1] == 0 && i + 2 - start >= PieceSize) {
-                pieces_.emplace_back(reinterpret_cast<const char*>(bytes + start), i + 2 - start);
+                pieces_.emplace_back(bytes + start, i + 2 - start);
                 start = i + 2;
             }
         if (start < n)
-            pieces_.emplace_back(reinterpret_cast<const char*>(bytes + start), n - start);
+            pieces_.emplace_back(bytes + start, n - start);
     }
     // The next name; reading past the last one is damage.
     Westring next() {
         while (piece_ < pieces_.size() && used_ == pieces_[piece_].size()) {
-            std::string().swap(pieces_[piece_++]);
+            pieces_[piece_++].release();
             used_ = 0;
         }
         if (piece_ == pieces_.size())
             throw ListFault::Damaged;
-        const std::string& piece = pieces_[piece_];
-        ListBytes names(reinterpret_cast<const unsigned char*>(piece.data()) + used_, piece.size() - used_);
+        const PagedBytes& piece = pieces_[piece_];
+        ListBytes names(piece.data() + used_, piece.size() - used_);
         const unsigned char* start = names.here();
         std::size_t units = 0;
         while (names.byte() | names.byte())
@@ -373,7 +409,7 @@ public:
     }
 
 private:
-    std::vector<std::string> pieces_;
+    std::vector<PagedBytes> pieces_;
     std::size_t piece_ = 0;
     std::size_t used_ = 0;  // bytes of the current piece read
 };
