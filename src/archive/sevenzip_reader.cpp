@@ -506,7 +506,7 @@ void list_files(ArchiveReading& r, const StreamsInfo& s, FileProperties& f) {
     }
 }
 
-// What the list says of the files, held apart from the list so that the
+// What the list says of the files, kept outside the list so that the
 // list can go before the items are made.
 struct FileList {
     StreamsInfo main;
