@@ -343,7 +343,8 @@ private:
 class PagedBytes {
 public:
     PagedBytes(const unsigned char* bytes, std::size_t n) : size_(n) {
-        void* pages = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* pages =
+            mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (pages == MAP_FAILED)
             throw std::bad_alloc();
         data_ = static_cast<unsigned char*>(pages);
@@ -376,7 +377,9 @@ private:
 // whole at once.
 class FileNames {
 public:
-    static constexpr std::size_t PieceSize = 64 * 1024;
+    // Few enough pieces that mapping and unmapping them costs little, small
+    // enough that little of what is read stays held.
+    static constexpr std::size_t PieceSize = 1024 * 1024;
 
     void read(const ListBytes& in) {
         const unsigned char* bytes = in.here();

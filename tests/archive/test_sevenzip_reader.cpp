@@ -140,13 +140,15 @@ std::string list_number(std::uint64_t value) {
 }
 
 TEST(SevenZipBytes, NamesFarMoreThanOnePieceOfTheListAllListInOrder) {
-    // Files without data, with names of some 190 KB of UTF-16 together.
-    constexpr int Files = 3000;
+    // Files without data, with names of some 2.5 MB of UTF-16 together:
+    // the reader copies them out of the list in pieces of a MiB.
+    constexpr int Files = 12000;
+    const std::string tail(90, 'x');
     std::string names(1, '\0');
     std::vector<std::string> expected;
     for (int i = 0; i < Files; ++i) {
-        char name[40];
-        std::snprintf(name, sizeof name, "member_%05d_of_a_long_listing", i);
+        char name[120];
+        std::snprintf(name, sizeof name, "member_%05d_%s", i, tail.c_str());
         for (const char* c = name; *c; ++c)
             names += std::string{*c, '\0'};
         names += std::string(2, '\0');
