@@ -91,6 +91,16 @@ std::wstring WideOf(const std::string& text) {
     return std::wstring(wide.c_str());
 }
 
+void SyntaxSymbolList::Add(wchar_t c) {
+    if (c >= 0 && c < 256) {
+        chars.set(std::size_t(c));
+        return;
+    }
+    const auto at = std::lower_bound(others.begin(), others.end(), c);
+    if (at == others.end() || *at != c)
+        others.insert(at, c);
+}
+
 SyntaxWordList::SyntaxWordList(const std::vector<std::wstring>& words, bool case_sensitive)
     : words_(words), caseSensitive_(case_sensitive) {
     if (!caseSensitive_)
@@ -244,7 +254,7 @@ void SyntaxDef::ProcessLine(const std::string& line) {
     }
     if (Is(kind, "wordchars")) {
         for (wchar_t c : WideOf(field))
-            wordChars.chars.set(static_cast<unsigned char>(c));
+            wordChars.Add(c);
         return;
     }
     if (Is(kind, "escape")) {
@@ -294,8 +304,8 @@ void SyntaxDef::ProcessSymbols(const CSyntaxContext& context, unsigned char colo
     list.colour = colour;
     list.context = context;
     for (wchar_t c : WideOf(args))
-        list.chars.set(static_cast<unsigned char>(c));
-    if (list.chars.any())
+        list.Add(c);
+    if (!list.Empty())
         symbols.push_back(std::move(list));
 }
 

@@ -5,6 +5,7 @@
 // data/qvsyntax.ini for the kinds in use.
 #pragma once
 
+#include <algorithm>
 #include <bitset>
 #include <map>
 #include <memory>
@@ -17,12 +18,22 @@
 
 class CIniStack;
 
-// Flags by the low byte of a character.
+// A set of characters: flags for the first 256 code points, a sorted list
+// for the few beyond them a definition names.  A character is never taken
+// for another that shares its low byte.
 struct SyntaxSymbolList {
-    bool Contains(wchar_t c) const { return chars[static_cast<unsigned char>(c)]; }
+    bool Contains(wchar_t c) const {
+        if (c >= 0 && c < 256)
+            return chars[std::size_t(c)];
+        return !others.empty() && std::binary_search(others.begin(), others.end(), c);
+    }
+    void Add(wchar_t c);
+    bool Empty() const { return chars.none() && others.empty(); }
+
     unsigned char colour = 0;
     CSyntaxContext context;
     std::bitset<256> chars;
+    std::vector<wchar_t> others;
 };
 
 // Sorted words, so a lookup is a search by halving; without case

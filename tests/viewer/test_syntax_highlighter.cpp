@@ -96,6 +96,8 @@ const RunCase run_cases[] = {
      {{L"if // c `open", "KK.LLLLLSSSSS"}, {L"if", "KK"}}},
     {"tabs go to the next stop in the colour around them", {{L"\tif/*\tx*/", "........KKCCCCCCCCC"}}},
     {"BEL and BS are one blank each", {{L"a\a\bb", "...."}}},
+    {"a character beyond one byte is neither the word character nor the symbol its low byte spells",
+     {{L"\u0178if x=\u013D", ".KK..Y."}}},
     {"states: push nests, pop goes back, the start's end closes, replace swaps the top",
      {{L"<a!b?c>d", "TTXAXTT."}, {L"<a!b@c", "TTXAXA"}, {L"d>", "AA"}}},
     {"pop at the top level does nothing", {{L"^if", "XKK"}}},
