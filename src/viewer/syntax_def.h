@@ -42,16 +42,14 @@ class SyntaxWordList {
 public:
     SyntaxWordList(const std::vector<std::wstring>& words, bool case_sensitive);
     bool Contains(const wchar_t* word, int length) const;
+    // Sorted; in upper case when case does not count.
+    const std::vector<std::wstring>& Words() const { return words_; }
+    bool CaseSensitive() const { return caseSensitive_; }
 
     unsigned char colour = 0;
     CSyntaxContext context;
 
 private:
-    // A word's length and its first and last characters pick one bit; a
-    // word whose bit is clear is in no list, which is what most words of a
-    // text are, so they skip the search.
-    static std::size_t FilterBit(const wchar_t* word, std::size_t length);
-    std::bitset<4096> filter_;
     std::vector<std::wstring> words_;
     bool caseSensitive_;
 };
@@ -86,15 +84,6 @@ public:
     wchar_t escape = 0;
     std::map<std::wstring, std::string> colourClasses;  // by upper-case name
     unsigned char defaultColour = 0;
-    // Flags by low byte: where an element or a state change may begin.
-    // Characters beyond ASCII may fold to a case-insensitive start's first
-    // character without sharing its low byte, so with such starts they are
-    // always tested.
-    std::bitset<256> startChars;
-    bool foldedStarts = false;
-    bool MayStartAt(wchar_t c) const {
-        return startChars[static_cast<unsigned char>(c)] || (foldedStarts && c >= 128);
-    }
     std::vector<SyntaxLoadProblem> problems;
 
     // The rules of an active section, one line each; a malformed line is
@@ -126,7 +115,6 @@ private:
     void AddElement(std::unique_ptr<CSyntaxElement> element, const std::wstring& name,
                     const CSyntaxContext& context, unsigned char colour);
     void Resolve();
-    void MarkStart(const std::wstring& first);
 
     enum class Section { None, ColourClasses, Active } section_ = Section::None;
     bool matched_ = false;
