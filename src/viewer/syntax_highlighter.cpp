@@ -185,7 +185,7 @@ void SyntaxHighlighter::ProcessLine(const wchar_t* text, int length, int tab_wid
         if (current && EndsAt(*current, rules, p, end, n)) {
             out.Add(p, n, current->colour);
             state_.Pop();
-        } else if (OpenAt(rules, current, p, end, n, opened_colour)) {
+        } else if (rules.MayOpen(*p) && OpenAt(rules, current, p, end, n, opened_colour)) {
             out.Add(p, n, opened_colour);
         } else {
             const unsigned char colour = current ? current->colour : defaultColour_;

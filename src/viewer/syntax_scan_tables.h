@@ -32,6 +32,10 @@ public:
 
     // The rules in force inside one open construct, or at the top level.
     struct Context {
+        // False only where no rule can open: most characters of a line.
+        bool MayOpen(wchar_t c) const {
+            return !InTable(c) || openFrom[std::size_t(c)] != openFrom[std::size_t(c) + 1];
+        }
         const Opener* OpenersBegin(wchar_t c) const { return openers.data() + openFrom[std::size_t(c)]; }
         const Opener* OpenersEnd(wchar_t c) const { return openers.data() + openFrom[std::size_t(c) + 1]; }
 
