@@ -4,7 +4,9 @@
 # the same members on the command line, and F5 of that directory into a
 # ZIP panel against `zip -r`, run after run side by side.  Prints the
 # median times and the ratios, also without qv's start-up and its reading
-# of the panels and the archive (archive_copy -n).
+# of the panels and the archive (archive_copy -n).  CPU time (user + system
+# of each command and its children) is printed beside the elapsed time: on a
+# loaded machine it is the steadier figure.
 #
 #     bench/archive_copy.sh BUILD_DIR [FILES]
 set -euo pipefail
@@ -30,7 +32,7 @@ printf seed >"$work/seed"
 (cd "$work" && zip -q seed.zip seed)
 
 python3 - "$program" "$work" <<'EOF2'
-import os, shutil, statistics, subprocess, sys, time
+import os, resource, shutil, statistics, subprocess, sys, time
 program, work = sys.argv[1], sys.argv[2]
 quiet = dict(check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 def fresh(name):
@@ -39,10 +41,17 @@ def fresh(name):
     os.mkdir(target)
     os.sync()
     return target
+cpu_of = {}
+def cpu_used():
+    r = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return r.ru_utime + r.ru_stime
 def timed(command, **kw):
+    cpu = cpu_used()
     start = time.monotonic()
     subprocess.run(command, **quiet, **kw)
-    return time.monotonic() - start
+    elapsed = time.monotonic() - start
+    cpu_of.setdefault(tuple(command[:2]), []).append(cpu_used() - cpu)
+    return elapsed
 def qv_extract(*flags):
     return timed([program, "extract", os.path.join(work, "tree.zip"), "tree", fresh("qv-out"), *flags])
 def unzip():
@@ -58,16 +67,22 @@ def zip_r():
     return timed(["zip", "-r", seed_copy("zip.zip"), "tree"], cwd=os.path.join(work, "src"))
 def side_by_side(a, b, runs=7):
     a(); b()
+    cpu_of.clear()
     x, y = [], []
     for _ in range(runs):
         x.append(a())
         y.append(b())
-    return statistics.median(x) * 1000, statistics.median(y) * 1000
+    cpu = [statistics.median(times) * 1000 for times in cpu_of.values()]
+    return statistics.median(x) * 1000, statistics.median(y) * 1000, cpu
 def baseline(qv):
     return statistics.median(qv("-n") for _ in range(7)) * 1000
 for what, pair, other in (("extract", (qv_extract, unzip), "unzip"), ("add", (qv_add, zip_r), "zip -r")):
-    q, o = side_by_side(*pair)
+    q, o, (q_cpu, o_cpu) = side_by_side(*pair)
+    cpu_of.clear()
     base = baseline(pair[0])
+    base_cpu = statistics.median(next(iter(cpu_of.values()))) * 1000
     print("%-7s: qv %8.1f ms   %-6s %8.1f ms   ratio %.2f (target: at most 1.2); without qv's start-up "
           "and reading (%.1f ms) %.2f" % (what, q, other, o, q / o, base, (q - base) / o))
+    print("%-7s  CPU: qv %5.1f ms   %-6s %5.1f ms   ratio %.2f; without start-up and reading (%.1f ms) %.2f"
+          % ("", q_cpu, other, o_cpu, q_cpu / o_cpu, base_cpu, (q_cpu - base_cpu) / o_cpu))
 EOF2

@@ -7,7 +7,9 @@
 //     syntax_colour end INI FILE
 //         opens FILE in the viewer with the user definitions beside INI
 //         (highlighting on) and prints the seconds End takes.
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/console.h"
 #include "console/headless_display.h"
@@ -44,28 +47,34 @@ double cpu_seconds_of(const std::function<void()>& step) {
 }
 
 // Calls each_line with every line of the file, decoded; the number of
-// lines.
-long for_each_line(const char* path, const std::function<void(const Westring&)>& each_line) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
+// lines.  The file is read in large blocks and a line is decoded where it
+// lies in the block, into the one Westring whose buffer is reused.
+template <typename EachLine>
+long for_each_line(const char* path, EachLine each_line) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return -1;
-    std::string pending;
-    char block[1 << 16];
+    std::vector<char> block(std::size_t(1) << 20);
+    std::size_t held = 0;
     long lines = 0;
     Westring line;
-    std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-        pending.append(block, got);
-        std::size_t start = 0, end;
-        while ((end = pending.find('\n', start)) != std::string::npos) {
-            line.FromUTF8(pending.data() + start, end - start);
+    ssize_t got;
+    while ((got = ::read(fd, block.data() + held, block.size() - held)) > 0) {
+        const char* start = block.data();
+        const char* const end = start + held + std::size_t(got);
+        while (const void* found = std::memchr(start, '\n', std::size_t(end - start))) {
+            const char* const line_end = static_cast<const char*>(found);
+            line.FromUTF8(start, std::size_t(line_end - start));
             each_line(line);
             ++lines;
-            start = end + 1;
+            start = line_end + 1;
         }
-        pending.erase(0, start);
+        held = std::size_t(end - start);
+        std::memmove(block.data(), start, held);
+        if (held == block.size())
+            block.resize(block.size() * 2);  // a line longer than the block
     }
-    std::fclose(file);
+    ::close(fd);
     return lines;
 }
 

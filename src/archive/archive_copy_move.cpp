@@ -16,11 +16,13 @@
 #include "archive/in_directory.h"
 #include "archive/member_path.h"
 #include "archive/private_dir.h"
+#include "archive/stored_names.h"
 #include "console/console.h"
 #include "core/numfmt.h"
 #include "core/oserror.h"
 #include "core/pathresolve.h"
 #include "core/strutil.h"
+#include "fileops/copy_dialog.h"
 #include "fileops/copy_file.h"
 #include "fileops/copy_status.h"
 #include "fileops/delete.h"
@@ -76,7 +78,7 @@ bool ask_destination(const PANEL& src, bool extracting, bool move, Westring& des
     }
     Dialog dlg(-1, -4, 76, 7, config.Colours[MessagesColour]);
     dlg.AddStaticText(1, 0, prompt);
-    dlg.AddStringField(1, 1, 1, dest, 72, MaxDestination, NoFieldHistory);
+    dlg.AddStringField(1, 1, 1, dest, 72, MaxDestination, CopyTargetHistory);
     dlg.AddOkCancel(-1, -1, 1);
     return dlg.Process() == DialogEnter;
 }
@@ -125,8 +127,8 @@ void add_to_archive(PANEL& src, PANEL& dst, Archive& into, bool move, const West
         InDirectory in(src.path);
         if (!in.entered())
             return;
-        ExecMultiFile(archiver_job(into.type(), ArchiverOperation::Add, into.path(), Westring()), items,
-                      src.tagged_count > 0);
+        ExecOnFiles(archiver_job(into.type(), ArchiverOperation::Add, into.path(), Westring()), items,
+                    src.tagged_count > 0);
     }
     ArchiveReload(dst);
     if (move && panel_archive(dst) == &into)
@@ -198,7 +200,8 @@ void extract_from_archive(PANEL& src, Archive& from, bool move, Westring dest) {
     {
         InDirectory in(tmp);
         if (in.entered())
-            status = ExecMultiFile(archiver_job(from.type(), ArchiverOperation::Extract, from.path(), prefix),
+            status = ExecOnMembers(from, ArchiverOperation::Extract,
+                                   archiver_job(from.type(), ArchiverOperation::Extract, from.path(), prefix),
                                    items, src.tagged_count > 0);
     }
     std::vector<JobItem> arrived;

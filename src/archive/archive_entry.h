@@ -8,12 +8,26 @@
 // A time the format does not give, or one that cannot be represented.
 constexpr std::int64_t NoArchiveTime = INT64_MIN;
 
+// A TimeStamp in 12 bytes instead of 16: it lies in every item of a
+// listing, where TimeStamp's padding would round the item up by 8 bytes.
+#pragma pack(push, 4)
+struct ArchiveTime {
+    ArchiveTime() = default;
+    ArchiveTime(const TimeStamp& t) : seconds(t.seconds), nanoseconds(t.nanoseconds) {}  // NOLINT: converts
+    operator TimeStamp() const { return TimeStamp(seconds, nanoseconds); }               // NOLINT: converts
+
+    std::int64_t seconds = 0;
+    std::uint32_t nanoseconds = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(ArchiveTime) == 12);
+
 struct ArchiveEntry {
     const wchar_t* directory;  // "/"-separated, no leading or trailing "/"; "" = root
     const wchar_t* name;       // "" for an item that stands for a directory only
     std::int64_t size;         // -1 when the format does not tell
     std::int64_t packed;       // -1 when the format does not tell
-    TimeStamp time;            // seconds NoArchiveTime when none
+    ArchiveTime time;          // seconds NoArchiveTime when none
     std::uint32_t owner;
     std::uint32_t group;
     std::uint32_t mode;  // Unix type and permission bits, 0 when the format gives none

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class RandomFile;
 
@@ -36,13 +37,28 @@ private:
     std::size_t size_;
 };
 
-// An archive file read through the block cache of a RandomFile.
+// An archive file read from a RandomFile in large pieces of its own: the
+// readers ask for headers a few bytes at a time, and a window of a quarter
+// MiB filled by one read serves thousands of them.  A read that continues
+// the window, or starts a little past it, fills a whole window again; one
+// that jumps further away (over a large member's data) reads only a small
+// window there, so skipping data costs no reading of it; one that moves
+// backwards places the window to end where it reads.
 class RandomFileInput : public ArchiveInput {
 public:
+    static constexpr std::size_t WindowSize = 256 * 1024;
+    static constexpr std::size_t JumpSize = 16 * 1024;
+
     explicit RandomFileInput(RandomFile& file) : file_(file) {}
     std::int64_t size() const override;
     bool read(std::int64_t offset, void* buffer, std::size_t n) override;
 
 private:
+    // Reads the window so that it holds the n bytes at offset.
+    bool fill(std::int64_t offset, std::size_t n);
+
     RandomFile& file_;
+    std::unique_ptr<unsigned char[]> window_;
+    std::int64_t start_ = 0;  // file offset of window_[0]
+    std::size_t valid_ = 0;   // bytes of the window read from start_
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "archive/member_path.h"
+#include "core/nls.h"
 
 namespace {
 
@@ -23,6 +24,15 @@ const wchar_t* ArchiveListing::keep(const wchar_t* text, std::size_t length) {
     return copy;
 }
 
+const wchar_t* ArchiveListing::directory_text(const wchar_t* path, std::size_t length) {
+    const auto found = directory_texts_.find(std::wstring_view(path, length));
+    if (found != directory_texts_.end())
+        return found->second;
+    const wchar_t* text = keep(path, length);
+    directory_texts_.emplace(std::wstring_view(text, length), text);
+    return text;
+}
+
 void ArchiveListing::add(const Westring& stored_path, const MemberInfo& info) {
     const MemberPath clean = clean_member_path(stored_path);
     const wchar_t* path = clean.path.c_str();
@@ -34,9 +44,10 @@ void ArchiveListing::add(const Westring& stored_path, const MemberInfo& info) {
         split = slash ? std::size_t(slash - path) : 0;
         name_start = slash ? split + 1 : 0;
     }
-    // Items come grouped by directory in most archives: share the text.
+    // Items come grouped by directory in most archives: the last one is
+    // looked up first.
     if (!last_directory_ || !directory_equals(last_directory_, path, split))
-        last_directory_ = keep(path, split);
+        last_directory_ = directory_text(path, split);
     auto* e = static_cast<ArchiveEntry*>(pool_.Alloc(sizeof(ArchiveEntry), alignof(ArchiveEntry)));
     e->directory = last_directory_;
     e->name = keep(path + name_start, length - name_start);
@@ -54,10 +65,41 @@ void ArchiveListing::add(const Westring& stored_path, const MemberInfo& info) {
     entries_.push_back(e);
 }
 
-void ArchiveListing::sort() { std::stable_sort(entries_.begin(), entries_.end(), CompArchEntry); }
+void ArchiveListing::sort() {
+    // Each directory text is kept once, so the directories are ranked once
+    // and the items grouped by rank (keeping their order), leaving only
+    // the names of one directory to compare character by character.
+    std::vector<const wchar_t*> ranked;
+    ranked.reserve(directory_texts_.size());
+    for (const auto& text : directory_texts_)
+        ranked.push_back(text.second);
+    std::sort(ranked.begin(), ranked.end(),
+              [](const wchar_t* a, const wchar_t* b) { return compare_archive_directories(a, b) < 0; });
+    std::unordered_map<const wchar_t*, std::size_t> rank_of;
+    rank_of.reserve(ranked.size());
+    for (std::size_t i = 0; i < ranked.size(); ++i)
+        rank_of.emplace(ranked[i], i);
+    // Where each directory's group begins, then the items placed in it.
+    std::vector<std::size_t> group_start(ranked.size() + 1, 0);
+    for (const ArchiveEntry* e : entries_)
+        ++group_start[rank_of[e->directory] + 1];
+    for (std::size_t i = 1; i < group_start.size(); ++i)
+        group_start[i] += group_start[i - 1];
+    std::vector<ArchiveEntry*> grouped(entries_.size());
+    std::vector<std::size_t> fill(group_start.begin(), group_start.end() - 1);
+    for (ArchiveEntry* e : entries_)
+        grouped[fill[rank_of[e->directory]]++] = e;
+    entries_.swap(grouped);
+    for (std::size_t g = 0; g + 1 < group_start.size(); ++g)
+        std::stable_sort(
+            entries_.begin() + std::ptrdiff_t(group_start[g]),
+            entries_.begin() + std::ptrdiff_t(group_start[g + 1]),
+            [](const ArchiveEntry* a, const ArchiveEntry* b) { return fncompare(a->name, b->name) < 0; });
+}
 
 void ArchiveListing::clear() {
     entries_.clear();
+    directory_texts_.clear();
     pool_.Clear();
     last_directory_ = nullptr;
     longest_name_ = 0;
@@ -126,8 +168,8 @@ void ArchiveListing::totals(std::int64_t& size, std::int64_t& packed) const {
 
 std::vector<Westring> ArchiveListing::directories() const {
     std::set<std::wstring> seen;
-    for (const ArchiveEntry* e : entries_) {
-        std::wstring path(e->directory);
+    for (const auto& text : directory_texts_) {
+        std::wstring path(text.first);
         // The directory and every ancestor of it.
         while (!path.empty() && seen.insert(path).second) {
             const std::size_t slash = path.rfind(L'/');

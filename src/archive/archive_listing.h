@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/archive_entry.h"
@@ -69,8 +71,12 @@ private:
     int block_end(int from, const wchar_t* level, std::size_t length) const;
     const wchar_t* keep(const wchar_t* text, std::size_t length);
 
+    // The one copy of a directory text that every item of it points to.
+    const wchar_t* directory_text(const wchar_t* path, std::size_t length);
+
     MemoryPool pool_;
     std::vector<ArchiveEntry*> entries_;
+    std::unordered_map<std::wstring_view, const wchar_t*> directory_texts_;
     const wchar_t* last_directory_ = nullptr;
     std::size_t longest_name_ = 0;
 };

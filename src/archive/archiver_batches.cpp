@@ -8,6 +8,7 @@
 
 #include "archive/archiver_commands.h"
 #include "archive/archiver_run.h"
+#include "archive/private_copy.h"
 #include "core/oserror.h"
 #include "core/strutil.h"
 #include "exec/tmp_files.h"
@@ -56,14 +57,22 @@ private:
     bool fits_list_file(const JobItem& item) const {
         return !job_.list_switch.empty() && (naming_.nul_separated_list || item.name.chr(L'\n') < 0);
     }
-    bool escaped_on_line() const { return job_.members && naming_.escapes_patterns; }
+    bool escaped() const { return (job_.members || naming_.patterns_on_disk) && naming_.escapes_patterns; }
 
     Route route(const JobItem& item) const {
         if (fits_list_file(item) && (several_ || dash_member(item)))
             return Route::ListFile;
-        if (!dash_member(item) || escaped_on_line() || naming_.accepts_end_of_options)
+        if (!dash_member(item) || escaped() || naming_.accepts_end_of_options)
             return Route::CommandLine;
         return Route::Refused;
+    }
+
+    int run_command(const Westring& names) const {
+        if (!job_.rewrites_archive || !naming_.leaves_backup)
+            return RunArchiveCommand(job_.command, job_.archive, names);
+        return RunOnPrivateCopy(job_.archive, [this, &names](const Westring& copy) {
+            return RunArchiveCommand(job_.command, copy, names);
+        });
     }
 
     void note(int status) {
@@ -72,14 +81,14 @@ private:
     }
 
     int run_list_file(const std::vector<JobItem*>& listed) {
-        const bool escaped = job_.members && naming_.escapes_patterns && !naming_.list_literal_switch;
+        const bool escape = escaped() && !naming_.list_literal_switch;
         const char end = naming_.nul_separated_list ? '\0' : '\n';
         std::string bytes;
         for (const JobItem* item : listed) {
             // A NUL-separated list's names may hold line breaks: its
             // archivers' directory patterns have no blanks to turn into them.
             const Westring text =
-                pentry2cmd(Westring(), item->directory, path_of(*item), job_.dir_pattern, true, escaped);
+                pentry2cmd(Westring(), item->directory, path_of(*item), job_.dir_pattern, true, escape);
             bytes += text.ToUTF8().c_str();
             bytes += end;
         }
@@ -96,7 +105,7 @@ private:
             Westring names = ShellEscape(job_.list_switch) + QuoteName(list);
             if (naming_.list_literal_switch)
                 names = Westring(naming_.list_literal_switch) + L" " + names;
-            status = RunArchiveCommand(job_.command, job_.archive, names);
+            status = run_command(names);
         }
         unlink(list.ToUTF8().c_str());
         if (status == 0)
@@ -120,7 +129,7 @@ private:
         Westring start;
         if (naming_.line_literal_switch)
             start = Westring(naming_.line_literal_switch) + L" ";
-        if (naming_.accepts_end_of_options && !escaped_on_line())
+        if (naming_.accepts_end_of_options && !escaped())
             for (const JobItem* item : on_line)
                 if (dash_member(*item))
                     return start + L"-- ";
@@ -133,8 +142,8 @@ private:
         Westring names;
         std::vector<JobItem*> batch;
         for (JobItem* item : on_line) {
-            const Westring word = pentry2cmd(Westring(), item->directory, path_of(*item), job_.dir_pattern,
-                                             false, escaped_on_line());
+            const Westring word =
+                pentry2cmd(Westring(), item->directory, path_of(*item), job_.dir_pattern, false, escaped());
             if (!batch.empty() && fixed + names.strlen() + 1 + word.strlen() >= ArchiverLineLimit) {
                 if (!run_batch(start, names, batch))
                     return;
@@ -147,7 +156,7 @@ private:
     }
 
     bool run_batch(const Westring& start, const Westring& names, std::vector<JobItem*>& batch) {
-        const int status = RunArchiveCommand(job_.command, job_.archive, start + names);
+        const int status = run_command(start + names);
         note(status);
         if (status == 0)
             for (JobItem* item : batch)
@@ -174,6 +183,7 @@ ArchiverJob archiver_job(int type, ArchiverOperation operation, const Westring& 
     job.archive = archive;
     job.prefix = prefix;
     job.members = operation != ArchiverOperation::Add;
+    job.rewrites_archive = operation != ArchiverOperation::Extract;
     job.command = Westring(extract                               ? programs.Extract
                            : operation == ArchiverOperation::Add ? programs.Compress
                                                                  : programs.Delete);

@@ -18,6 +18,8 @@ struct ArchiverJob {
     // The names are members of the archive (extraction, deletion) rather
     // than files on disk in the working directory (adding).
     bool members = true;
+    // The command rewrites the archive (adding, deleting).
+    bool rewrites_archive = false;
 };
 
 enum class ArchiverOperation { Extract, Add, Delete };

@@ -11,22 +11,24 @@
 namespace {
 
 // zip and unzip read member names as patterns and honour "\" escapes; zip
-// takes a list file's names literally with "-nw".  7z has "-spd" for
-// literal names, GNU tar reads NUL-separated list files verbatim with
-// "--null" and never treats extracted names as patterns.  rar's patterns
-// take the same escapes in its documentation; the other archivers have no
-// such means, so their names go as they are.
+// takes a list file's names literally with "-nw".  arj reads every name,
+// of a member or of a file to add, on its line or in its list, as a
+// pattern that "\" escapes.  7z has "-spd" for literal names, GNU tar
+// reads NUL-separated list files verbatim with "--null" and never treats
+// extracted names as patterns.  rar's patterns take the same escapes in its
+// documentation; the other archivers have no such means, so their names go
+// as they are.
 const ArchiverNaming namings[qv::ArchiverCount] = {
-    {false, true, L"-nw", nullptr, false, false},    // ZIP
-    {false, true, nullptr, nullptr, false, true},    // RAR
-    {false, false, nullptr, nullptr, false, false},  // LHARC
-    {false, false, nullptr, nullptr, false, false},  // ARJ
-    {false, false, nullptr, nullptr, false, false},  // ACE
-    {false, false, nullptr, nullptr, false, false},  // HA
-    {false, false, nullptr, nullptr, false, false},  // GZIP
-    {true, false, L"--null", nullptr, true, true},   // TAR
-    {false, false, L"-spd", L"-spd", false, true},   // 7ZIP
-    {false, false, nullptr, nullptr, false, false},  // BZIP2
+    {false, true, L"-nw", nullptr, false, false, false, false},    // ZIP
+    {false, true, nullptr, nullptr, false, true, false, false},    // RAR
+    {false, false, nullptr, nullptr, false, false, false, true},   // LHARC
+    {false, true, nullptr, nullptr, false, false, true, false},    // ARJ
+    {false, false, nullptr, nullptr, false, false, false, false},  // ACE
+    {false, false, nullptr, nullptr, false, false, false, false},  // HA
+    {false, false, nullptr, nullptr, false, false, false, false},  // GZIP
+    {true, false, L"--null", nullptr, true, true, false, false},   // TAR
+    {false, false, L"-spd", L"-spd", false, true, false, false},   // 7ZIP
+    {false, false, nullptr, nullptr, false, false, false, false},  // BZIP2
 };
 
 Westring escape_chars(const Westring& text, const wchar_t* chars) {

@@ -27,6 +27,12 @@ struct ArchiverNaming {
     bool nul_separated_list;
     // "--" ends the options, so that a name may begin with "-".
     bool accepts_end_of_options;
+    // The names of files to add are patterns too, escaped like members
+    // (arj).
+    bool patterns_on_disk;
+    // Rewriting the archive leaves the old one as "<name>.bak" beside it,
+    // over any file of that name (Debian's lha).
+    bool leaves_backup;
 };
 const ArchiverNaming& archiver_naming(int type);
 

@@ -42,7 +42,8 @@ int run_filled(const Westring& command, const Westring& quoted_archive, const We
 
 int run_into_new_file(const Westring& command, const Westring& archive, const Westring& names) {
     qv::ReplacementFile replacement;
-    if (const int err = replacement.Open(archive)) {
+    // A new archive is the user's file, as one the archiver made would be.
+    if (const int err = replacement.Open(archive, qv::ReadOnlyTarget::Refuse, qv::NewTargetMode::Umask)) {
         archiver_hooks().message(GetOSErrorMessage(err), archive);
         return -1;
     }

@@ -1,11 +1,14 @@
 // "Compress Files": a new archive of the tagged files of a panel, made by
 // the chosen type's Compress command.
+#include <memory>
+
 #include "archive/archive_commands.h"
 #include "archive/archive_members.h"
 #include "archive/archive_reader.h"
 #include "archive/archiver_batches.h"
 #include "archive/archiver_run.h"
 #include "archive/in_directory.h"
+#include "archive/stored_names.h"
 #include "core/fileattr.h"
 #include "core/pathresolve.h"
 #include "core/strutil.h"
@@ -13,6 +16,7 @@
 #include "panels/panel.h"
 #include "tui/config.h"
 #include "tui/dialog.h"
+#include "tui/hot_label.h"
 #include "tui/msgbox.h"
 
 using qv::ArchiverBzip2;
@@ -27,6 +31,7 @@ using qv::NoFieldHistory;
 namespace {
 
 constexpr int MaxArchiveName = 512;
+constexpr int ArchiveNameHistory = 9;
 
 // The type chosen last, for the life of the process.
 int last_type = ArchiverZip;
@@ -46,10 +51,10 @@ Westring proposed_name(const PANEL& panel) {
 bool ask_archive(Westring& name, int& type) {
     Dialog dlg(-1, -4, 70, 7, config.Colours[MessagesColour]);
     dlg.AddStaticText(-1, -1, L" Compress Files ");
-    dlg.AddStaticText(1, 0, L"Archive Name:");
-    dlg.AddStringField(1, 1, 1, name, 44, MaxArchiveName, NoFieldHistory);
+    dlg.AddElement(std::make_unique<HotLabel>(dlg, 1, 0, L"Archive _Name:"), 0);
+    dlg.AddStringField(1, 1, 1, name, 44, MaxArchiveName, ArchiveNameHistory);
     for (int i = 0; i < ArchiveTypeCount; ++i)
-        dlg.AddRadioButton(i < 5 ? 48 : 58, i % 5, 2, type, i, ArchiveTypeNames[i]);
+        dlg.AddRadioButton(i < 5 ? 48 : 58, i % 5, i == 0 ? 2 : 0, type, i, ArchiveTypeNames[i]);
     dlg.AddOkCancel(-1, -1, 3);
     return dlg.Process() == DialogEnter && !name.trim().empty();
 }
@@ -94,8 +99,8 @@ int make_archive(PANEL& panel, Westring name, int type) {
     {
         InDirectory in(panel.path);
         if (in.entered())
-            status = ExecMultiFile(archiver_job(type, ArchiverOperation::Add, name, Westring()), items,
-                                   panel.tagged_count > 0);
+            status = ExecOnFiles(archiver_job(type, ArchiverOperation::Add, name, Westring()), items,
+                                 panel.tagged_count > 0);
     }
     untag_done(panel, items);
     panel_refresh();

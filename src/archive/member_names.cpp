@@ -107,3 +107,11 @@ Westring DecodeUtf16Name(const unsigned char* bytes, std::size_t units) {
     }
     return Westring(name.c_str());
 }
+
+Westring DecodeSevenZipName(const unsigned char* bytes, std::size_t units) {
+    std::wstring name = DecodeUtf16Name(bytes, units).c_str();
+    for (wchar_t& c : name)
+        if (c >= 0xEF80 && c <= 0xEFFF)
+            c = escape(static_cast<unsigned char>(c & 0xFF));
+    return Westring(name.c_str());
+}

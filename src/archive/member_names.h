@@ -15,6 +15,12 @@ Westring DecodeCodePageName(const unsigned char* bytes, std::size_t n, int codep
 // combine, a lone surrogate (which no valid UTF-8 name holds) becomes the
 // escapes of the three bytes UTF-8 would give it.
 Westring DecodeUtf16Name(const unsigned char* bytes, std::size_t units);
+// A 7z name: UTF-16LE as DecodeUtf16Name reads it, except that p7zip
+// stores a byte of a file name that was not valid in the locale's
+// encoding as U+EF00 + byte; such a unit (bytes 0x80-0xFF) becomes the
+// escape of that byte, so the name is the file's own bytes again and
+// reaches 7z as the bytes it maps back to that unit.
+Westring DecodeSevenZipName(const unsigned char* bytes, std::size_t units);
 // A name of a format that does not say how it is encoded: UTF-8 when the
 // bytes are valid UTF-8 (as Unix archivers write them), else codepage.
 Westring DecodeUnmarkedName(const unsigned char* bytes, std::size_t n, int codepage);

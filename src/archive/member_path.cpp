@@ -1,6 +1,8 @@
 #include "archive/member_path.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -37,28 +39,32 @@ MemberPath clean_member_path(const Westring& stored) {
         return result;
     }
     std::wstring raw(stored.c_str());
-    for (wchar_t& c : raw)
-        if (c == L'\\')
-            c = L'/';
+    std::replace(raw.begin(), raw.end(), L'\\', L'/');
     result.dot_slash = raw == L"." || raw.starts_with(L"./");
     result.absolute = raw.starts_with(L"/") || drive_prefix(raw.c_str());
-    std::size_t start = drive_prefix(raw.c_str()) ? 2 : 0;
+    std::wstring_view rest(raw);
+    if (drive_prefix(raw.c_str()))
+        rest.remove_prefix(2);
+    // Components are views of raw: a member path costs no allocation a
+    // component.
     std::wstring clean;
-    while (start <= raw.size()) {
-        std::size_t end = raw.find(L'/', start);
-        if (end == std::wstring::npos)
-            end = raw.size();
-        std::wstring component = raw.substr(start, end - start);
-        start = end + 1;
-        if (component.empty() || component == L".")
-            continue;
-        if (component == L"..") {
-            component = std::wstring(1, ShownParentComponent);
-            result.leaves_tree = true;
+    clean.reserve(raw.size());
+    for (;;) {
+        const std::size_t end = rest.find(L'/');
+        const std::wstring_view component = rest.substr(0, end);
+        if (!component.empty() && component != L".") {
+            if (!clean.empty())
+                clean += L'/';
+            if (component == L"..") {
+                clean += ShownParentComponent;
+                result.leaves_tree = true;
+            } else {
+                clean += component;
+            }
         }
-        if (!clean.empty())
-            clean += L'/';
-        clean += component;
+        if (end == std::wstring_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
     }
     result.path = Westring(clean.c_str());
     return result;

@@ -3,11 +3,15 @@
 // then read through liblzma).  Every number of the list is checked against
 // the bytes that remain before anything is sized by it.
 #include <lzma.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <numeric>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "archive/archive_reader.h"
@@ -248,6 +252,9 @@ void read_substreams(ListBytes& in, StreamsInfo& s) {
         id = in.number();
     }
     s.file_sizes.clear();
+    // Exactly one size a file, without the slack of growing (the counts
+    // are bounded by the list's bytes above).
+    s.file_sizes.reserve(std::accumulate(counts.begin(), counts.end(), std::size_t(0)));
     for (std::size_t f = 0; f < s.folders.size(); ++f) {
         if (counts[f] == 0)
             continue;
@@ -301,29 +308,113 @@ bool flag(const std::vector<bool>& flags, std::uint64_t i) {
     return i < flags.size() && flags[std::size_t(i)];
 }
 
-// Values some of the files have (times, attributes), read in file order
-// where the list keeps them.
+// Values some of the files have (times, attributes), copied out of the
+// list and read in file order.
 class FileValues {
 public:
     void read(ListBytes& in, std::uint64_t files, int width) {
         defined_ = read_defined(in, files);
         if (in.byte() != 0)
             throw ListFault::Unsupported;  // values kept in another stream
-        values_ = in;
+        values_.assign(reinterpret_cast<const char*>(in.here()), std::size_t(in.remaining()));
         width_ = width;
     }
     // The value of file i (the files asked for in order), false when it has none.
     bool next(std::uint64_t i, std::uint64_t& value) {
         if (!flag(defined_, i))
             return false;
-        value = width_ == 8 ? values_.u64() : values_.u32();
+        ListBytes rest(reinterpret_cast<const unsigned char*>(values_.data()) + used_,
+                       values_.size() - used_);
+        value = width_ == 8 ? rest.u64() : rest.u32();
+        used_ += std::size_t(width_);
         return true;
     }
 
 private:
     std::vector<bool> defined_;
-    ListBytes values_{nullptr, 0};
+    std::string values_;
+    std::size_t used_ = 0;
     int width_ = 0;
+};
+
+// Bytes in pages of their own: freeing them gives the memory back to the
+// system at once, where freed heap memory between blocks still in use would
+// stay with the process and count towards its peak.
+class PagedBytes {
+public:
+    PagedBytes(const unsigned char* bytes, std::size_t n) : size_(n) {
+        void* pages =
+            mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (pages == MAP_FAILED)
+            throw std::bad_alloc();
+        data_ = static_cast<unsigned char*>(pages);
+        std::memcpy(data_, bytes, n);
+    }
+    PagedBytes(PagedBytes&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    PagedBytes(const PagedBytes&) = delete;
+    PagedBytes& operator=(const PagedBytes&) = delete;
+    PagedBytes& operator=(PagedBytes&&) = delete;
+    ~PagedBytes() { release(); }
+
+    const unsigned char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    void release() {
+        if (data_)
+            munmap(data_, size_);
+        data_ = nullptr;
+        size_ = 0;
+    }
+
+private:
+    unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// The names of the files (UTF-16LE, each ended by a zero unit), copied out
+// of the list in pieces of whole names.  Each piece is freed once its names
+// are read, so that the names and the items made of them are never held
+// whole at once.
+class FileNames {
+public:
+    // Few enough pieces that mapping and unmapping them costs little, small
+    // enough that little of what is read stays held.
+    static constexpr std::size_t PieceSize = 1024 * 1024;
+
+    void read(const ListBytes& in) {
+        const unsigned char* bytes = in.here();
+        const std::size_t n = std::size_t(in.remaining());
+        std::size_t start = 0;
+        for (std::size_t i = 0; i + 1 < n; i += 2)
+            if (bytes[i] == 0 && bytes[i + 1] == 0 && i + 2 - start >= PieceSize) {
+                pieces_.emplace_back(bytes + start, i + 2 - start);
+                start = i + 2;
+            }
+        if (start < n)
+            pieces_.emplace_back(bytes + start, n - start);
+    }
+    // The next name; reading past the last one is damage.
+    Westring next() {
+        while (piece_ < pieces_.size() && used_ == pieces_[piece_].size()) {
+            pieces_[piece_++].release();
+            used_ = 0;
+        }
+        if (piece_ == pieces_.size())
+            throw ListFault::Damaged;
+        const PagedBytes& piece = pieces_[piece_];
+        ListBytes names(piece.data() + used_, piece.size() - used_);
+        const unsigned char* start = names.here();
+        std::size_t units = 0;
+        while (names.byte() | names.byte())
+            ++units;
+        used_ = piece.size() - std::size_t(names.remaining());
+        return DecodeSevenZipName(start, units);
+    }
+
+private:
+    std::vector<PagedBytes> pieces_;
+    std::size_t piece_ = 0;
+    std::size_t used_ = 0;  // bytes of the current piece read
 };
 
 // The properties of the files: flags over all files (or over the files
@@ -333,7 +424,7 @@ struct FileProperties {
     std::uint64_t count = 0;
     std::vector<bool> empty_stream, empty_file, anti;
     bool has_names = false;
-    ListBytes names{nullptr, 0};  // UTF-16LE, each ended by a zero unit
+    FileNames names;
     FileValues times, attributes;
 };
 
@@ -360,7 +451,7 @@ FileProperties read_files_info(ListBytes& in, std::uint64_t streams) {
         case Name:
             if (data.byte() != 0)
                 throw ListFault::Unsupported;  // names kept in another stream
-            f.names = data;
+            f.names.read(data);
             f.has_names = true;
             break;
         case MTime:
@@ -374,14 +465,6 @@ FileProperties read_files_info(ListBytes& in, std::uint64_t streams) {
         }
     }
     return f;
-}
-
-Westring next_name(ListBytes& names) {
-    const unsigned char* start = names.here();
-    std::size_t units = 0;
-    while (names.byte() | names.byte())
-        ++units;
-    return DecodeUtf16Name(start, units);
 }
 
 Westring name_from_archive(const Westring& path) {
@@ -417,7 +500,7 @@ void list_files(ArchiveReading& r, const StreamsInfo& s, FileProperties& f) {
         }
         if (info.directory)
             info.size = 0;
-        const Westring name = f.has_names ? next_name(f.names) : name_from_archive(r.archive_path);
+        const Westring name = f.has_names ? f.names.next() : name_from_archive(r.archive_path);
         if (anti)
             continue;  // marks a deletion for an update, holds nothing
         r.add(name, info);
@@ -426,7 +509,14 @@ void list_files(ArchiveReading& r, const StreamsInfo& s, FileProperties& f) {
     }
 }
 
-void read_header(ArchiveReading& r, ListBytes& in) {
+// What the list says of the files, kept outside the list so that the
+// list can go before the items are made.
+struct FileList {
+    StreamsInfo main;
+    FileProperties files;
+};
+
+FileList read_header(ListBytes& in) {
     std::uint64_t id = in.number();
     if (id == ArchiveProperties) {
         while (in.number() != End)
@@ -437,18 +527,18 @@ void read_header(ArchiveReading& r, ListBytes& in) {
         read_streams_info(in);
         id = in.number();
     }
-    StreamsInfo main;
+    FileList list;
     if (id == MainStreamsInfo) {
-        main = read_streams_info(in);
+        list.main = read_streams_info(in);
         id = in.number();
     }
     if (id == FilesInfo) {
-        FileProperties files = read_files_info(in, main.file_sizes.size());
-        list_files(r, main, files);
+        list.files = read_files_info(in, list.main.file_sizes.size());
         id = in.number();
     }
-    if (id != End && !r.broken_off())
+    if (id != End)
         throw ListFault::Damaged;
+    return list;
 }
 
 // The file list that a packed list unpacks to.
@@ -498,17 +588,20 @@ int read_7z(ArchiveReading& r) {
         !crc_matches(list.data(), list.size(), le32(start + 28)))
         return r.fail(L"7-Zip corrupt, cannot read file list");
     try {
+        FileList files;
         for (int packings = 0;; ++packings) {
             ListBytes in(reinterpret_cast<const unsigned char*>(list.data()), list.size());
             const std::uint64_t id = in.number();
             if (id == Header) {
-                read_header(r, in);
+                files = read_header(in);
                 break;
             }
             if (id != EncodedHeader || packings == MaxListPackings)
                 throw ListFault::Damaged;
             list = unpack_list(r, in);
         }
+        std::string().swap(list);
+        list_files(r, files.main, files.files);
     } catch (ListFault fault) {
         return r.fail(fault == ListFault::Unsupported ? L"7-Zip file list packed with an unknown method in"
                                                       : L"7-Zip corrupt, cannot read file list");

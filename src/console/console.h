@@ -185,6 +185,11 @@ public:
     int GetEventQueueLen();
     // Appends an event (any thread that does not hold the cell mutex).
     void AddEvent(const TEvent& ev);
+    // Takes the first queued press of key out of the queue, leaving every
+    // other event where it is; false when none is queued.  Never waits.
+    bool TakeKey(int key);
+    // The clock the queue's waits run on (the display's; tests move it).
+    Clock& GetClock() { return clock_; }
 
     // ---- Input entry points: the display's thread, display lock held.
     // A key press or release in the toolkit's terms (state from before the

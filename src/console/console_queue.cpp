@@ -64,6 +64,17 @@ bool CConsole::GetEvent(TEvent& ev, int timeout_ms) {
     }
 }
 
+bool CConsole::TakeKey(int key) {
+    qv::QueueLock lock(queue_mutex_);
+    const auto found = std::find_if(queue_.begin(), queue_.end(), [key](const TEvent& ev) {
+        return ev.type == TEvent::Key && ev.key == key;
+    });
+    if (found == queue_.end())
+        return false;
+    queue_.erase(found);
+    return true;
+}
+
 std::chrono::steady_clock::time_point CConsole::ReaderDeadline() {
     qv::QueueLock guard(queue_mutex_);
     return reader_deadline_;

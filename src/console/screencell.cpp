@@ -305,6 +305,11 @@ void CellString::SetLength(int n) {
     terminate();
 }
 
+void CellString::SetWrittenLength(int n) {
+    length_ = std::clamp(n, 0, capacity_);
+    terminate();
+}
+
 void CellString::copy(const ScreenCell* cells, int n) {
     n = std::max(n, 0);
     if (n > capacity_)

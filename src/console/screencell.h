@@ -126,6 +126,9 @@ public:
     // Grows the storage if needed and sets the length; new cells are blanks
     // in the default attribute.
     void SetLength(int n);
+    // Sets the length to n (clamped to 0..capacity) over cells the caller
+    // has already written into data(); they stay as they are.
+    void SetWrittenLength(int n);
     // Replaces the contents with n cells.
     void copy(const ScreenCell* cells, int n);
     // Room for n cells keeping the contents (grows to n + n/2).

@@ -75,11 +75,21 @@ int follow_links(std::string path, std::string& final_path, struct stat* st, boo
     return ELOOP;
 }
 
-int create_exclusively(const std::string& target, StdFile& file, std::string& temporary) {
+// Exclusively, as StdFile::Exclusive does, but with the mode asked for
+// (which the kernel narrows by the umask).
+int create_exclusively(const std::string& target, StdFile& file, std::string& temporary, mode_t mode) {
     return CreateUnderTemporaryName(
         target,
-        [&file](const std::string& name) {
-            return file.open(name.c_str(), StdFile::Write | StdFile::Exclusive);
+        [&file, mode](const std::string& name) {
+            int fd;
+            do
+                fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            while (fd < 0 && errno == EINTR);
+            if (fd < 0)
+                return errno;
+            Westring wide;
+            wide.FromUTF8(name.c_str());
+            return file.Attach(fd, wide, StdFile::Write | StdFile::Exclusive);
         },
         temporary);
 }
@@ -102,7 +112,7 @@ int sync_directory(const std::string& dir) {
 
 namespace qv {
 
-int ReplacementFile::Open(const Westring& path, ReadOnlyTarget read_only) {
+int ReplacementFile::Open(const Westring& path, ReadOnlyTarget read_only, NewTargetMode new_mode) {
     Abandon();
     struct stat st {};
     if (int err = follow_links(path.ToUTF8().c_str(), target_, &st, &target_exists_))
@@ -115,7 +125,10 @@ int ReplacementFile::Open(const Westring& path, ReadOnlyTarget read_only) {
         target_uid_ = st.st_uid;
         target_gid_ = st.st_gid;
     }
-    return create_exclusively(target_, file_, temporary_);
+    // The contents of an existing file stay as private as its own mode
+    // until Commit gives them that mode.
+    const bool shared = !target_exists_ && new_mode == NewTargetMode::Umask;
+    return create_exclusively(target_, file_, temporary_, shared ? 0666 : 0600);
 }
 
 int ReplacementFile::Fail(int error) {

@@ -33,6 +33,11 @@ namespace qv {
 // directory permitting): a program asks the user first, and says so.
 enum class ReadOnlyTarget { Refuse, Replace };
 
+// The mode a target that does not exist yet is created with: private
+// (0600), as for the program's own files, or what the umask leaves of 0666,
+// as for a file the user makes with a command of their own (an archive).
+enum class NewTargetMode { Private, Umask };
+
 // One replacement in progress: Open, Write as often as needed, Commit.
 // Destroying it, or any failing step, removes the temporary file and
 // leaves the target as it was.
@@ -44,15 +49,17 @@ public:
     ~ReplacementFile() { Abandon(); }
 
     // Follows path to the file that will be replaced and creates the
-    // temporary file beside it (mode 0600).  0 or the error: the system's,
-    // ErrorNotRegularFile, or EACCES for a target the user may not write
-    // when read_only is Refuse.
-    int Open(const Westring& path, ReadOnlyTarget read_only = ReadOnlyTarget::Refuse);
+    // temporary file beside it (mode 0600; for a new target with
+    // NewTargetMode::Umask, 0666 less the umask).  0 or the error: the
+    // system's, ErrorNotRegularFile, or EACCES for a target the user may not
+    // write when read_only is Refuse.
+    int Open(const Westring& path, ReadOnlyTarget read_only = ReadOnlyTarget::Refuse,
+             NewTargetMode new_mode = NewTargetMode::Private);
     // Appends bytes (buffered); a failed write ends the replacement.
     int Write(std::string_view bytes);
     // Flushes the new file, gives it the old file's mode and owner, renames
     // it over the target and flushes the directory.  A new target keeps
-    // mode 0600.  0 or the error of the failing step.
+    // the mode it was created with.  0 or the error of the failing step.
     int Commit();
     // Removes the temporary file, if there is one.
     void Abandon();

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "core/strutil.h"
 
@@ -24,10 +26,32 @@ std::int64_t FromLocal(int year, int month, int day, int hour, int minute, int s
 
 }  // namespace
 
+// The members of an archive mostly share a few time stamps, and with TZ
+// unset mktime looks the zone file up on every call: the last conversion
+// is kept, for the zone setting it was made under.
 TimeStamp TimeStamp::FromDos(DOSDATE date, DOSTIME time) {
-    return TimeStamp(FromLocal(DosFirstYear + (date >> 9), (date >> 5) & 0x0F, date & 0x1F, time >> 11,
-                               (time >> 5) & 0x3F, (time & 0x1F) * 2),
-                     0);
+    struct Conversion {
+        bool made = false;
+        DOSDATE date = 0;
+        DOSTIME time = 0;
+        bool zone_set = false;
+        std::string zone;
+        std::int64_t seconds = 0;
+    };
+    thread_local Conversion last;
+    const char* zone = getenv("TZ");
+    const bool same = last.made && last.date == date && last.time == time &&
+                      last.zone_set == (zone != nullptr) && (!zone || last.zone == zone);
+    if (!same) {
+        last.made = true;
+        last.date = date;
+        last.time = time;
+        last.zone_set = zone != nullptr;
+        last.zone = zone ? zone : "";
+        last.seconds = FromLocal(DosFirstYear + (date >> 9), (date >> 5) & 0x0F, date & 0x1F, time >> 11,
+                                 (time >> 5) & 0x3F, (time & 0x1F) * 2);
+    }
+    return TimeStamp(last.seconds, 0);
 }
 
 TimeStamp::TimeStamp(const ExpandedTime& local)

@@ -1,5 +1,6 @@
 #include "core/utf8.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/westring.h"
@@ -38,6 +39,12 @@ LeadRule lead_rule(unsigned char b) {
     return {0, 0, 0};
 }
 
+bool eight_ascii(const unsigned char* s) {
+    std::uint64_t eight;
+    std::memcpy(&eight, s, 8);
+    return (eight & 0x8080808080808080u) == 0;
+}
+
 bool is_escape(wchar_t c) { return c >= qv::Utf8EscapeFirst && c <= qv::Utf8EscapeLast; }
 
 bool is_encodable(wchar_t c) { return c >= 0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
@@ -69,6 +76,30 @@ std::size_t Utf8DecodeOne(const unsigned char* s, std::size_t n, wchar_t* out, b
         c = (c << 6) | (s[k] & 0x3F);
     *out = c;
     return rule.length;
+}
+
+std::size_t Utf8Decode(const unsigned char* s, std::size_t n, wchar_t* out, bool* all_valid) {
+    bool valid = true;
+    std::size_t i = 0, written = 0;
+    while (i < n) {
+        while (n - i >= 8 && eight_ascii(s + i)) {
+            for (int k = 0; k < 8; ++k)
+                out[written + k] = s[i + k];
+            i += 8;
+            written += 8;
+        }
+        if (i == n)
+            break;
+        if (s[i] < 0x80) {
+            out[written++] = s[i++];
+            continue;
+        }
+        bool one_valid;
+        i += Utf8DecodeOne(s + i, n - i, &out[written++], &one_valid);
+        valid = valid && one_valid;
+    }
+    *all_valid = valid;
+    return written;
 }
 
 std::size_t Utf8EncodeOne(wchar_t c, unsigned char* out) {
@@ -110,24 +141,14 @@ bool Westring::FromUTF8(const char* s) {
     return FromUTF8(s, std::strlen(s));
 }
 
-// One character never takes more elements than its bytes, so the buffer is
-// sized once for the whole input.
+// One character never takes more elements than its bytes, so the buffer
+// (reused when it is large enough) is sized once for the whole input.
 bool Westring::FromUTF8(const char* s, std::size_t n) {
-    const auto* in = reinterpret_cast<const unsigned char*>(s);
-    Westring decoded;
-    wchar_t* out = decoded.prepare(static_cast<int>(n));
-    bool all_valid = true;
-    std::size_t i = 0;
-    int written = 0;
-    while (i < n && in[i] != 0) {
-        bool valid;
-        wchar_t c;
-        i += qv::Utf8DecodeOne(in + i, n - i, &c, &valid);
-        all_valid = all_valid && valid;
-        out[written++] = c;
-    }
-    out[written] = 0;
-    *this = static_cast<Westring&&>(decoded);
+    if (const void* nul = std::memchr(s, 0, n))
+        n = static_cast<std::size_t>(static_cast<const char*>(nul) - s);
+    wchar_t* out = prepare(static_cast<int>(n));
+    bool all_valid;
+    out[qv::Utf8Decode(reinterpret_cast<const unsigned char*>(s), n, out, &all_valid)] = 0;
     return all_valid;
 }
 

@@ -16,6 +16,13 @@ constexpr wchar_t Utf8EscapeLast = 0xDCFF;
 // tells which case it was.  A NUL byte decodes to 0 (valid).
 std::size_t Utf8DecodeOne(const unsigned char* s, std::size_t n, wchar_t* out, bool* valid);
 
+// Decodes the n bytes at s into out (room for n characters) as repeated
+// Utf8DecodeOne would, and returns the number of characters written; a NUL
+// byte decodes to 0 like any other.  *all_valid tells whether every
+// sequence was valid.  Runs of ASCII, the bulk of most text, go eight bytes
+// at a time.
+std::size_t Utf8Decode(const unsigned char* s, std::size_t n, wchar_t* out, bool* all_valid);
+
 // Writes c into out (room for 4 bytes) and returns the number of bytes.
 // An escape U+DC80..U+DCFF becomes its one byte; a value no UTF-8 sequence
 // can carry (another surrogate, negative, above U+10FFFF) becomes U+FFFD.

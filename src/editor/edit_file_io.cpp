@@ -1,6 +1,5 @@
 #include "editor/edit_file_io.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/huge_pages.h"
 #include "core/replace_file.h"
 #include "core/utf8.h"
 #include "tui/text_file.h"
@@ -22,9 +22,6 @@ using qv::Utf8EscapeFirst;
 using qv::Utf8EscapeLast;
 
 namespace {
-
-// Bytes read between two questions to keep_going.
-constexpr std::size_t ReadPiece = std::size_t(8) << 20;
 
 // The characters of the 256 bytes of a code page, chosen so that every byte
 // comes back as itself: a byte the code page maps to no character, or to
@@ -62,26 +59,24 @@ private:
     std::unordered_map<wchar_t, unsigned char> bytes_;
 };
 
-// Room for a file's bytes, not zeroed first (every byte is read over).  A
-// large buffer asks for huge pages where the system gives them on request,
-// so that filling it takes one page fault every 2 MiB instead of every
-// 4 KiB: on a file of 100 MB the faults cost more than the reading.
+// Room for a file's bytes, not zeroed first (every byte is read over).
 std::unique_ptr<char[]> FileBuffer(std::size_t size) {
     auto buffer = std::make_unique_for_overwrite<char[]>(size);
-    constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
-    const auto first = reinterpret_cast<std::uintptr_t>(buffer.get());
-    const std::uintptr_t start = (first + HugePage - 1) & ~(HugePage - 1);
-    const std::uintptr_t stop = (first + size) & ~(HugePage - 1);
-    if (stop > start)
-        madvise(reinterpret_cast<void*>(start), stop - start, MADV_HUGEPAGE);
+    AdviseHugePages(buffer.get(), size);
     return buffer;
 }
 
-int ReadAll(int fd, std::int64_t from, std::int64_t size, char* out,
+std::size_t CountLineFeeds(const char* p, std::size_t n) { return std::size_t(std::count(p, p + n, '\n')); }
+
+// Reads size bytes from `from` into out, counting the line feeds of each
+// piece while it is still in the cache.  A file that shrank meanwhile is
+// read as it is now: size becomes the bytes read.
+int ReadAll(int fd, std::int64_t from, std::int64_t& size, char* out, std::size_t& line_feeds,
             const std::function<bool(double)>& keep_going) {
+    line_feeds = 0;
     std::int64_t done = 0;
     while (done < size) {
-        const std::size_t want = std::size_t(std::min<std::int64_t>(size - done, std::int64_t(ReadPiece)));
+        const std::size_t want = std::size_t(std::min<std::int64_t>(size - done, std::int64_t(IoPiece)));
         const ssize_t got = pread(fd, out + done, want, from + done);
         if (got < 0) {
             if (errno == EINTR)
@@ -89,13 +84,15 @@ int ReadAll(int fd, std::int64_t from, std::int64_t size, char* out,
             return errno;
         }
         if (got == 0)
-            break;  // the file shrank meanwhile: what is there is the text
+            break;
+        line_feeds += CountLineFeeds(out + done, std::size_t(got));
         done += got;
-        // Asked only while more is to come: asking may take a key the
-        // user typed ahead for the editor.
+        // Asked only while more is to come: an Esc typed once the last
+        // piece is in is the editor's.
         if (done < size && !keep_going(double(done) / double(size)))
             return LoadBroken;
     }
+    size = done;
     return 0;
 }
 
@@ -147,7 +144,8 @@ std::string ToInternal(const unsigned char* p, std::size_t n, EFileFormat format
 
 // Splits the text into lines at LF, CR LF and CR; the text after the last
 // line end (even an empty one) is the last line, without a line end.
-bool SplitLines(const char* text, std::size_t size, LineTable& lines, LineEnd& first_end) {
+bool SplitLines(const char* text, std::size_t size, std::size_t line_feeds, LineTable& lines,
+                LineEnd& first_end) {
     const char* p = text;
     const char* const end = text + size;
     // The next LF and CR at or after p, each looked for again only once p
@@ -157,9 +155,6 @@ bool SplitLines(const char* text, std::size_t size, LineTable& lines, LineEnd& f
     first_end = LineEnd::None;
     // Room for every line at once rather than growing the table step by
     // step, which copies it over and over on a file of millions of lines.
-    std::size_t line_feeds = 0;
-    for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', std::size_t(end - q)))); ++q)
-        ++line_feeds;
     lines.Reserve(std::min<std::size_t>(line_feeds + 1, LineTable::Capacity));
     while (p < end) {
         if (lf < p)
@@ -254,9 +249,10 @@ int LoadLines(CTextFile& file, LineTable& lines, TextFormat& format, std::int64_
     format.codePage = file.codePage;
     format.hasBOM = file.hasBOM;
     const std::int64_t data_start = std::min(file.dataStart, file.fileSize);
-    const std::int64_t size = file.fileSize - data_start;
+    std::int64_t size = file.fileSize - data_start;
     auto raw = FileBuffer(std::size_t(size) + 1);
-    if (int e = ReadAll(file.handle(), data_start, size, raw.get(), keep_going))
+    std::size_t line_feeds;
+    if (int e = ReadAll(file.handle(), data_start, size, raw.get(), line_feeds, keep_going))
         return e;
     const auto* bytes = reinterpret_cast<const unsigned char*>(raw.get());
     std::unique_ptr<char[]> text;
@@ -274,13 +270,14 @@ int LoadLines(CTextFile& file, LineTable& lines, TextFormat& format, std::int64_
         }
         raw.reset();
         text_size = converted.size();
+        line_feeds = CountLineFeeds(converted.data(), text_size);
         text = std::make_unique_for_overwrite<char[]>(text_size + 1);
         std::memcpy(text.get(), converted.data(), text_size);
     }
     LineEnd first_end;
     const char* base = text.get();
     lines.Adopt(std::move(text));
-    if (!SplitLines(base, text_size, lines, first_end)) {
+    if (!SplitLines(base, text_size, line_feeds, lines, first_end)) {
         lines.Clear();
         return LoadTooManyLines;
     }
@@ -291,7 +288,7 @@ int LoadLines(CTextFile& file, LineTable& lines, TextFormat& format, std::int64_
 }
 
 int SaveLines(const Westring& path, const LineTable& lines, const TextFormat& format, bool replace_read_only,
-              int* lost) {
+              int* lost, const std::function<bool(double)>& keep_going) {
     ReplacementFile out;
     if (int e = out.Open(path, replace_read_only ? ReadOnlyTarget::Replace : ReadOnlyTarget::Refuse))
         return e;
@@ -314,10 +311,12 @@ int SaveLines(const Westring& path, const LineTable& lines, const TextFormat& fo
             AppendEncoded(buffer, text, format, table.get(), lost_here);
             lost_lines += lost_here;
         }
-        if (buffer.size() >= (1u << 20)) {
+        if (buffer.size() >= IoPiece) {
             if (int e = out.Write(buffer))
                 return e;
             buffer.clear();
+            if (keep_going && i + 1 < lines.Count() && !keep_going(double(i + 1) / double(lines.Count())))
+                return SaveBroken;
         }
     }
     if (int e = out.Write(buffer))

@@ -49,6 +49,9 @@ struct TextPlace {
     std::int64_t pos = 0;
 };
 
+// Bytes read, or written, between two questions to keep_going.
+constexpr std::size_t IoPiece = std::size_t(1) << 20;
+
 // Results of LoadLines besides 0 and the system's errors.
 constexpr int LoadBroken = -1;
 constexpr int LoadTooManyLines = -2;
@@ -61,11 +64,16 @@ constexpr int LoadTooManyLines = -2;
 int LoadLines(CTextFile& file, LineTable& lines, TextFormat& format, std::int64_t start_offset,
               TextPlace* start, const std::function<bool(double)>& keep_going);
 
+// The result of SaveLines when keep_going said stop.
+constexpr int SaveBroken = -1;
+
 // Writes lines to path in format through a replacement file (the old file
-// stays whole when anything fails).  lost counts the lines a code page
-// could not hold every character of (written as '?').  0 or the error.
+// stays whole when anything fails or the save is broken off).  keep_going
+// is asked now and then with the share of lines written.  lost counts the
+// lines a code page could not hold every character of (written as '?').
+// 0, SaveBroken or the error.
 int SaveLines(const Westring& path, const LineTable& lines, const TextFormat& format, bool replace_read_only,
-              int* lost = nullptr);
+              int* lost = nullptr, const std::function<bool(double)>& keep_going = nullptr);
 
 // The line end named by a CTextFile line-end style (1 LF, else CR LF).
 LineEnd LineEndOfStyle(int style);

@@ -86,14 +86,7 @@ void QVEditor::edit(const Westring& path, std::int64_t start_offset, int selecti
         puts_bar(editor_key_labels);
         redrawAll = true;
         for (;;) {
-            showstatus();
-            if (redrawAll)
-                showpage();
-            else if (redrawFrom >= 0)
-                showline(CurLine(), redrawFrom);
-            redrawAll = false;
-            redrawFrom = -1;
-            PlaceCursor();
+            Repaint();
             _MEVENT mouse;
             int key;
             do
@@ -109,6 +102,17 @@ void QVEditor::edit(const Westring& path, std::int64_t start_offset, int selecti
     buf.Table().Clear();
     if (clock_was_on)
         init_clock();
+}
+
+void QVEditor::Repaint() {
+    showstatus();
+    if (redrawAll)
+        showpage();
+    else if (redrawFrom >= 0)
+        showline(CurLine(), redrawFrom);
+    redrawAll = false;
+    redrawFrom = -1;
+    PlaceCursor();
 }
 
 bool QVEditor::Open(std::int64_t start_offset, int selection_length) {

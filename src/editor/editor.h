@@ -40,8 +40,12 @@ public:
     // refused or failed (the reason was shown).
     bool LoadFile(CTextFile& file, bool reload, std::int64_t start_offset, int selection_length);
     bool ReloadFile();
+    // Shows lines (taking them; lines gets the old text) from their start,
+    // with nothing to undo.
+    void TakeText(LineTable& lines);
     void RecodeFile(int old_code_page, int new_code_page);
-    // 0 saved, -1 declined by the user, else the error (shown).
+    // 0 saved, -1 declined or broken off by the user, else the error
+    // (shown).
     int save_text(const Westring& path);
     bool SaveAs(Westring& path);
     void store_hist(const Westring& path);
@@ -67,6 +71,9 @@ private:
     int UnsavedChangesBox();
 
     // ---- Display.
+    // The status line, then what changed: everything after redrawAll, else
+    // the current line from redrawFrom on; then the cursor.
+    void Repaint();
     void showstatus();
     void showpage();
     void showline(int line, int from_row);
@@ -100,6 +107,9 @@ private:
     // The mouse: true when a key bar click leaves the editor.
     bool Mouse(const _MEVENT& mouse);
     void MoveToPointer(const _MEVENT& mouse);
+    // Pages towards the pointer's end of the screen while the right button
+    // is held there.
+    void PageWhileHeld(const _MEVENT& press);
     void MatchBracket();
     void GotoLine();
 

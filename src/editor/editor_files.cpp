@@ -8,6 +8,7 @@
 #include "core/oserror.h"
 #include "editor/edit_columns.h"
 #include "editor/edit_memory.h"
+#include "editor/edit_progress.h"
 #include "editor/editor.h"
 #include "tui/config.h"
 #include "tui/format_select_dlg.h"
@@ -35,28 +36,28 @@ public:
 }  // namespace
 
 bool QVEditor::LoadFile(CTextFile& file, bool reload, std::int64_t start_offset, int selection_length) {
-    buf.Table().Clear();
-    buf.Reset();
-    topLine = cursorRow = leftCol = 0;
-    cursorPos = 0;
-    selecting = false;
-    undoStack.Clear();
-    redoStack.Clear();
-    bookmarks.fill({-1, -1});
-    modified = newFile;
     if (!file.isopen()) {
-        buf.Table().Insert(0, L"", LineEnd::None);
+        LineTable empty;
+        empty.Insert(0, L"", LineEnd::None);
+        TakeText(empty);
         return true;
     }
     struct stat st;
-    loadTime = ::fstat(file.handle(), &st) == 0 ? StampOf(st) : FileStamp{};
+    const FileStamp stamp = ::fstat(file.handle(), &st) == 0 ? StampOf(st) : FileStamp{};
     const HISTREC* record = fileStatusStore.Find(fileName);
     if (record && start_offset < 0 && record->viewTop >= 0)
         start_offset = record->viewTop;
     const bool keep_mark = format.hasBOM;
     TextPlace place;
-    const int e =
-        LoadLines(file, buf.Table(), format, start_offset, &place, [](double) { return !check_esc(); });
+    // The text shown stays whole until the file has been read whole: a
+    // reload broken off or failing leaves the editor as it was.
+    LineTable lines;
+    int e;
+    {
+        EditProgress progress(EditProgress::Reading, console->GetClock());
+        e = LoadLines(file, lines, format, start_offset, &place,
+                      [&progress](double share) { return progress.Step(share); });
+    }
     if (e == LoadBroken)
         return false;
     if (e == LoadTooManyLines) {
@@ -67,6 +68,8 @@ bool QVEditor::LoadFile(CTextFile& file, bool reload, std::int64_t start_offset,
         error(GetOSErrorMessage(e), fileName);
         return false;
     }
+    TakeText(lines);
+    loadTime = stamp;
     if (reload)
         format.hasBOM = keep_mark;
     const EditorRecord* memory = reload ? nullptr : FindEditorRecord(fileName, loadTime);
@@ -94,6 +97,18 @@ bool QVEditor::LoadFile(CTextFile& file, bool reload, std::int64_t start_offset,
         }
     }
     return true;
+}
+
+void QVEditor::TakeText(LineTable& lines) {
+    buf.Table().Swap(lines);
+    buf.Reset();
+    topLine = cursorRow = leftCol = 0;
+    cursorPos = 0;
+    selecting = false;
+    undoStack.Clear();
+    redoStack.Clear();
+    bookmarks.fill({-1, -1});
+    modified = newFile;
 }
 
 bool QVEditor::ReloadFile() {
@@ -217,7 +232,16 @@ int QVEditor::save_text(const Westring& path) {
     }
     buf.Flush();
     int lost = 0;
-    const int e = SaveLines(path, buf.Table(), format, replace_read_only, &lost);
+    int e;
+    {
+        EditProgress progress(EditProgress::Saving, console->GetClock());
+        e = SaveLines(path, buf.Table(), format, replace_read_only, &lost,
+                      [&progress](double share) { return progress.Step(share); });
+    }
+    if (e == SaveBroken) {
+        redrawAll = true;
+        return -1;
+    }
     if (e != 0) {
         redrawAll = true;
         error(Westring(L"Error writing text file: ") + GetOSErrorMessage(e), path);

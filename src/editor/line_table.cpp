@@ -56,7 +56,14 @@ void LineTable::Clear() {
     lines_.clear();
     lines_.shrink_to_fit();
     buffers_.clear();
-    pool_.Clear();
+    pool_->Clear();
+}
+
+void LineTable::Swap(LineTable& other) noexcept {
+    lines_.swap(other.lines_);
+    buffers_.swap(other.buffers_);
+    pool_.swap(other.pool_);
+    scratch_.swap(other.scratch_);
 }
 
 void LineTable::Adopt(std::unique_ptr<char[]> bytes) { buffers_.push_back(std::move(bytes)); }
@@ -72,7 +79,7 @@ LineTable::Line LineTable::Store(std::wstring_view text, LineEnd end) {
     EncodeLine(text, scratch_);
     char* bytes = nullptr;
     if (!scratch_.empty()) {
-        bytes = static_cast<char*>(pool_.Alloc(scratch_.size(), 1));
+        bytes = static_cast<char*>(pool_->Alloc(scratch_.size(), 1));
         std::memcpy(bytes, scratch_.data(), scratch_.size());
     }
     return {bytes, std::uint32_t(scratch_.size()), end};

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/huge_pages.h"
 #include "core/memorypool.h"
 
 enum class LineEnd : std::uint8_t { None, LF, CRLF, CR };
@@ -37,6 +38,9 @@ public:
 
     // Forgets every line and frees what they used.
     void Clear();
+    // Exchanges the lines and what holds them, so that a text can be read
+    // whole into a table of its own before it replaces the one shown.
+    void Swap(LineTable& other) noexcept;
     // Keeps bytes alive for lines that Append points into.
     void Adopt(std::unique_ptr<char[]> bytes);
     // A line of bytes that stay valid until Clear (in an adopted buffer);
@@ -68,8 +72,8 @@ private:
     };
     Line Store(std::wstring_view text, LineEnd end);
 
-    std::vector<Line> lines_;
+    std::vector<Line, HugePageAllocator<Line>> lines_;
     std::vector<std::unique_ptr<char[]>> buffers_;
-    MemoryPool pool_;
+    std::unique_ptr<MemoryPool> pool_ = std::make_unique<MemoryPool>();
     std::string scratch_;
 };

@@ -1,13 +1,15 @@
 // Starting the user's shell on a command line: detached, or in a
 // pseudo-terminal whose output goes to a terminal and whose end is waited
-// for.  Everything the child needs is built before fork, so the child only
-// makes system calls between fork and exec.
+// for.  Everything the child needs is built before it starts, so the child
+// only makes system calls before exec.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "console/clock.h"
 #include "core/westring.h"
 #include "exec/environment.h"
 
@@ -59,9 +61,20 @@ struct PtyRun {
     int status = 0;  // the exit status, or the signal that ended the shell
 };
 
+constexpr std::chrono::milliseconds TerminalFrame{20};
+// The program's clock, for run_in_pty.
+Clock& SteadyClock();
+
 // Runs the command as the session leader of a new pseudo-terminal of
 // cols x rows cells and copies its output to terminal until the shell has
 // ended and its output is read.  A program the shell left behind that
 // keeps the terminal open ends the run as soon as it stops writing, and
 // after a bounded amount of output at the latest.
-PtyRun run_in_pty(const ShellCommand& command, int cols, int rows, ChildTerminal& terminal);
+//
+// Output reaches the terminal at most once a TerminalFrame by clock: what
+// is read within a frame of the last delivery waits, joined with what
+// follows, until the frame is over, the child pauses or ends; so a child
+// that writes line after line costs a repaint a frame instead of one a
+// line, and a lone line or question still shows at once.
+PtyRun run_in_pty(const ShellCommand& command, int cols, int rows, ChildTerminal& terminal,
+                  Clock& clock = SteadyClock());

@@ -91,6 +91,16 @@ std::wstring WideOf(const std::string& text) {
     return std::wstring(wide.c_str());
 }
 
+void SyntaxSymbolList::Add(wchar_t c) {
+    if (c >= 0 && c < 256) {
+        chars.set(std::size_t(c));
+        return;
+    }
+    const auto at = std::lower_bound(others.begin(), others.end(), c);
+    if (at == others.end() || *at != c)
+        others.insert(at, c);
+}
+
 SyntaxWordList::SyntaxWordList(const std::vector<std::wstring>& words, bool case_sensitive)
     : words_(words), caseSensitive_(case_sensitive) {
     if (!caseSensitive_)
@@ -98,32 +108,12 @@ SyntaxWordList::SyntaxWordList(const std::vector<std::wstring>& words, bool case
             w = Upper(w);
     std::sort(words_.begin(), words_.end());
     words_.erase(std::unique(words_.begin(), words_.end()), words_.end());
-    for (const std::wstring& w : words_)
-        filter_.set(FilterBit(w.data(), w.size()));
-}
-
-std::size_t SyntaxWordList::FilterBit(const wchar_t* word, std::size_t length) {
-    if (length == 0)
-        return 0;
-    const std::size_t first = std::size_t(word[0]) & 0xFF, last = std::size_t(word[length - 1]) & 0xFF;
-    return (length * 131 + first * 31 + last * 7) & 4095;
 }
 
 bool SyntaxWordList::Contains(const wchar_t* word, int length) const {
-    if (caseSensitive_ && !filter_[FilterBit(word, std::size_t(length))])
-        return false;
-    if (caseSensitive_)
-        return std::binary_search(words_.begin(), words_.end(), std::wstring_view(word, std::size_t(length)),
-                                  std::less<>());
-    wchar_t upper[64];
-    if (length > 64)
-        return false;
-    for (int i = 0; i < length; ++i)
-        upper[i] = nls_toupper(word[i]);
-    if (!filter_[FilterBit(upper, std::size_t(length))])
-        return false;
-    return std::binary_search(words_.begin(), words_.end(), std::wstring_view(upper, std::size_t(length)),
-                              std::less<>());
+    const std::wstring wanted = caseSensitive_ ? std::wstring(word, std::size_t(length))
+                                               : Upper(std::wstring(word, std::size_t(length)));
+    return std::binary_search(words_.begin(), words_.end(), wanted);
 }
 
 SyntaxDef::SyntaxDef() {
@@ -244,7 +234,7 @@ void SyntaxDef::ProcessLine(const std::string& line) {
     }
     if (Is(kind, "wordchars")) {
         for (wchar_t c : WideOf(field))
-            wordChars.chars.set(static_cast<unsigned char>(c));
+            wordChars.Add(c);
         return;
     }
     if (Is(kind, "escape")) {
@@ -294,8 +284,8 @@ void SyntaxDef::ProcessSymbols(const CSyntaxContext& context, unsigned char colo
     list.colour = colour;
     list.context = context;
     for (wchar_t c : WideOf(args))
-        list.chars.set(static_cast<unsigned char>(c));
-    if (list.chars.any())
+        list.Add(c);
+    if (!list.Empty())
         symbols.push_back(std::move(list));
 }
 
@@ -309,15 +299,8 @@ void SyntaxDef::AddElement(std::unique_ptr<CSyntaxElement> element, const std::w
     element->nameId = NameId(name);
     element->context = context;
     element->colour = colour;
-    MarkStart(element->StartCharacters());
+    element->index = elements.size();
     elements.push_back(std::move(element));
-}
-
-void SyntaxDef::MarkStart(const std::wstring& first) {
-    for (wchar_t c : first)
-        startChars.set(static_cast<unsigned char>(c));
-    if (first.size() > 1)
-        foldedStarts = true;
 }
 
 void SyntaxDef::ProcessBlockComment(const std::string& flags, const CSyntaxContext& context,
@@ -382,7 +365,6 @@ void SyntaxDef::ProcessStateChange(const std::string& flags, const CSyntaxContex
     change.colour = colour;
     change.context = context;
     change.caseSensitive = !HasFlag(flags, 'i');
-    MarkStart(FirstCharacters(change.trigger, change.caseSensitive));
     stateChanges.push_back(std::move(change));
 }
 

@@ -5,6 +5,7 @@
 // data/qvsyntax.ini for the kinds in use.
 #pragma once
 
+#include <algorithm>
 #include <bitset>
 #include <map>
 #include <memory>
@@ -17,12 +18,22 @@
 
 class CIniStack;
 
-// Flags by the low byte of a character.
+// A set of characters: flags for the first 256 code points, a sorted list
+// for the few beyond them a definition names.  A character is never taken
+// for another that shares its low byte.
 struct SyntaxSymbolList {
-    bool Contains(wchar_t c) const { return chars[static_cast<unsigned char>(c)]; }
+    bool Contains(wchar_t c) const {
+        if (c >= 0 && c < 256)
+            return chars[std::size_t(c)];
+        return !others.empty() && std::binary_search(others.begin(), others.end(), c);
+    }
+    void Add(wchar_t c);
+    bool Empty() const { return chars.none() && others.empty(); }
+
     unsigned char colour = 0;
     CSyntaxContext context;
     std::bitset<256> chars;
+    std::vector<wchar_t> others;
 };
 
 // Sorted words, so a lookup is a search by halving; without case
@@ -31,16 +42,14 @@ class SyntaxWordList {
 public:
     SyntaxWordList(const std::vector<std::wstring>& words, bool case_sensitive);
     bool Contains(const wchar_t* word, int length) const;
+    // Sorted; in upper case when case does not count.
+    const std::vector<std::wstring>& Words() const { return words_; }
+    bool CaseSensitive() const { return caseSensitive_; }
 
     unsigned char colour = 0;
     CSyntaxContext context;
 
 private:
-    // A word's length and its first and last characters pick one bit; a
-    // word whose bit is clear is in no list, which is what most words of a
-    // text are, so they skip the search.
-    static std::size_t FilterBit(const wchar_t* word, std::size_t length);
-    std::bitset<4096> filter_;
     std::vector<std::wstring> words_;
     bool caseSensitive_;
 };
@@ -75,15 +84,6 @@ public:
     wchar_t escape = 0;
     std::map<std::wstring, std::string> colourClasses;  // by upper-case name
     unsigned char defaultColour = 0;
-    // Flags by low byte: where an element or a state change may begin.
-    // Characters beyond ASCII may fold to a case-insensitive start's first
-    // character without sharing its low byte, so with such starts they are
-    // always tested.
-    std::bitset<256> startChars;
-    bool foldedStarts = false;
-    bool MayStartAt(wchar_t c) const {
-        return startChars[static_cast<unsigned char>(c)] || (foldedStarts && c >= 128);
-    }
     std::vector<SyntaxLoadProblem> problems;
 
     // The rules of an active section, one line each; a malformed line is
@@ -115,7 +115,6 @@ private:
     void AddElement(std::unique_ptr<CSyntaxElement> element, const std::wstring& name,
                     const CSyntaxContext& context, unsigned char colour);
     void Resolve();
-    void MarkStart(const std::wstring& first);
 
     enum class Section { None, ColourClasses, Active } section_ = Section::None;
     bool matched_ = false;

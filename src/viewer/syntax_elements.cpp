@@ -29,15 +29,9 @@ bool SyntaxPrefix(const wchar_t* text, const wchar_t* end, const std::wstring& p
     return true;
 }
 
-std::wstring FirstCharacters(const std::wstring& pattern, bool case_sensitive) {
-    if (pattern.empty())
-        return std::wstring();
-    std::wstring first(1, pattern[0]);
-    if (!case_sensitive)
-        for (wchar_t other : {nls_toupper(pattern[0]), nls_tolower(pattern[0])})
-            if (first.find(other) == std::wstring::npos)
-                first += other;
-    return first;
+bool SyntaxFirstMatches(wchar_t c, const std::wstring& pattern, bool case_sensitive) {
+    return !pattern.empty() &&
+           (c == pattern[0] || (!case_sensitive && nls_toupper(c) == nls_toupper(pattern[0])));
 }
 
 bool CSyntaxBlock::TestStart(const wchar_t* text, const wchar_t* end, const CSyntaxElement* ctx,

@@ -44,11 +44,14 @@ public:
     // Whether the construct closes at text.
     virtual bool TestEnd(const wchar_t* text, const wchar_t* end, int& length) const = 0;
     virtual bool TestContext(const CSyntaxElement* element) const { return context.Test(element); }
-    // The characters that can open the construct (both cases when case
-    // does not count), so a line's scan tests only where one of them is.
-    virtual std::wstring StartCharacters() const = 0;
+    // Whether the opening, or the end, can begin with c: the highlighter
+    // asks these once for each ASCII character, so that a line's scan
+    // tests an element only where it may match.
+    virtual bool MayStartWith(wchar_t c) const = 0;
+    virtual bool MayEndWith(wchar_t c) const = 0;
 
     std::wstring name;
+    std::size_t index = 0;  // the place among the definition's elements
     SyntaxNameId nameId = -1;
     CSyntaxContext context;
     unsigned char colour = 0;
@@ -59,15 +62,17 @@ public:
 // Whether text (up to end) begins with pattern; without case sensitivity
 // both sides are compared after nls_toupper.
 bool SyntaxPrefix(const wchar_t* text, const wchar_t* end, const std::wstring& pattern, bool case_sensitive);
-// pattern's first character, and its other case when case does not count.
-std::wstring FirstCharacters(const std::wstring& pattern, bool case_sensitive);
+// Whether pattern can begin at c: c is its first character, or equal to it
+// after nls_toupper on both when case does not count.
+bool SyntaxFirstMatches(wchar_t c, const std::wstring& pattern, bool case_sensitive);
 
 class CSyntaxBlock : public CSyntaxElement {
 public:
     bool TestStart(const wchar_t* text, const wchar_t* end, const CSyntaxElement* ctx,
                    int& length) const override;
     bool TestEnd(const wchar_t* text, const wchar_t* end, int& length) const override;
-    std::wstring StartCharacters() const override { return FirstCharacters(start, caseSensitive); }
+    bool MayStartWith(wchar_t c) const override { return SyntaxFirstMatches(c, start, caseSensitive); }
+    bool MayEndWith(wchar_t c) const override { return SyntaxFirstMatches(c, endText, caseSensitive); }
 
     std::wstring start, endText;
     bool caseSensitive = true;
@@ -78,7 +83,8 @@ public:
     bool TestStart(const wchar_t* text, const wchar_t* end, const CSyntaxElement* ctx,
                    int& length) const override;
     bool TestEnd(const wchar_t* text, const wchar_t* end, int& length) const override;
-    std::wstring StartCharacters() const override { return std::wstring(1, opening); }
+    bool MayStartWith(wchar_t c) const override { return c == opening; }
+    bool MayEndWith(wchar_t c) const override { return c == closing; }
 
     wchar_t opening = 0, closing = 0;
 };
@@ -88,7 +94,8 @@ public:
     bool TestStart(const wchar_t* text, const wchar_t* end, const CSyntaxElement* ctx,
                    int& length) const override;
     bool TestEnd(const wchar_t*, const wchar_t*, int&) const override { return false; }
-    std::wstring StartCharacters() const override { return FirstCharacters(start, caseSensitive); }
+    bool MayStartWith(wchar_t c) const override { return SyntaxFirstMatches(c, start, caseSensitive); }
+    bool MayEndWith(wchar_t) const override { return false; }
 
     std::wstring start;
     bool caseSensitive = true;
@@ -133,6 +140,7 @@ enum EChangeType { ChangePush = 0, ChangePop = 1, ChangeReplace = 2 };
 class CSyntaxStateChange {
 public:
     bool Test(const wchar_t* text, const wchar_t* end, const CSyntaxElement* context, int& length) const;
+    bool MayStartWith(wchar_t c) const { return SyntaxFirstMatches(c, trigger, caseSensitive); }
     void DoChange(CContextStack& stack) const;
 
     unsigned char colour = 0;

@@ -8,39 +8,52 @@
 #include "tui/program_files.h"
 
 // Appends characters as cells: tabs to the next tab stop, BEL and BS as a
-// blank; nothing past max_cells, which the screen cannot show.
+// blank; nothing past max_cells, which the screen cannot show.  The cells
+// are written in place and the length set once, when the line is done.
 class SyntaxHighlighter::LineWriter {
 public:
-    // The cells are sized once for the whole line, so that appending is
-    // storing.
     LineWriter(CellString& cells, const wchar_t* text, int length, int tab_width, int max_cells)
-        : cells_(cells), tabWidth_(std::max(1, tab_width)) {
+        : cells_(cells),
+          textEnd_(text + length),
+          tabWidth_(std::max(1, tab_width)),
+          limit_(std::max(0, max_cells)) {
         cells_.SetLength(0);
-        cells_.SetLength(std::min(CellLength(text, length, tabWidth_), std::max(0, max_cells)));
-        end_ = cells_.length();
+        cells_.reallocate(std::min(length, limit_));
+        out_ = cells_.data();
     }
+    ~LineWriter() { cells_.SetWrittenLength(pos_); }
 
-    void AddChar(wchar_t c, unsigned char colour) {
-        if (pos_ >= end_)
-            return;
-        if (c == L'\t') {
-            const int stop = std::min(NextTabStop(pos_, tabWidth_), end_);
-            while (pos_ < stop)
-                cells_[pos_++] = ScreenCell(L' ', colour);
-            return;
-        }
-        cells_[pos_++] = ScreenCell(c == 7 || c == 8 ? L' ' : c, colour);
-    }
+    // The n characters from text on, which lie in the line, in one colour.
     void Add(const wchar_t* text, int n, unsigned char colour) {
-        for (int i = 0; i < n; ++i)
-            AddChar(text[i], colour);
+        for (const wchar_t* c = text; c < text + n && pos_ < limit_; ++c) {
+            if (*c == L'\t')
+                Tab(c, colour);
+            else
+                out_[pos_++] = ScreenCell(*c == 7 || *c == 8 ? L' ' : *c, colour);
+        }
     }
 
 private:
+    // The room always holds a cell for each character still to come; a
+    // tab's blanks may need more.
+    void Tab(const wchar_t* tab, unsigned char colour) {
+        const int stop = std::min(NextTabStop(pos_, tabWidth_), limit_);
+        const int room = std::min(limit_, stop + int(textEnd_ - tab - 1));
+        if (room > cells_.capacity()) {
+            cells_.SetWrittenLength(pos_);
+            cells_.reallocate(room);
+            out_ = cells_.data();
+        }
+        while (pos_ < stop)
+            out_[pos_++] = ScreenCell(L' ', colour);
+    }
+
     CellString& cells_;
+    const wchar_t* textEnd_;
     int tabWidth_;
+    int limit_;
+    ScreenCell* out_;
     int pos_ = 0;
-    int end_ = 0;
 };
 
 SyntaxHighlighter::SyntaxHighlighter(unsigned char default_colour)
@@ -61,6 +74,7 @@ bool SyntaxHighlighter::LoadDef(const Westring& def_path, const Westring& file_n
     auto def = std::make_unique<SyntaxDef>();
     enabled_ = def->Load(def_path, file_name, defaultColour_);
     def_ = std::move(def);
+    tables_.Build(*def_);
     state_.Clear();
     return enabled_;
 }
@@ -90,22 +104,62 @@ const CSyntaxStateChange* SyntaxHighlighter::TestStateChange(const wchar_t* text
     return nullptr;
 }
 
-unsigned char SyntaxHighlighter::WordColour(const wchar_t* word, int length, const CSyntaxElement* context,
-                                            unsigned char fallback) const {
-    if (*word >= L'0' && *word <= L'9') {
-        for (auto it = def_->numbers.rbegin(); it != def_->numbers.rend(); ++it)
-            if (it->context.Test(context))
-                return it->colour;
-        return fallback;
-    }
-    for (const SyntaxWordList& list : def_->words)
-        if (list.context.Test(context) && list.Contains(word, length))
-            return list.colour;
-    return fallback;
+bool SyntaxHighlighter::EndsAt(const CSyntaxElement& current, const SyntaxScanTables::Context& rules,
+                               const wchar_t* text, const wchar_t* end, int& length) const {
+    if (SyntaxScanTables::InTable(*text) && !rules.mayEnd[std::size_t(*text)])
+        return false;
+    return current.TestEnd(text, end, length);
 }
 
-unsigned char SyntaxHighlighter::SymbolColour(wchar_t c, const CSyntaxElement* context,
-                                              unsigned char fallback) const {
+bool SyntaxHighlighter::OpenAt(const SyntaxScanTables::Context& rules, const CSyntaxElement* current,
+                               const wchar_t* text, const wchar_t* end, int& length, unsigned char& colour) {
+    const CSyntaxElement* element = nullptr;
+    const CSyntaxStateChange* change = nullptr;
+    if (!SyntaxScanTables::InTable(*text)) {
+        if (!(element = TestElementStart(text, end, current, length)))
+            change = TestStateChange(text, end, current, length);
+    } else {
+        for (auto opener = rules.OpenersBegin(*text); opener != rules.OpenersEnd(*text); ++opener) {
+            if (opener->element && opener->element->TestStart(text, end, current, length)) {
+                element = opener->element;
+                break;
+            }
+            if (opener->change && opener->change->Test(text, end, current, length)) {
+                change = opener->change;
+                change->DoChange(state_);
+                break;
+            }
+        }
+    }
+    if (element) {
+        state_.Push(element);
+        colour = element->colour;
+        return true;
+    }
+    if (change) {
+        colour = change->colour;
+        return true;
+    }
+    return false;
+}
+
+unsigned char SyntaxHighlighter::WordColour(const wchar_t* word, int length,
+                                            const SyntaxScanTables::Context& rules,
+                                            unsigned char fallback) const {
+    if (*word >= L'0' && *word <= L'9')
+        return rules.numberColour == SyntaxScanTables::NoColour ? fallback
+                                                                : (unsigned char)rules.numberColour;
+    unsigned char colour = fallback;
+    rules.words.Find(word, length, colour);
+    return colour;
+}
+
+unsigned char SyntaxHighlighter::SymbolColour(wchar_t c, const SyntaxScanTables::Context& rules,
+                                              const CSyntaxElement* context, unsigned char fallback) const {
+    if (SyntaxScanTables::InTable(c)) {
+        const int colour = rules.symbolColour[std::size_t(c)];
+        return colour == SyntaxScanTables::NoColour ? fallback : (unsigned char)colour;
+    }
     for (auto it = def_->symbols.rbegin(); it != def_->symbols.rend(); ++it)
         if (it->Contains(c) && it->context.Test(context))
             return it->colour;
@@ -116,42 +170,37 @@ void SyntaxHighlighter::ProcessLine(const wchar_t* text, int length, int tab_wid
                                     int max_cells) {
     cells.SetDefaultAttr(defaultColour_);
     LineWriter out(cells, text, length, tab_width, max_cells);
-    const wchar_t* p = text;
-    const wchar_t* const end = text + length;
     if (!enabled_) {
-        while (p < end)
-            out.AddChar(*p++, defaultColour_);
+        out.Add(text, length, defaultColour_);
         return;
     }
-    const SyntaxDef& def = *def_;
-    const CSyntaxElement* current = state_.Top();
+    const SyntaxSymbolList& word_chars = def_->wordChars;
+    const wchar_t* p = text;
+    const wchar_t* const end = text + length;
     while (p < end) {
+        const CSyntaxElement* current = state_.Top();
+        const SyntaxScanTables::Context& rules = tables_.For(current);
         int n = 0;
-        const CSyntaxElement* opened;
-        const CSyntaxStateChange* change;
-        if (current && current->TestEnd(p, end, n)) {
+        unsigned char opened_colour;
+        if (current && EndsAt(*current, rules, p, end, n)) {
             out.Add(p, n, current->colour);
             state_.Pop();
-        } else if (def.MayStartAt(*p) && (opened = TestElementStart(p, end, current, n))) {
-            out.Add(p, n, opened->colour);
-            state_.Push(opened);
-        } else if (def.MayStartAt(*p) && (change = TestStateChange(p, end, current, n))) {
-            out.Add(p, n, change->colour);
+        } else if (rules.MayOpen(*p) && OpenAt(rules, current, p, end, n, opened_colour)) {
+            out.Add(p, n, opened_colour);
         } else {
             const unsigned char colour = current ? current->colour : defaultColour_;
-            if (def.wordChars.Contains(*p)) {
-                const wchar_t* q = p;
-                while (q < end && def.wordChars.Contains(*q))
+            if (word_chars.Contains(*p)) {
+                const wchar_t* q = p + 1;
+                while (q < end && word_chars.Contains(*q))
                     ++q;
                 n = int(q - p);
-                out.Add(p, n, WordColour(p, n, current, colour));
+                out.Add(p, n, WordColour(p, n, rules, colour));
             } else {
                 n = current && current->escape && current->escape == *p && p + 1 < end ? 2 : 1;
-                out.Add(p, n, SymbolColour(*p, current, colour));
+                out.Add(p, n, SymbolColour(*p, rules, current, colour));
             }
         }
         p += n;
-        current = state_.Top();
     }
     state_.CloseAtLineEnd();
 }

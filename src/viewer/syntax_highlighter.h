@@ -9,6 +9,7 @@
 #include "viewer/line_colouring.h"
 #include "viewer/syntax_def.h"
 #include "viewer/syntax_elements.h"
+#include "viewer/syntax_scan_tables.h"
 
 class SyntaxHighlighter : public LineColouring {
 public:
@@ -45,13 +46,24 @@ public:
 
 private:
     class LineWriter;
-    // Colour of a word: the last number entry for one that starts with a
-    // digit, else the first word list that holds it; fallback otherwise.
-    unsigned char WordColour(const wchar_t* word, int length, const CSyntaxElement* context,
+    // Whether current, the innermost open construct, ends at text.
+    bool EndsAt(const CSyntaxElement& current, const SyntaxScanTables::Context& rules, const wchar_t* text,
+                const wchar_t* end, int& length) const;
+    // Whether an element opens at text (it is pushed) or a state change
+    // applies (the stack is changed by it); colour is its colour.
+    bool OpenAt(const SyntaxScanTables::Context& rules, const CSyntaxElement* current, const wchar_t* text,
+                const wchar_t* end, int& length, unsigned char& colour);
+    // Colour of a word: the last number entry's for one that starts with a
+    // digit, else the first word list's that holds it; fallback otherwise.
+    unsigned char WordColour(const wchar_t* word, int length, const SyntaxScanTables::Context& rules,
                              unsigned char fallback) const;
-    unsigned char SymbolColour(wchar_t c, const CSyntaxElement* context, unsigned char fallback) const;
+    // Colour of a character that is no word character: the last symbol
+    // list's that holds it; fallback otherwise.
+    unsigned char SymbolColour(wchar_t c, const SyntaxScanTables::Context& rules,
+                               const CSyntaxElement* context, unsigned char fallback) const;
 
     std::unique_ptr<SyntaxDef> def_;
+    SyntaxScanTables tables_;
     CContextStack state_;
     unsigned char defaultColour_;
     bool enabled_ = false;

@@ -1,10 +1,12 @@
 // Filling the templates, finding the archiver, batching long name lists
 // and the templates that write the archive through a redirection.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "archive/archiver_batches.h"
 #include "archive/archiver_commands.h"
 #include "archive/archiver_fixture.h"
+#include "archive/private_copy.h"
 #include "core/strutil.h"
 #include "exec/program_lookup.h"
 #include "tui/config.h"
@@ -119,6 +121,54 @@ TEST_F(ArchiverRewrite, RedirectedTemplatesReplaceTheArchiveOnlyOnSuccess) {
     struct stat st;
     ASSERT_EQ(stat(archive.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// An archiver that leaves the old archive as "<name>.bak" works on a
+// link in a private directory: what it leaves there goes with the
+// directory, the new archive replaces the old one (keeping its mode and
+// owner) only
+// when it succeeded, and a new archive is made where asked.
+TEST_F(ArchiverRewrite, PrivateCopiesKeepTheArchivesDirectoryClean) {
+    const std::string archive = scratch_.Write("a.lzh", "old archive");
+    chmod(archive.c_str(), 0640);
+    const std::string users_bak = scratch_.Write("a.bak", "the user's");
+    const auto rewrite = [](int status) {
+        return [status](const Westring& copy) {
+            const std::string path = copy.ToUTF8().c_str();
+            const std::string bak = path.substr(0, path.rfind('.')) + ".bak";
+            EXPECT_EQ(rename(path.c_str(), bak.c_str()), 0);
+            write_file(path, "new archive");
+            return status;
+        };
+    };
+    EXPECT_EQ(RunOnPrivateCopy(name_of(archive), rewrite(2)), 2);
+    EXPECT_EQ(read_file(archive), "old archive");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"a.bak", "a.lzh"}));
+
+    EXPECT_EQ(RunOnPrivateCopy(name_of(archive), rewrite(0)), 0);
+    EXPECT_EQ(read_file(archive), "new archive");
+    EXPECT_EQ(read_file(users_bak), "the user's");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"a.bak", "a.lzh"}));
+    struct stat st;
+    ASSERT_EQ(stat(archive.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (geteuid() == 0) {  // only root may give a file away
+        ASSERT_EQ(chown(archive.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(RunOnPrivateCopy(name_of(archive), rewrite(0)), 0);
+        ASSERT_EQ(stat(archive.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u) << "the archive stays its owner's";
+    }
+
+    const std::string made = scratch_ / "new.lzh";
+    EXPECT_EQ(RunOnPrivateCopy(name_of(made),
+                               [](const Westring& copy) {
+                                   write_file(copy.ToUTF8().c_str(), "made");
+                                   return 0;
+                               }),
+              0);
+    EXPECT_EQ(read_file(made), "made");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"a.bak", "a.lzh", "new.lzh"}));
+    EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace

@@ -67,4 +67,25 @@ TEST(MemberNames, Utf16UnitsCombinePairsAndKeepLoneSurrogatesAsBytes) {
     EXPECT_EQ(utf8(DecodeUtf16Name(reinterpret_cast<const unsigned char*>(lone.data()), 1)), "\xED\xA0\x80");
 }
 
+TEST(MemberNames, SevenZipUnitsOfBytesOutsideTheLocaleAreThoseBytes) {
+    struct Case {
+        const char* what;
+        std::string units;  // UTF-16LE
+        std::wstring name;
+    } cases[] = {
+        {"a Latin-1 byte p7zip could not decode", std::string("c\0\xE9\xEF", 4), L"c\xDCE9"},
+        {"the highest byte", std::string("\xFF\xEF", 2), L"\xDCFF"},
+        {"a real e-acute stays", std::string("\xE9\0", 2), L"\xE9"},
+        {"no byte below 0x80 is stored so", std::string("\x41\xEF", 2), L"\xEF41"},
+        {"nor is U+F000", std::string("\x00\xF0", 2), L"\xF000"},
+    };
+    for (const Case& c : cases) {
+        const Westring name =
+            DecodeSevenZipName(reinterpret_cast<const unsigned char*>(c.units.data()), c.units.size() / 2);
+        EXPECT_EQ(std::wstring(name.c_str()), c.name) << c.what;
+    }
+    const std::string latin("c\0a\0f\0\xE9\xEF", 8);
+    EXPECT_EQ(utf8(DecodeSevenZipName(reinterpret_cast<const unsigned char*>(latin.data()), 4)), "caf\xE9");
+}
+
 }  // namespace

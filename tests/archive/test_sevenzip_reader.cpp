@@ -1,6 +1,7 @@
 #include <lzma.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "archive_fixture.h"
@@ -100,8 +101,8 @@ std::string container(const std::string& list) {
     };
     std::string tail(8, '\0');  // the list follows at once
     std::string size(8, '\0');
-    size[0] = char(list.size());
-    size[1] = char(list.size() >> 8);
+    for (int i = 0; i < 8; ++i)
+        size[std::size_t(i)] = char(std::uint64_t(list.size()) >> (8 * i));
     tail += size + crc(list);
     return std::string("7z\xBC\xAF\x27\x1C\x00\x04", 8) + crc(tail) + tail + list;
 }
@@ -122,6 +123,46 @@ TEST(SevenZipBytes, UtfSixteenNamesCombinePairsAndKeepLoneSurrogates) {
     EXPECT_EQ(r.items, (std::vector<std::string>{"|a\xED\xA0\x80"
                                                  "b|0|-1|none|0",
                                                  "|\xF0\x9F\x98\x80|0|-1|none|0"}));
+}
+
+// A number of the file list: as many leading one bits in the first byte as
+// bytes follow, the high bits of the value in the rest of it.
+std::string list_number(std::uint64_t value) {
+    int follow = 0;
+    while (follow < 8 && value >> (8 * follow) >= (std::uint64_t(1) << (7 - follow)))
+        ++follow;
+    std::string out(1, char((0xFF00 >> follow) & 0xFF));
+    if (follow < 8)
+        out[0] = char(out[0] | char(value >> (8 * follow)));
+    for (int i = 0; i < follow; ++i)
+        out += char(value >> (8 * i));
+    return out;
+}
+
+TEST(SevenZipBytes, NamesFarMoreThanOnePieceOfTheListAllListInOrder) {
+    // Files without data, with names of some 2.5 MB of UTF-16 together:
+    // the reader copies them out of the list in pieces of a MiB.
+    constexpr int Files = 12000;
+    const std::string tail(90, 'x');
+    std::string names(1, '\0');
+    std::vector<std::string> expected;
+    for (int i = 0; i < Files; ++i) {
+        char name[120];
+        std::snprintf(name, sizeof name, "member_%05d_%s", i, tail.c_str());
+        for (const char* c = name; *c; ++c)
+            names += std::string{*c, '\0'};
+        names += std::string(2, '\0');
+        expected.push_back("|" + std::string(name) + "|0|-1|none|0");
+    }
+    const std::string all_set((Files + 7) / 8, '\xFF');
+    const std::string list = std::string("\x01\x05", 2) + list_number(Files) + "\x0E" +
+                             list_number(all_set.size()) + all_set + "\x0F" + list_number(all_set.size()) +
+                             all_set + "\x11" + list_number(names.size()) + names +
+                             std::string("\x00\x00", 2);
+    const ReadResult r = read_bytes(container(list));
+    ASSERT_EQ(r.result, int(ArchiveType::SevenZip));
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_EQ(r.items, expected);
 }
 
 TEST(SevenZipBytes, HostileListsEndWithTheMessage) {

@@ -385,6 +385,23 @@ TEST_F(ConsoleTest, CheckEscConsumesOneEventAndNeverWaits) {
     EXPECT_EQ(scan, 0);
 }
 
+TEST_F(ConsoleTest, TakingAKeyLeavesTheOtherEventsInOrder) {
+    EXPECT_FALSE(console->TakeKey(kbEsc));
+    display.Key('a');
+    display.Click(3, 4);
+    display.Key(xk::Escape);
+    display.Key('b');
+    EXPECT_TRUE(console->TakeKey(kbEsc));
+    EXPECT_FALSE(console->TakeKey(kbEsc)) << "only one was queued";
+    _MEVENT mouse;
+    EXPECT_EQ(getkey(nullptr, &mouse, 0), 'a');
+    EXPECT_EQ(getkey(nullptr, &mouse, 0), kbMouse);
+    EXPECT_EQ(mouse.type, _MEVENT::LeftPress);
+    EXPECT_EQ(getkey(nullptr, &mouse, 0), kbMouse);
+    EXPECT_EQ(mouse.type, _MEVENT::LeftRelease);
+    EXPECT_EQ(getkey(nullptr, &mouse, 0), 'b');
+}
+
 TEST_F(ConsoleTest, ClosingTheWindowDeliversF10) {
     display.CloseWindow();
     EXPECT_EQ(getkey(nullptr, nullptr, 0), kbF10);

@@ -24,6 +24,7 @@
 #include "support/child_process.h"
 #include "support/scratch_dir.h"
 
+using qv::NewTargetMode;
 using qv::ReadOnlyTarget;
 using qv::ReplaceFile;
 using qv::ReplacementFile;
@@ -110,6 +111,47 @@ TEST_F(ReplaceFileTest, NewContentsKeepTheOldModeAndOwner) {
         }
         EXPECT_EQ(entries_of(dir_), std::set<std::string>{"settings.ini"});
     }
+}
+
+// A new target may be asked to follow the umask (an archive the user
+// makes); its contents are never less private than the final mode while
+// they are written, and an existing target keeps its own mode either way.
+TEST_F(ReplaceFileTest, ANewTargetFollowsTheUmaskOnlyWhenAsked) {
+    struct Case {
+        const char* name;
+        NewTargetMode new_mode;
+        mode_t umask_value;
+        int old_mode;  // -1: no old file
+        mode_t expected_mode;
+    };
+    const Case cases[] = {
+        {"private by default", NewTargetMode::Private, 022, -1, 0600},
+        {"umask 022", NewTargetMode::Umask, 022, -1, 0644},
+        {"umask 027", NewTargetMode::Umask, 027, -1, 0640},
+        {"umask 077", NewTargetMode::Umask, 077, -1, 0600},
+        {"an old private file stays private", NewTargetMode::Umask, 022, 0600, 0600},
+        {"an old shared file stays shared", NewTargetMode::Umask, 077, 0664, 0664},
+    };
+    const mode_t saved = umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path("made.gz");
+        unlink(file.c_str());
+        if (c.old_mode >= 0) {
+            write_file(file, "old");
+            ASSERT_EQ(chmod(file.c_str(), mode_t(c.old_mode)), 0);
+        }
+        umask(c.umask_value);
+        ReplacementFile replacement;
+        ASSERT_EQ(replacement.Open(W(file), ReadOnlyTarget::Refuse, c.new_mode), 0);
+        EXPECT_EQ(lstat_of(replacement.temporary()).st_mode & 07777 & ~c.expected_mode, 0u)
+            << "the contents are written no less privately than they end";
+        ASSERT_EQ(replacement.Write("new"), 0);
+        ASSERT_EQ(replacement.Commit(), 0);
+        EXPECT_EQ(lstat_of(file).st_mode & 07777, c.expected_mode);
+        EXPECT_EQ(read_file(file), "new");
+    }
+    umask(saved);
 }
 
 TEST_F(ReplaceFileTest, OnlyRegularFilesAreReplaced) {

@@ -116,6 +116,25 @@ TEST(TimeStamp, LocalTimeFollowsDaylightSaving) {
     EXPECT_STREQ(TimeStamp(1719828000, 0).ToString().c_str(), "2024-07-01 12:00:00");
 }
 
+// The same FAT words, read again under another zone, give that zone's time.
+TEST(TimeStamp, DosTimeFollowsAChangeOfZone) {
+    const DOSDATE date = DOSDATE(44 << 9 | 7 << 5 | 1);  // 2024-07-01
+    const DOSTIME noon = DOSTIME(12 << 11);
+    const struct {
+        const char* zone;
+        std::int64_t seconds;
+    } cases[] = {
+        {"UTC", 1719835200},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 1719828000},
+        {"UTC", 1719835200},
+        {"EST5", 1719853200},
+    };
+    for (const auto& c : cases) {
+        TimeZone zone(c.zone);
+        EXPECT_EQ(TimeStamp::FromDos(date, noon).seconds, c.seconds) << c.zone;
+    }
+}
+
 TEST(TimeStamp, NowAndOrder) {
     TimeStamp before = TimeStamp::Now();
     TimeStamp after = TimeStamp::Now();

@@ -69,6 +69,24 @@ TEST(Utf8, DecodesAndEncodesBack) {
     }
 }
 
+// The ASCII fast path takes eight bytes at a time: every case still decodes
+// the same with ASCII runs of every length around it, so its sequences
+// begin and end at each place in and across those eight-byte steps.
+TEST(Utf8, DecodesTheSameAmidASCIIRunsOfAnyLength) {
+    for (const DecodeCase& c : decode_cases) {
+        for (std::size_t before = 0; before <= 17; ++before) {
+            for (std::size_t after : {0, 1, 7, 8, 9, 16}) {
+                SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(before) + " before, " +
+                             std::to_string(after) + " after");
+                const std::string bytes = std::string(before, 'a') + c.bytes + std::string(after, 'z');
+                Westring s(L"an earlier, longer text whose buffer is reused");
+                EXPECT_EQ(s.FromUTF8(bytes.data(), bytes.size()), c.valid);
+                EXPECT_EQ(W(s), std::wstring(before, L'a') + c.text + std::wstring(after, L'z'));
+            }
+        }
+    }
+}
+
 TEST(Utf8, ConstructorDecodes) { EXPECT_EQ(W(Westring("caf\xc3\xa9")), L"caf\u00e9"); }
 
 TEST(Utf8, LengthFormStopsAtTheCountAndAtNul) {

@@ -105,6 +105,23 @@ TEST(EditFileIo, ABrokenOffLoadSaysSo) {
     EXPECT_EQ(LoadLines(file, lines, format, -1, nullptr, [](double) { return false; }), LoadBroken);
 }
 
+// The file is cut short between its opening and its reading: what is
+// there now is the text, and nothing beyond it.
+TEST(EditFileIo, AFileThatShrankIsReadAsItIsNow) {
+    ScratchDir dir;
+    const std::string path = dir.Write("file", "abc\ndef\n");
+    CTextFile file;
+    ASSERT_EQ(file.Open(Westring(path.c_str()), CTextFile::Read), 0);
+    ASSERT_EQ(::truncate(path.c_str(), 4), 0);
+    LineTable lines;
+    TextFormat format;
+    ASSERT_EQ(LoadLines(file, lines, format, -1, nullptr, [](double) { return true; }), 0);
+    ASSERT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines.Text(0), L"abc");
+    EXPECT_EQ(lines.Text(1), L"");
+    EXPECT_EQ(lines.ByteSize(), 4u);
+}
+
 // A size limit below the new text: the write fails, the old file stays.
 TEST(EditFileIo, ASaveThatRunsOutOfRoomLeavesTheOldFile) {
     ScratchDir dir;

@@ -1,9 +1,11 @@
 // The mouse in the editor: the left button places the cursor, a drag
 // selects, a double click selects a word, and the key bar performs the key
-// a press and the release over the same label name.
+// a press and the release over the same label name, and the right button
+// held pages towards its end of the screen.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editor/editor_fixture.h"
 #include "tui/keybar.h"
@@ -27,8 +29,25 @@ protected:
         Finish({kbShiftF10});
         return read_file(path);
     }
+    // The cursor's line as the status line shows it.
+    int ShownLine() {
+        const std::wstring status = Row(0);
+        const std::size_t at = status.find(L"Line ");
+        return at == std::wstring::npos ? -1 : std::stoi(status.substr(at + 5));
+    }
     std::string path;
 };
+
+// Lines "1" to "n", each with a line end.
+std::string Numbered(int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i)
+        text += std::to_string(i) + "\n";
+    return text;
+}
+
+// 25 rows: the text has 23, a page is 23 - 4 lines.
+constexpr int Page = 19;
 
 TEST_F(EditorMouse, DraggingSelectsFromThePressToThePointer) {
     StartEditing("abcdef\nghijkl\n");
@@ -76,6 +95,61 @@ TEST_F(EditorMouse, TheKeyBarPerformsTheKeyPressedAndReleasedOn) {
     EXPECT_EQ(read_file(path), "Xabc\n");
     EXPECT_FALSE(ShownModified());
     Finish({kbEsc});
+}
+
+TEST_F(EditorMouse, TheRightButtonHeldLowPagesDownAfterAPauseUntilItIsReleased) {
+    config.ScrollDelay = 100;
+    StartEditing(Numbered(200));
+    display.Press(10, 20, 3);
+    Idle();
+    EXPECT_EQ(ShownLine(), 1 + Page) << "the first page at once";
+    display.AdvanceClock(200);
+    Idle();
+    EXPECT_EQ(ShownLine(), 1 + Page) << "the second waits 200 ms more than the others";
+    display.AdvanceClock(100);
+    Idle();
+    EXPECT_EQ(ShownLine(), 1 + 2 * Page);
+    display.AdvanceClock(100);
+    Idle();
+    EXPECT_EQ(ShownLine(), 1 + 3 * Page);
+    display.Release(10, 20, 3);
+    Idle();
+    display.AdvanceClock(1000);
+    Idle();
+    EXPECT_EQ(ShownLine(), 1 + 3 * Page) << "the release ended the paging";
+    Finish({kbEsc});
+}
+
+// The upper third of the 25 rows (0 to 7) pages up, the lower third above
+// the key bar (17 to 23) down, the middle nothing.
+TEST_F(EditorMouse, WhereTheRightButtonIsHeldDecidesTheDirection) {
+    const struct {
+        int row;
+        int pages;
+    } cases[] = {{0, -1}, {7, -1}, {8, 0}, {16, 0}, {17, 1}, {23, 1}, {24, 0}};
+    for (const auto& c : cases) {
+        StartEditing(Numbered(200));
+        Press({kbPgDn, kbPgDn, kbPgDn});
+        const int start = ShownLine();
+        display.Press(40, c.row, 3);
+        Idle();
+        EXPECT_EQ(ShownLine(), start + c.pages * Page) << "row " << c.row;
+        display.Release(79, c.row, 3);  // on the key bar: over another key, so nothing
+        Finish({kbEsc});
+    }
+}
+
+TEST_F(EditorMouse, AKeyPressedWhilePagingEndsItAndIsTyped) {
+    StartEditing(Numbered(100));
+    display.Press(10, 20, 3);
+    Idle();
+    Press({'X'});
+    display.AdvanceClock(1000);
+    Idle();
+    EXPECT_EQ(ShownLine(), 1 + Page);
+    display.Release(10, 20, 3);
+    const std::string saved = Saved();
+    EXPECT_NE(saved.find("\nX20\n"), std::string::npos);
 }
 
 }  // namespace

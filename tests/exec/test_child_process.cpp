@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/clock.h"
 #include "exec/child_process.h"
 #include "exec/environment.h"
 #include "support/files.h"
@@ -22,12 +24,21 @@ namespace {
 class RecordingTerminal : public ChildTerminal {
 public:
     void Attach(int fd) override { master = fd; }
-    void Output(const char* data, std::size_t n) override { text.append(data, n); }
+    void Output(const char* data, std::size_t n) override {
+        EXPECT_FALSE(detached);
+        text.append(data, n);
+        if (!cue.empty() && text.find(cue) != std::string::npos) {
+            cue.clear();
+            EXPECT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+        }
+    }
     void Detach() override { detached = true; }
 
     int master = -1;
     bool detached = false;
     std::string text;
+    // Typed once the output holds cue.
+    std::string cue, keys;
 };
 
 class ChildProcessTest : public ::testing::Test {
@@ -39,10 +50,13 @@ protected:
     }
     void TearDown() override { SessionEnv.Clear(); }
 
-    PtyRun run(const std::string& command, int cols = 80, int rows = 25) {
+    PtyRun run(const std::string& command, int cols = 80, int rows = 25, const std::string& cue = "",
+               const std::string& keys = "", Clock& clock = SteadyClock()) {
         terminal = RecordingTerminal();
+        terminal.cue = cue;
+        terminal.keys = keys;
         ShellCommand prepared(Westring(command.c_str()));
-        return run_in_pty(prepared, cols, rows, terminal);
+        return run_in_pty(prepared, cols, rows, terminal, clock);
     }
 
     RecordingTerminal terminal;
@@ -88,6 +102,42 @@ TEST_F(ChildProcessTest, TheChildHasATerminalOfItsOwn) {
     const std::size_t sid_at = out.find("^H\n") + 3;
     const std::size_t pid_at = out.find('\n', sid_at) + 1;
     EXPECT_EQ(out.substr(sid_at, pid_at - sid_at), out.substr(pid_at)) << out;
+}
+
+// Ctrl-C typed in the terminal interrupts the child only when the
+// terminal is its controlling terminal and the child its foreground.
+TEST_F(ChildProcessTest, CtrlCInTheTerminalInterruptsTheChild) {
+    PtyRun r = run("echo ready; read answer; echo read-returned", 80, 25, "ready", "\x03\n");
+    EXPECT_EQ(r.outcome, PtyRun::Ended);
+    EXPECT_TRUE(r.signalled) << terminal.text;
+    EXPECT_EQ(r.status, SIGINT);
+    EXPECT_EQ(lines(terminal.text).find("read-returned"), std::string::npos);
+}
+
+// Time stands still, so after the first chunk the frame never ends: what
+// follows reaches the terminal only when the child pauses or ends, and
+// must all arrive, in order, before the terminal is detached.
+TEST_F(ChildProcessTest, OutputHeldForItsFrameArrivesWholeAndInOrder) {
+    qv::ManualClock frozen;
+    std::string expected;
+    for (int i = 1; i <= 3000; ++i)
+        expected += std::to_string(i) + "\n";
+    PtyRun r = run("seq 1 3000", 80, 25, "", "", frozen);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(lines(terminal.text) == expected) << terminal.text.size() << " bytes";
+    EXPECT_TRUE(terminal.detached);
+}
+
+// A question that arrives within a frame must still show while the child
+// waits for its answer (the guard ends a child that never sees one).
+TEST_F(ChildProcessTest, AQuestionHeldForItsFrameShowsWhileTheChildWaits) {
+    qv::ManualClock frozen;
+    PtyRun r =
+        run("seq 1 50; printf 'Overwrite? '; answer=$(timeout --foreground 10 head -n 1); echo "
+            "\"answer=$answer\"",
+            80, 25, "Overwrite? ", "y\n", frozen);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(lines(terminal.text).find("answer=y\n"), std::string::npos) << terminal.text;
 }
 
 TEST_F(ChildProcessTest, StdioBlocksAndSignalsStartFresh) {

@@ -59,6 +59,17 @@ const RuleCase rule_cases[] = {
          EXPECT_TRUE(d.words[1].Contains(L"SELECT", 6));
          EXPECT_TRUE(d.words[1].Contains(L"select", 6));
      }},
+    {"characters beyond one byte match only themselves, never the byte their low bits spell",
+     "wordchars: \u012D\nsymbols: yellow: +\u0141",
+     [](SyntaxDef& d) {
+         EXPECT_TRUE(d.wordChars.Contains(L'\u012D'));
+         EXPECT_FALSE(d.wordChars.Contains(L'-'));
+         ASSERT_EQ(d.symbols.size(), 1u);
+         EXPECT_TRUE(d.symbols[0].Contains(L'+'));
+         EXPECT_TRUE(d.symbols[0].Contains(L'\u0141'));
+         for (wchar_t c : {L'\u012B', L'\u022B', wchar_t(0xDC2B), L'A', L'\u0241'})
+             EXPECT_FALSE(d.symbols[0].Contains(c)) << int(c);
+     }},
     {"symbols and number", "symbols: yellow on blue: ();:\nnumber: bright cyan",
      [](SyntaxDef& d) {
          ASSERT_EQ(d.symbols.size(), 1u);

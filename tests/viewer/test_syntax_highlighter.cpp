@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,16 @@ protected:
         highlighter.ProcessLine(text, int(std::wcslen(text)), TabWidth, cells, 1 << 20);
         return cells;
     }
+    void ExpectRuns(std::span<const RunCase> cases) {
+        for (const RunCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            highlighter.LoadState(nullptr);
+            for (const Line& line : c.lines) {
+                SCOPED_TRACE(Westring(line.text).ToUTF8().c_str());
+                EXPECT_EQ(Letters(Colour(line.text)), line.colours);
+            }
+        }
+    }
     ScratchDir scratch;
     Westring path;
     SyntaxHighlighter highlighter{Default};
@@ -96,20 +107,36 @@ const RunCase run_cases[] = {
      {{L"if // c `open", "KK.LLLLLSSSSS"}, {L"if", "KK"}}},
     {"tabs go to the next stop in the colour around them", {{L"\tif/*\tx*/", "........KKCCCCCCCCC"}}},
     {"BEL and BS are one blank each", {{L"a\a\bb", "...."}}},
+    {"a character beyond one byte is neither the word character nor the symbol its low byte spells",
+     {{L"\u0178if x=\u013D", ".KK..Y."}}},
     {"states: push nests, pop goes back, the start's end closes, replace swaps the top",
      {{L"<a!b?c>d", "TTXAXTT."}, {L"<a!b@c", "TTXAXA"}, {L"d>", "AA"}}},
     {"pop at the top level does nothing", {{L"^if", "XKK"}}},
 };
 
-TEST_F(SyntaxHighlighterTest, LinesGetTheColoursOfTheirRules) {
-    for (const RunCase& c : run_cases) {
-        SCOPED_TRACE(c.name);
-        highlighter.LoadState(nullptr);
-        for (const Line& line : c.lines) {
-            SCOPED_TRACE(Westring(line.text).ToUTF8().c_str());
-            EXPECT_EQ(Letters(Colour(line.text)), line.colours);
-        }
-    }
+// Rules that only their order or letter case tells apart: the first word
+// list holding a word colours it whether the lists count case or not, and
+// a case-insensitive start opens at any letter that folds to its first
+// (here the long s, whose upper case is S).
+const char* const order_definition =
+    "[Order: *.t]\n"
+    "words: bright white: while\n"
+    "words/i: bright magenta: from\n"
+    "words/i: red: WHILE from\n"
+    "linecomment/i: bright blue: \xC5\xBFtop\n";
+
+const RunCase order_cases[] = {
+    {"an earlier list wins, exact or folded", {{L"while While FROM", "KKKKK.TTTTT.IIII"}}},
+    {"a folded start opens at either ASCII case and at itself",
+     {{L"x STOP y", "..LLLLLL"}, {L"stop", "LLLL"}, {L"\u017Ftop", "LLLL"}, {L"top", "..."}}},
+};
+
+TEST_F(SyntaxHighlighterTest, LinesGetTheColoursOfTheirRules) { ExpectRuns(run_cases); }
+
+TEST_F(SyntaxHighlighterTest, OrderAndLetterCaseDecideBetweenRules) {
+    const std::string order_path = scratch.Write("order.ini", order_definition);
+    ASSERT_TRUE(highlighter.LoadDef(Westring(order_path.c_str()), Westring(L"sample.t")));
+    ExpectRuns(order_cases);
 }
 
 TEST_F(SyntaxHighlighterTest, TheCharactersAreKeptWithTabsExpanded) {
