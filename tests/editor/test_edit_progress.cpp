@@ -165,8 +165,9 @@ TEST_F(EditProgressTest, AReloadBrokenOffKeepsTheTextShown) {
     const auto lines = std::count(text.begin(), text.end(), '\n') + 1;
     Press({kbCtrlPgDn});
     EXPECT_NE(Row(0).find(L"Line " + std::to_wstring(lines) + L" "), std::wstring::npos) << Row(0).c_str();
-    Finish({kbF2, kbEsc});
+    Press({kbF2});  // alone, or the save would take the Esc that follows
     EXPECT_TRUE(read_file(path) == text) << "the file changed";
+    Finish({kbEsc});
 }
 
 }  // namespace
