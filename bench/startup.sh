@@ -75,7 +75,7 @@ for name, _ in programs:
           (name, median_wall[name], min(wall[name]), median_cpu[name], min(cpu[name])))
 for over, under in (("qv", "bare GTK 2 window"), ("bare gtkmm window", "bare GTK 2 window"),
                     ("qv", "bare gtkmm window")):
-    print("%-40s wall %.2f   CPU %.2f" % ("ratio %s / %s:" % (over, under),
+    print("%-52s wall %.2f   CPU %.2f" % ("ratio %s / %s:" % (over, under),
           median_wall[over] / median_wall[under], median_cpu[over] / median_cpu[under]))
 print("target: qv at most 1.5 times the bare GTK 2 window")
 EOF_PY
