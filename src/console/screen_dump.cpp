@@ -3,44 +3,9 @@
 // input.  Format: "cursor X Y TYPE", "size COLS ROWS", ROWS lines of text
 // (UTF-8, COLS characters each), ROWS lines of attributes (two hex digits a
 // cell).
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-
 #include "console/console.h"
 #include "console/lock_order.h"
-#include "core/stdfile.h"
-#include "core/temporary_name.h"
-
-namespace {
-
-// A reader never sees a half-written file: the text goes to a new file
-// beside the dump and is renamed over it.  The dump only has to outlive the
-// test that reads it, so nothing is flushed to the disk, which would make
-// every wait for input as slow as the disk.
-int WriteDumpFile(const std::string& path, const std::string& text) {
-    StdFile file;
-    std::string temporary;
-    int err = CreateUnderTemporaryName(
-        path,
-        [&file](const std::string& name) {
-            return file.open(name.c_str(), StdFile::Write | StdFile::Exclusive);
-        },
-        temporary);
-    if (err != 0)
-        return err;
-    err = file.write(text.data(), static_cast<int>(text.size()));
-    if (int close_err = file.close(); err == 0)
-        err = close_err;
-    if (err == 0 && rename(temporary.c_str(), path.c_str()) != 0)
-        err = errno;
-    if (err != 0)
-        unlink(temporary.c_str());
-    return err;
-}
-
-}  // namespace
+#include "core/replace_file.h"
 
 std::string CConsole::ScreenDumpText() {
     int cx, cy;
@@ -73,6 +38,11 @@ void CConsole::MaybeWriteScreenDump() {
     std::uint64_t version = screen_version_.load();
     if (version == dumped_version_)
         return;
-    if (WriteDumpFile(dump_path_, ScreenDumpText()) == 0)
+    // A reader never sees a half-written file.  The dump only has to
+    // outlive the test that reads it, so it is not flushed to the disk,
+    // which would make every wait for input as slow as the disk.
+    Westring path;
+    path.FromUTF8(dump_path_.c_str());
+    if (ReplaceFile(path, ScreenDumpText(), ReadOnlyTarget::Refuse, Durability::Unsynced) == 0)
         dumped_version_ = version;
 }
