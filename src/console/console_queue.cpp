@@ -34,8 +34,10 @@ bool CConsole::GetEvent(TEvent& ev, int timeout_ms) {
         }
         // The dump reads the cells, which come before the queue in the lock
         // order, so it is written before the queue mutex is taken to wait.
-        if (empty && timeout_ms != 0)
+        if (empty && timeout_ms != 0) {
             MaybeWriteScreenDump();
+            display_.WaitingForInput();
+        }
 
         qv::QueueLock guard(queue_mutex_);
         if (queue_.empty()) {

@@ -82,6 +82,11 @@ public:
     // The end of one paint batch of the console (test displays check their
     // image against the model here).
     virtual void BatchPainted() {}
+    // Called by the program thread (without the lock) each time it is about
+    // to wait for input with nothing queued, so the screen it painted is
+    // complete: work that can wait until then (the GTK adapter loads the
+    // window's icons) stays out of the way of the first paint.
+    virtual void WaitingForInput() {}
 
     virtual void SetTitle(const std::string& utf8) = 0;
     // Image files; those that cannot be loaded are left out.

@@ -38,9 +38,11 @@ void CConsole::MaybeWriteScreenDump() {
     std::uint64_t version = screen_version_.load();
     if (version == dumped_version_)
         return;
-    // A reader never sees a half-written file.
+    // A reader never sees a half-written file.  The dump only has to
+    // outlive the test that reads it, so it is not flushed to the disk,
+    // which would make every wait for input as slow as the disk.
     Westring path;
     path.FromUTF8(dump_path_.c_str());
-    if (qv::ReplaceFile(path, ScreenDumpText()) == 0)
+    if (qv::ReplaceFile(path, ScreenDumpText(), qv::ReadOnlyTarget::Refuse, qv::Durability::Unsynced) == 0)
         dumped_version_ = version;
 }

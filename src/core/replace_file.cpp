@@ -148,7 +148,7 @@ int ReplacementFile::Write(std::string_view bytes) {
     return 0;
 }
 
-int ReplacementFile::Commit() {
+int ReplacementFile::Commit(Durability durability) {
     if (!file_.isopen())
         return EBADF;
     if (int err = file_.flush())
@@ -162,14 +162,16 @@ int ReplacementFile::Commit() {
         if (fchmod(file_.handle(), target_mode_) != 0)
             return Fail(errno);
     }
-    if (int err = file_.sync())
-        return Fail(err);
+    if (durability == Durability::Synced) {
+        if (int err = file_.sync())
+            return Fail(err);
+    }
     if (int err = file_.close())
         return Fail(err);
     if (rename(temporary_.c_str(), target_.c_str()) != 0)
         return Fail(errno);
     temporary_.clear();
-    return sync_directory(directory_of(target_));
+    return durability == Durability::Synced ? sync_directory(directory_of(target_)) : 0;
 }
 
 void ReplacementFile::Abandon() {
@@ -180,13 +182,14 @@ void ReplacementFile::Abandon() {
     temporary_.clear();
 }
 
-int ReplaceFile(const Westring& path, std::string_view bytes, ReadOnlyTarget read_only) {
+int ReplaceFile(const Westring& path, std::string_view bytes, ReadOnlyTarget read_only,
+                Durability durability) {
     ReplacementFile file;
     if (int err = file.Open(path, read_only))
         return err;
     if (int err = file.Write(bytes))
         return err;
-    return file.Commit();
+    return file.Commit(durability);
 }
 
 }  // namespace qv

@@ -38,6 +38,12 @@ enum class ReadOnlyTarget { Refuse, Replace };
 // as for a file the user makes with a command of their own (an archive).
 enum class NewTargetMode { Private, Umask };
 
+// Whether a replacement reaches the disk before Commit returns: Synced for
+// every file the user or the program keeps; Unsynced only for a file that
+// needs to outlive no crash (the screen dump a test reads), where a flush
+// at every write would make the program as slow as the disk.
+enum class Durability { Synced, Unsynced };
+
 // One replacement in progress: Open, Write as often as needed, Commit.
 // Destroying it, or any failing step, removes the temporary file and
 // leaves the target as it was.
@@ -58,9 +64,10 @@ public:
     // Appends bytes (buffered); a failed write ends the replacement.
     int Write(std::string_view bytes);
     // Flushes the new file, gives it the old file's mode and owner, renames
-    // it over the target and flushes the directory.  A new target keeps
-    // the mode it was created with.  0 or the error of the failing step.
-    int Commit();
+    // it over the target and flushes the directory (Synced: the file and
+    // the directory to the disk).  A new target keeps the mode it was
+    // created with.  0 or the error of the failing step.
+    int Commit(Durability durability = Durability::Synced);
     // Removes the temporary file, if there is one.
     void Abandon();
 
@@ -83,5 +90,6 @@ private:
 
 // The whole replacement in one call: 0 or the error of the failing step.
 int ReplaceFile(const Westring& path, std::string_view bytes,
-                ReadOnlyTarget read_only = ReadOnlyTarget::Refuse);
+                ReadOnlyTarget read_only = ReadOnlyTarget::Refuse,
+                Durability durability = Durability::Synced);
 }  // namespace qv

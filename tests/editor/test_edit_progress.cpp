@@ -2,6 +2,7 @@
 // Esc breaking either off without losing anything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,26 +145,29 @@ TEST_F(EditProgressTest, AnEditorSaveBrokenOffKeepsTheTextChanged) {
     EXPECT_EQ(FilesInDir(), 1);
 }
 
-// Alt-T reloads the file in the next translation code page; the Esc typed
-// with it breaks the reload off after its first piece.  The editor keeps
-// the text and the code page it had, and stays usable.
+// Alt-C reloads a UTF-8 file in the translation list's first code page;
+// the Esc typed with the choice breaks the reload off after its first
+// piece.  The editor keeps the text and the encoding it had, and stays
+// usable.
 TEST_F(EditProgressTest, AReloadBrokenOffKeepsTheTextShown) {
     config.TranslateCP = "850,1252";
     viewCP = viewCPPos = 0;
-    const std::string text = "caf\xe9\n" + TextOf(3 * IoPiece);
+    const std::string text = "caf\xc3\xa9\n" + TextOf(3 * IoPiece);
     const std::string path = dir.Write("big.txt", text);
     Program([&] { edit(Westring(path.c_str())); });
-    Press({kbAltC});  // the translation list: its first entry, CP850
-    Press({kbEnter});
-    ASSERT_NE(Row(0).find(L"CP850"), std::wstring::npos) << Row(0).c_str();
-    Press({kbAltT, kbEsc});
-    EXPECT_NE(Row(0).find(L"CP850"), std::wstring::npos) << Row(0).c_str();
-    EXPECT_EQ(Row(1).substr(0, 4), L"caf\u00da");
+    Press({kbAltC});
+    Press({kbEnter, kbEsc});
+    EXPECT_EQ(Row(0).find(L"CP850"), std::wstring::npos) << Row(0).c_str();
+    EXPECT_EQ(Row(1).substr(0, 4), L"caf\u00e9");
     EXPECT_EQ(Row(2).substr(0, 10), L"    total ");
-    Press({kbCtrlEnd});
-    EXPECT_EQ(Row(0).find(L"Line 1 "), std::wstring::npos) << "the whole text is there";
-    Finish({kbEsc});
+    // The whole text is there, not the piece read before the Esc: its last
+    // line, and saved it is the file as it was.
+    const auto lines = std::count(text.begin(), text.end(), '\n') + 1;
+    Press({kbCtrlPgDn});
+    EXPECT_NE(Row(0).find(L"Line " + std::to_wstring(lines) + L" "), std::wstring::npos) << Row(0).c_str();
+    Press({kbF2});  // alone, or the save would take the Esc that follows
     EXPECT_TRUE(read_file(path) == text) << "the file changed";
+    Finish({kbEsc});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -118,24 +119,24 @@ public:
     void SetTitle(const std::string& utf8) override { window_->set_title(utf8); }
 
     // Loading the icons takes longer than painting the first screen (an
-    // SVG brings librsvg, libxml2 and ICU in): a thread of its own loads
-    // them, and the GTK loop gives them to the window when they are ready.
+    // SVG brings librsvg, libxml2 and ICU in), and would compete with it
+    // for the processor and the dynamic loader: a thread of its own loads
+    // them once the program first waits for input, and the GTK loop gives
+    // them to the window when they are ready.
     void SetIcons(const std::vector<std::string>& files) override {
-        if (icon_loader_.joinable())
-            icon_loader_.join();  // it never takes the GDK lock
-        icon_loader_ = std::thread([this, files] {
-            std::vector<GdkPixbuf*> icons;
-            for (const std::string& file : files) {
-                // A missing or broken icon file just leaves that icon out.
-                GError* error = nullptr;
-                if (GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(file.c_str(), &error))
-                    icons.push_back(pixbuf);
-                else
-                    g_error_free(error);
-            }
-            StoreLoadedIcons(std::move(icons));
-            g_idle_add(&OnIconsLoaded, this);
-        });
+        std::lock_guard guard(loader_mutex_);
+        icon_files_ = files;
+        if (program_waited_)
+            StartIconLoader();
+    }
+
+    void WaitingForInput() override {
+        std::lock_guard guard(loader_mutex_);
+        if (program_waited_)
+            return;
+        program_waited_ = true;
+        if (icon_files_)
+            StartIconLoader();
     }
 
     void Beep() override { gdk_beep(); }
@@ -158,6 +159,25 @@ public:
     }
 
 private:
+    // loader_mutex_ held; the loader never takes it.
+    void StartIconLoader() {
+        if (icon_loader_.joinable())
+            icon_loader_.join();  // it never takes the GDK lock
+        icon_loader_ = std::thread([this, files = *std::exchange(icon_files_, std::nullopt)] {
+            std::vector<GdkPixbuf*> icons;
+            for (const std::string& file : files) {
+                // A missing or broken icon file just leaves that icon out.
+                GError* error = nullptr;
+                if (GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(file.c_str(), &error))
+                    icons.push_back(pixbuf);
+                else
+                    g_error_free(error);
+            }
+            StoreLoadedIcons(std::move(icons));
+            g_idle_add(&OnIconsLoaded, this);
+        });
+    }
+
     // The icons loaded and not given to the window yet.
     void StoreLoadedIcons(std::vector<GdkPixbuf*> icons) {
         for (GdkPixbuf* pixbuf : TakeLoadedIcons())
@@ -231,7 +251,10 @@ private:
 
     std::thread gtk_thread_;
     CConsole* console_ = nullptr;
-    std::thread icon_loader_;
+    std::mutex loader_mutex_;
+    std::optional<std::vector<std::string>> icon_files_;  // loader_mutex_: to be loaded
+    bool program_waited_ = false;                         // loader_mutex_
+    std::thread icon_loader_;                             // loader_mutex_
     std::mutex icons_mutex_;
     std::vector<GdkPixbuf*> loaded_icons_;  // icons_mutex_
     // GTK thread: the blink's timer and when its last step was due.
