@@ -144,7 +144,8 @@ bool Westring::FromUTF8(const char* s) {
 // One character never takes more elements than its bytes, so the buffer
 // (reused when it is large enough) is sized once for the whole input.
 bool Westring::FromUTF8(const char* s, std::size_t n) {
-    if (const void* nul = std::memchr(s, 0, n))
+    // memchr may not be given a null pointer, even for no bytes.
+    if (const void* nul = n != 0 ? std::memchr(s, 0, n) : nullptr)
         n = static_cast<std::size_t>(static_cast<const char*>(nul) - s);
     wchar_t* out = prepare(static_cast<int>(n));
     bool all_valid;

@@ -98,6 +98,10 @@ TEST(Utf8, LengthFormStopsAtTheCountAndAtNul) {
     EXPECT_EQ(W(s), L"\xdce2\xdc82");
     EXPECT_TRUE(s.FromUTF8("ab\0cd", 5));
     EXPECT_EQ(W(s), L"ab");
+    // No bytes may come without a buffer (an empty name of an archive
+    // member): nothing is read from it.
+    EXPECT_TRUE(s.FromUTF8(nullptr, 0));
+    EXPECT_EQ(W(s), L"");
 }
 
 TEST(Utf8, CharactersWithoutAnEncodingBecomeReplacement) {
